@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "assumptions.h"
+#include "number_settings.h"
+#include "step_results.h"
+#include "steps.h"
+
+namespace unitfund {
+
+struct PolicyState {
+    std::int32_t YEAR = 0;     // current policy year; 0 before the first premium
+    double PREMIUMS_PAID = 0;  // total of premiums received so far
+    double UNIT_FUND = 0;      // bid value of the policyholder's units
+    double STERLING_FUND = 0;  // the insurer's non-unit cash; may go negative
+    double ACTUAL_PREMIUM = 0;     // premium received in the current year
+    double ACTUAL_ALLOCATION = 0;  // part of it allocated to units, at offer price
+    double BID_PRICE = 0;          // bid value of the units bought with it
+};
+
+// One policy walked through its years. Before the first reset every field is
+// zero and no step is available.
+//
+// Every operation either completes or changes nothing: an invalid text, an
+// arithmetic fault or a missing mortality rate throws (see errors.h) and
+// leaves the assumptions, the state and the available steps as they were.
+// Running a step that is not available throws StepNotAvailable.
+class Policy {
+public:
+    // Starts a fresh policy at year 0 with empty funds from the box texts;
+    // afterwards Pay Premium is the only available step.
+    void reset(const AssumptionTexts& texts, const NumberSettings& settings);
+
+    PremiumPaid payPremium();
+    UnitsAllocated allocateUnits();
+    UnitsBought buyUnits();
+    Invested invest();
+    ExpensesPaid payExpenses();
+    YearRolled rollOneYear();
+    AmcPaid payAmc();
+    DeathBenefitPaid deathBenefit();
+
+    const Assumptions& assumptions() const { return assumptions_; }
+    const PolicyState& state() const { return state_; }
+    StepSet available() const { return available_; }
+
+private:
+    void require(Step step) const;
+    void advance(Step done, Step next);
+
+    Assumptions assumptions_;
+    PolicyState state_;
+    StepSet available_;
+};
+
+}  // namespace unitfund

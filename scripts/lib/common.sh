@@ -1,0 +1,49 @@
+# Shared by the scripts: installs what a fresh Debian 12 machine lacks.
+# Source it; it defines need_packages and sets ROOT to the repository's top.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# need_packages PKG...: installs those of the packages that are not installed.
+need_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+      || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# What building and testing need.
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
+                qt6-base-dev fonts-liberation locales)
+
+# need_locales NAME...: generates the listed UTF-8 locales when missing.
+need_locales() {
+  local missing=()
+  local loc
+  for loc in "$@"; do
+    locale -a 2>/dev/null | grep -qix "${loc/UTF-8/utf8}" || missing+=("$loc")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  for loc in "${missing[@]}"; do
+    grep -q "^${loc} UTF-8" /etc/locale.gen 2>/dev/null \
+      || echo "${loc} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+  done
+  as_root locale-gen
+}
+
+# configure_and_build PRESET: configures (once) and builds that preset.
+configure_and_build() {
+  local preset=$1
+  cmake --preset "$preset" -S "$ROOT" >/dev/null
+  cmake --build --preset "$preset" --parallel "$(nproc)"
+}
