@@ -12,19 +12,19 @@ namespace unitfund {
 
 // The thirteen assumption boxes, in the order they are read.
 enum class AssumptionBox : std::size_t {
-    Premiums,     // Edit1
-    Allocation1,  // Edit2
-    Allocation2,  // Edit12
-    BoSpread,     // Edit3
-    Amc,          // Edit4
-    UnitI,        // Edit5
-    SterlingI,    // Edit6
-    InitialE,     // Edit7
-    RenewalE,     // Edit8
-    IncreaseE,    // Edit9
-    Term,         // Edit10, the one integer
-    Sa,           // Edit11
-    Age,          // Edit13
+    Premiums,    // Edit1
+    Allocation1, // Edit2
+    Allocation2, // Edit12
+    BoSpread,    // Edit3
+    Amc,         // Edit4
+    UnitI,       // Edit5
+    SterlingI,   // Edit6
+    InitialE,    // Edit7
+    RenewalE,    // Edit8
+    IncreaseE,   // Edit9
+    Term,        // Edit10, the one integer
+    Sa,          // Edit11
+    Age,         // Edit13
 };
 inline constexpr std::size_t assumption_count = 13;
 
@@ -33,9 +33,9 @@ using AssumptionTexts = std::array<std::string, assumption_count>;
 
 struct AssumptionInfo {
     AssumptionBox box;
-    std::string_view edit_name;      // the window's box
-    std::string_view caption;        // the box's caption, as the window shows it
-    std::string_view default_text;   // what the box holds until the user types
+    std::string_view edit_name;    // the window's box
+    std::string_view caption;      // the box's caption, as the window shows it
+    std::string_view default_text; // what the box holds until the user types
 };
 
 // One row per box, in reading order.
@@ -44,23 +44,23 @@ extern const std::array<AssumptionInfo, assumption_count> assumption_infos;
 // The texts every box holds when the window opens.
 AssumptionTexts default_assumption_texts();
 
-inline constexpr std::size_t mortality_table_size = 101;  // attained ages 0 to 100
+inline constexpr std::size_t mortality_table_size = 101; // attained ages 0 to 100
 
 struct Assumptions {
-    double PREMIUMS = 0;     // premium paid at the start of every policy year
-    double ALLOCATION1 = 0;  // allocation rate in policy year 1
-    double ALLOCATION2 = 0;  // allocation rate in policy years 2 and later
-    double BO_SPREAD = 0;    // bid/offer spread rate
-    double AMC = 0;          // annual management charge rate, taken from the unit fund
-    double UNIT_I = 0;       // yearly return credited to the unit fund
-    double STERLING_I = 0;   // yearly interest credited to the sterling fund
-    double INITIAL_E = 0;    // expense amount charged in policy year 1
-    double RENEWAL_E = 0;    // expense amount charged in policy year 2
-    double INCREASE_E = 0;   // yearly growth of the renewal expense after year 2
-    std::int32_t TERM = 0;   // number of premiums that can be paid
-    double SA = 0;           // sum assured paid on death
-    double AGE = 0;          // age of the life insured at the start of year 1
-    std::array<double, mortality_table_size> Q{};  // yearly death probability by attained age
+    double PREMIUMS = 0;    // premium paid at the start of every policy year
+    double ALLOCATION1 = 0; // allocation rate in policy year 1
+    double ALLOCATION2 = 0; // allocation rate in policy years 2 and later
+    double BO_SPREAD = 0;   // bid/offer spread rate
+    double AMC = 0;         // annual management charge rate, taken from the unit fund
+    double UNIT_I = 0;      // yearly return credited to the unit fund
+    double STERLING_I = 0;  // yearly interest credited to the sterling fund
+    double INITIAL_E = 0;   // expense amount charged in policy year 1
+    double RENEWAL_E = 0;   // expense amount charged in policy year 2
+    double INCREASE_E = 0;  // yearly growth of the renewal expense after year 2
+    std::int32_t TERM = 0;  // number of premiums that can be paid
+    double SA = 0;          // sum assured paid on death
+    double AGE = 0;         // age of the life insured at the start of year 1
+    std::array<double, mortality_table_size> Q{}; // yearly death probability by attained age
 };
 
 // Converts every text (the Term box by the integer conversion, the others by
@@ -68,4 +68,4 @@ struct Assumptions {
 // text, in reading order, throws its ConversionError; nothing is returned then.
 Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings);
 
-}  // namespace unitfund
+} // namespace unitfund

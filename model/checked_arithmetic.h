@@ -35,4 +35,4 @@ bool less(double a, double b);
 // magnitude of 2^63 or more is invalid. 60.7 -> 60, -0.5 -> 0.
 std::int64_t trunc(double x);
 
-}  // namespace unitfund::checked
+} // namespace unitfund::checked

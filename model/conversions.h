@@ -52,4 +52,4 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings);
 // than 255 bytes is invalid too.
 std::int32_t integer_from_text(std::string_view text);
 
-}  // namespace unitfund
+} // namespace unitfund

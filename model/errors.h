@@ -43,4 +43,4 @@ public:
     using std::logic_error::logic_error;
 };
 
-}  // namespace unitfund
+} // namespace unitfund

@@ -10,11 +10,11 @@ namespace unitfund {
 struct NumberSettings {
     char decimal_separator = '.';
     char thousands_separator = ',';
-    std::string currency_symbol;  // UTF-8, may be empty
-    int positive_currency_pattern = 0;  // 0..3; any other value: the digits alone
-    int negative_currency_pattern = 0;  // 0..15; any other value: the digits alone
+    std::string currency_symbol;       // UTF-8, may be empty
+    int positive_currency_pattern = 0; // 0..3; any other value: the digits alone
+    int negative_currency_pattern = 0; // 0..15; any other value: the digits alone
 
     friend bool operator==(const NumberSettings&, const NumberSettings&) = default;
 };
 
-}  // namespace unitfund
+} // namespace unitfund

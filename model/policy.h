@@ -10,13 +10,13 @@
 namespace unitfund {
 
 struct PolicyState {
-    std::int32_t YEAR = 0;     // current policy year; 0 before the first premium
-    double PREMIUMS_PAID = 0;  // total of premiums received so far
-    double UNIT_FUND = 0;      // bid value of the policyholder's units
-    double STERLING_FUND = 0;  // the insurer's non-unit cash; may go negative
-    double ACTUAL_PREMIUM = 0;     // premium received in the current year
-    double ACTUAL_ALLOCATION = 0;  // part of it allocated to units, at offer price
-    double BID_PRICE = 0;          // bid value of the units bought with it
+    std::int32_t YEAR = 0;        // current policy year; 0 before the first premium
+    double PREMIUMS_PAID = 0;     // total of premiums received so far
+    double UNIT_FUND = 0;         // bid value of the policyholder's units
+    double STERLING_FUND = 0;     // the insurer's non-unit cash; may go negative
+    double ACTUAL_PREMIUM = 0;    // premium received in the current year
+    double ACTUAL_ALLOCATION = 0; // part of it allocated to units, at offer price
+    double BID_PRICE = 0;         // bid value of the units bought with it
 };
 
 // One policy walked through its years. Before the first reset every field is
@@ -54,4 +54,4 @@ private:
     StepSet available_;
 };
 
-}  // namespace unitfund
+} // namespace unitfund

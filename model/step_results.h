@@ -9,38 +9,38 @@ namespace unitfund {
 // "before"/"after" are the fund values around the step.
 
 struct PremiumPaid {
-    double premium;        // PREMIUMS, shown as this year's premium
-    std::int32_t year;     // the year now begun
-    double premiums_paid;  // total received so far, including this premium
+    double premium;       // PREMIUMS, shown as this year's premium
+    std::int32_t year;    // the year now begun
+    double premiums_paid; // total received so far, including this premium
 };
 
 struct UnitsAllocated {
     std::int32_t year;
-    double rate;            // allocation rate in force this year
-    double premium;         // PREMIUMS
-    double allocation;      // rate x premium
-    double non_allocation;  // premium - allocation
+    double rate;           // allocation rate in force this year
+    double premium;        // PREMIUMS
+    double allocation;     // rate x premium
+    double non_allocation; // premium - allocation
 };
 
 struct UnitsBought {
-    double bo_spread;   // BO_SPREAD
-    double allocation;  // ACTUAL_ALLOCATION, at offer price
-    double bid_value;   // (1 - spread) x allocation
-    double spread;      // allocation - bid value
+    double bo_spread;  // BO_SPREAD
+    double allocation; // ACTUAL_ALLOCATION, at offer price
+    double bid_value;  // (1 - spread) x allocation
+    double spread;     // allocation - bid value
 };
 
 struct Invested {
-    double bid_value;   // added to the unit fund
-    double allocation;  // ACTUAL_ALLOCATION
-    double premium;     // PREMIUMS
+    double bid_value;  // added to the unit fund
+    double allocation; // ACTUAL_ALLOCATION
+    double premium;    // PREMIUMS
     double unit_before, unit_after;
-    double sterling_before, sterling_after;  // + allocation - bid value + premium - allocation
+    double sterling_before, sterling_after; // + allocation - bid value + premium - allocation
 };
 
 struct ExpensesPaid {
     std::int32_t year;
     double initial_e, renewal_e, increase_e;
-    double expenses;  // this year's expense amount
+    double expenses; // this year's expense amount
     double sterling_before, sterling_after;
 };
 
@@ -51,8 +51,8 @@ struct YearRolled {
 };
 
 struct AmcPaid {
-    double amc_rate;  // AMC
-    double amc_cash;  // rate x unit fund before
+    double amc_rate; // AMC
+    double amc_cash; // rate x unit fund before
     double unit_before, unit_after;
     double sterling_before, sterling_after;
 };
@@ -65,7 +65,7 @@ struct DeathBenefitPaid {
     double mortality_rate;  // Q[age_index]
     double death_benefit;   // sum at risk x rate
     double sterling_before, sterling_after;
-    bool term_complete;     // no further premium is due
+    bool term_complete; // no further premium is due
 };
 
-}  // namespace unitfund
+} // namespace unitfund

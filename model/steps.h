@@ -18,8 +18,8 @@ enum class Step : std::uint8_t {
     DeathBenefit,
 };
 inline constexpr std::array<Step, 8> all_steps = {
-    Step::PayPremium, Step::AllocateUnits, Step::BuyUnits, Step::Invest,
-    Step::PayExpenses, Step::RollOneYear, Step::PayAmc, Step::DeathBenefit,
+    Step::PayPremium,  Step::AllocateUnits, Step::BuyUnits, Step::Invest,
+    Step::PayExpenses, Step::RollOneYear,   Step::PayAmc,   Step::DeathBenefit,
 };
 
 // The step's button caption: "Pay Premium", "Allocate units", ...
@@ -40,11 +40,12 @@ public:
     friend constexpr bool operator==(StepSet, StepSet) = default;
 
 private:
-    constexpr explicit StepSet(std::uint8_t bits) : bits_(bits) {}
+    constexpr explicit StepSet(std::uint8_t bits)
+        : bits_(bits) {}
     constexpr static std::uint8_t bit(Step step) {
         return static_cast<std::uint8_t>(1u << static_cast<unsigned>(step));
     }
     std::uint8_t bits_ = 0;
 };
 
-}  // namespace unitfund
+} // namespace unitfund

@@ -1,0 +1,55 @@
+#include "model/assumptions.h"
+
+#include "model/conversions.h"
+
+namespace unitfund {
+
+const std::array<AssumptionInfo, assumption_count> assumption_infos = {{
+    {AssumptionBox::Premiums, "Edit1", "Premiums", "1000"},
+    {AssumptionBox::Allocation1, "Edit2", "Allocation  (Yr 1)", "0.5"},
+    {AssumptionBox::Allocation2, "Edit12", "Yr 2", "0.99"},
+    {AssumptionBox::BoSpread, "Edit3", "Bid Offer Spread", "0.05"},
+    {AssumptionBox::Amc, "Edit4", "Annual M anagement Charge", "0.01"},
+    {AssumptionBox::UnitI, "Edit5", "Return on Unit Fund", "0.07"},
+    {AssumptionBox::SterlingI, "Edit6", "Interest on Sterling Fund", "0.02"},
+    {AssumptionBox::InitialE, "Edit7", "Initial Expenses", "150"},
+    {AssumptionBox::RenewalE, "Edit8", "Annual Expenses", "30"},
+    {AssumptionBox::IncreaseE, "Edit9", "increasing at ", "0.05"},
+    {AssumptionBox::Term, "Edit10", "Term", "5"},
+    {AssumptionBox::Sa, "Edit11", "Sum assured", "5000"},
+    {AssumptionBox::Age, "Edit13", "age", "60"},
+}};
+
+AssumptionTexts default_assumption_texts() {
+    AssumptionTexts texts;
+    for (const AssumptionInfo& info : assumption_infos)
+        texts[static_cast<std::size_t>(info.box)] = std::string(info.default_text);
+    return texts;
+}
+
+Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings) {
+    const auto decimal = [&](AssumptionBox box) {
+        return decimal_from_text(texts[static_cast<std::size_t>(box)], settings);
+    };
+    // Designated initialisers run in declaration order, which is the order the
+    // boxes are read in, so the first invalid box is the one reported.
+    Assumptions a{
+        .PREMIUMS = decimal(AssumptionBox::Premiums),
+        .ALLOCATION1 = decimal(AssumptionBox::Allocation1),
+        .ALLOCATION2 = decimal(AssumptionBox::Allocation2),
+        .BO_SPREAD = decimal(AssumptionBox::BoSpread),
+        .AMC = decimal(AssumptionBox::Amc),
+        .UNIT_I = decimal(AssumptionBox::UnitI),
+        .STERLING_I = decimal(AssumptionBox::SterlingI),
+        .INITIAL_E = decimal(AssumptionBox::InitialE),
+        .RENEWAL_E = decimal(AssumptionBox::RenewalE),
+        .INCREASE_E = decimal(AssumptionBox::IncreaseE),
+        .TERM = integer_from_text(texts[static_cast<std::size_t>(AssumptionBox::Term)]),
+        .SA = decimal(AssumptionBox::Sa),
+        .AGE = decimal(AssumptionBox::Age),
+    };
+    a.Q.fill(0.01);
+    return a;
+}
+
+} // namespace unitfund

@@ -1,0 +1,204 @@
+#include "model/policy.h"
+
+#include <string>
+
+#include "model/checked_arithmetic.h"
+#include "model/errors.h"
+
+namespace unitfund {
+
+namespace ck = checked;
+
+// Each step works on copies and commits them only at its end, so a fault
+// anywhere leaves the policy exactly as it was.
+
+void Policy::reset(const AssumptionTexts& texts, const NumberSettings& settings) {
+    Assumptions fresh = getdata(texts, settings); // may throw: nothing changed yet
+    assumptions_ = std::move(fresh);
+    state_.YEAR = 0;
+    state_.PREMIUMS_PAID = 0;
+    state_.UNIT_FUND = 0;
+    state_.STERLING_FUND = 0;
+    // A fresh policy starts at its first premium, whatever step was pending.
+    available_ = StepSet::of(Step::PayPremium);
+}
+
+void Policy::require(Step step) const {
+    if (!available_.contains(step))
+        throw StepNotAvailable(std::string(step_caption(step)) + " is not the next step");
+}
+
+void Policy::advance(Step done, Step next) {
+    available_ = available_.without(done).with(next);
+}
+
+PremiumPaid Policy::payPremium() {
+    require(Step::PayPremium);
+    PolicyState s = state_;
+    s.YEAR = s.YEAR + 1;
+    s.ACTUAL_PREMIUM = assumptions_.PREMIUMS;
+    s.PREMIUMS_PAID = ck::add(s.PREMIUMS_PAID, s.ACTUAL_PREMIUM);
+    state_ = s;
+    advance(Step::PayPremium, Step::AllocateUnits);
+    return {.premium = assumptions_.PREMIUMS, .year = s.YEAR, .premiums_paid = s.PREMIUMS_PAID};
+}
+
+UnitsAllocated Policy::allocateUnits() {
+    require(Step::AllocateUnits);
+    const Assumptions& a = assumptions_;
+    const double rate = state_.YEAR == 1 ? a.ALLOCATION1 : a.ALLOCATION2;
+    const double allocation = ck::mul(rate, a.PREMIUMS);
+    const double non_allocation = ck::sub(a.PREMIUMS, allocation);
+    state_.ACTUAL_ALLOCATION = allocation;
+    advance(Step::AllocateUnits, Step::BuyUnits);
+    return {.year = state_.YEAR,
+            .rate = rate,
+            .premium = a.PREMIUMS,
+            .allocation = allocation,
+            .non_allocation = non_allocation};
+}
+
+UnitsBought Policy::buyUnits() {
+    require(Step::BuyUnits);
+    const double allocation = state_.ACTUAL_ALLOCATION;
+    const double bid = ck::mul(ck::sub(1, assumptions_.BO_SPREAD), allocation);
+    const double spread = ck::sub(allocation, bid);
+    state_.BID_PRICE = bid;
+    advance(Step::BuyUnits, Step::Invest);
+    return {.bo_spread = assumptions_.BO_SPREAD,
+            .allocation = allocation,
+            .bid_value = bid,
+            .spread = spread};
+}
+
+Invested Policy::invest() {
+    require(Step::Invest);
+    PolicyState s = state_;
+    const double premium = assumptions_.PREMIUMS;
+    s.UNIT_FUND = ck::add(s.UNIT_FUND, s.BID_PRICE);
+    // The sterling fund keeps the bid/offer spread and the unallocated premium,
+    // added and taken in this order.
+    s.STERLING_FUND = ck::sub(
+        ck::add(ck::sub(ck::add(s.STERLING_FUND, s.ACTUAL_ALLOCATION), s.BID_PRICE), premium),
+        s.ACTUAL_ALLOCATION);
+    const Invested shown{.bid_value = s.BID_PRICE,
+                         .allocation = s.ACTUAL_ALLOCATION,
+                         .premium = premium,
+                         .unit_before = state_.UNIT_FUND,
+                         .unit_after = s.UNIT_FUND,
+                         .sterling_before = state_.STERLING_FUND,
+                         .sterling_after = s.STERLING_FUND};
+    state_ = s;
+    advance(Step::Invest, Step::PayExpenses);
+    return shown;
+}
+
+ExpensesPaid Policy::payExpenses() {
+    require(Step::PayExpenses);
+    const Assumptions& a = assumptions_;
+    const std::int32_t year = state_.YEAR;
+    double expenses = a.INITIAL_E;
+    if (year != 1) {
+        // The renewal expense grows by INCREASE_E a year after year 2. The
+        // logarithm is taken even in year 2, where it is multiplied by zero.
+        const double growth_log = ck::ln(ck::add(1, a.INCREASE_E));
+        const double years_grown = static_cast<double>(year - 2);
+        expenses = ck::mul(a.RENEWAL_E, ck::exp(ck::mul(growth_log, years_grown)));
+    }
+    const double sterling = ck::sub(state_.STERLING_FUND, expenses);
+    const ExpensesPaid shown{.year = year,
+                             .initial_e = a.INITIAL_E,
+                             .renewal_e = a.RENEWAL_E,
+                             .increase_e = a.INCREASE_E,
+                             .expenses = expenses,
+                             .sterling_before = state_.STERLING_FUND,
+                             .sterling_after = sterling};
+    state_.STERLING_FUND = sterling;
+    advance(Step::PayExpenses, Step::RollOneYear);
+    return shown;
+}
+
+YearRolled Policy::rollOneYear() {
+    require(Step::RollOneYear);
+    const Assumptions& a = assumptions_;
+    const double unit = ck::mul(ck::add(1, a.UNIT_I), state_.UNIT_FUND);
+    const double sterling = ck::mul(ck::add(1, a.STERLING_I), state_.STERLING_FUND);
+    const YearRolled shown{.unit_i = a.UNIT_I,
+                           .sterling_i = a.STERLING_I,
+                           .unit_before = state_.UNIT_FUND,
+                           .unit_after = unit,
+                           .sterling_before = state_.STERLING_FUND,
+                           .sterling_after = sterling};
+    state_.UNIT_FUND = unit;
+    state_.STERLING_FUND = sterling;
+    advance(Step::RollOneYear, Step::PayAmc);
+    return shown;
+}
+
+AmcPaid Policy::payAmc() {
+    require(Step::PayAmc);
+    const double amc_cash = ck::mul(assumptions_.AMC, state_.UNIT_FUND);
+    const double unit = ck::sub(state_.UNIT_FUND, amc_cash);
+    const double sterling = ck::add(state_.STERLING_FUND, amc_cash);
+    const AmcPaid shown{.amc_rate = assumptions_.AMC,
+                        .amc_cash = amc_cash,
+                        .unit_before = state_.UNIT_FUND,
+                        .unit_after = unit,
+                        .sterling_before = state_.STERLING_FUND,
+                        .sterling_after = sterling};
+    state_.UNIT_FUND = unit;
+    state_.STERLING_FUND = sterling;
+    advance(Step::PayAmc, Step::DeathBenefit);
+    return shown;
+}
+
+namespace {
+
+// Wide enough for any truncated age plus any year.
+__extension__ typedef __int128 WideIndex;
+
+// Decimal digits of an index, for the message about a missing rate.
+std::string index_text(WideIndex index) {
+    if (index == 0)
+        return "0";
+    const bool negative = index < 0;
+    std::string digits;
+    for (; index != 0; index /= 10) {
+        const int digit = static_cast<int>(index % 10);
+        digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+    }
+    return negative ? "-" + digits : digits;
+}
+
+} // namespace
+
+DeathBenefitPaid Policy::deathBenefit() {
+    require(Step::DeathBenefit);
+    const Assumptions& a = assumptions_;
+    const double excess = ck::sub(a.SA, state_.UNIT_FUND);
+    const double at_risk = ck::less(excess, 0) ? 0 : excess;
+    const WideIndex index = WideIndex{ck::trunc(a.AGE)} + state_.YEAR - 1;
+    if (index < 0 || index >= static_cast<WideIndex>(mortality_table_size))
+        throw MortalityError("No mortality rate for age " + index_text(index) +
+                             "; the table covers ages 0 to 100");
+    const auto age = static_cast<std::size_t>(index);
+    const double cost = ck::mul(at_risk, a.Q[age]);
+    const double sterling = ck::sub(state_.STERLING_FUND, cost);
+    const bool term_complete = !(state_.YEAR < a.TERM);
+    const DeathBenefitPaid shown{.sum_assured = a.SA,
+                                 .unit_fund = state_.UNIT_FUND,
+                                 .sum_at_risk = at_risk,
+                                 .age_index = static_cast<std::int64_t>(age),
+                                 .mortality_rate = a.Q[age],
+                                 .death_benefit = cost,
+                                 .sterling_before = state_.STERLING_FUND,
+                                 .sterling_after = sterling,
+                                 .term_complete = term_complete};
+    state_.STERLING_FUND = sterling;
+    available_ = available_.without(Step::DeathBenefit);
+    if (!term_complete)
+        available_ = available_.with(Step::PayPremium);
+    return shown;
+}
+
+} // namespace unitfund
