@@ -1,0 +1,43 @@
+# The application's resources: the icon (Qt resource and, on Windows, the
+# MAINICON resource with the manifest) and, on Linux, the desktop entry, the
+# AppStream metainfo and the hicolor icons that `cmake --install` puts in place.
+#
+#   include(resources/resources.cmake)
+#   unitfund_add_resources(unitfund)
+#
+# In the program, QIcon(":/icons/unitfund.ico") holds all six sizes.
+
+function(unitfund_add_resources target)
+  set(dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
+
+  qt_add_resources(rcc_sources "${dir}/unitfund.qrc")
+  target_sources(${target} PRIVATE ${rcc_sources})
+
+  if(WIN32)
+    target_sources(${target} PRIVATE "${dir}/unitfund.rc")
+    # The .rc names the icon and the manifest relative to its own folder.
+    set_source_files_properties("${dir}/unitfund.rc" PROPERTIES
+      INCLUDE_DIRECTORIES "${dir}"
+      OBJECT_DEPENDS "${dir}/unitfund.ico;${dir}/unitfund.manifest")
+    set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+    if(MSVC)
+      # The .rc carries the manifest; the linker must not add its own.
+      target_link_options(${target} PRIVATE /MANIFEST:NO)
+    endif()
+  endif()
+
+  if(UNIX AND NOT APPLE)
+    include(GNUInstallDirs)
+    install(FILES "${dir}/io.github.unitfund.desktop"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+    install(FILES "${dir}/io.github.unitfund.metainfo.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    foreach(size IN ITEMS 256 128 64 48 32 16)
+      install(FILES "${dir}/unitfund-${size}.png"
+              DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+              RENAME unitfund.png)
+    endforeach()
+    install(FILES "${dir}/unitfund.svg"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+  endif()
+endfunction()
