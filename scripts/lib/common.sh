@@ -24,7 +24,8 @@ need_packages() {
 
 # What building and testing need.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
-                qt6-base-dev fonts-liberation locales)
+                qt6-base-dev fonts-liberation locales
+                desktop-file-utils appstream)
 
 # need_locales NAME...: generates the listed UTF-8 locales when missing.
 need_locales() {
