@@ -1,0 +1,229 @@
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "model/assumptions.h"
+#include "ui/amount_text.h"
+#include "ui/locale_settings.h"
+
+#ifdef Q_OS_WIN
+#include <cwchar>
+#include <windows.h>
+#endif
+
+namespace unitfund {
+
+namespace {
+
+// Every label is as big as its text on one line, with its top-left corner
+// fixed; an empty label keeps one pixel so that it shows nothing.
+void set_label_text(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->resize(text.isEmpty() ? QSize(1, 1)
+                                 : label->fontMetrics().size(Qt::TextSingleLine, text));
+}
+
+void set_label_text(QLabel* label, const std::string& text) {
+    set_label_text(label, QString::fromStdString(text));
+}
+
+// The desktop's message font at the size it has at 96 dots per inch: the whole
+// layout is in physical pixels, so a high logical DPI must not grow the text.
+QFont small_font() {
+    QFont font = QApplication::font("QMessageBox");
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+    return font;
+}
+
+QFont large_font() {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(32);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+TForm1::TForm1(NumberSettings settings, QWidget* parent)
+    : QWidget(parent)
+    , settings(std::move(settings)) {
+    ui.setupUi(this);
+
+    // A .ui file holds no pixel sizes, so both text styles are set here.
+    setFont(small_font());
+    for (QLabel* label :
+         {ui.Label17,  ui.Label18,    ui.nonlabel, ui.Label20,   ui.spreadlabel,   ui.Label28,
+          ui.Label29,  ui.Label30,    ui.Label19,  ui.Label22,   ui.premiumlabel,  ui.alloclabel,
+          ui.Label24,  ui.bidlabel,   ui.Label26,  ui.unitlabel, ui.sterlinglabel, ui.AMClabel,
+          ui.explabel, ui.deathlabel, ui.Label25,  ui.Label27})
+        label->setFont(large_font());
+    for (QLabel* label : findChildren<QLabel*>())
+        set_label_text(label, label->text());
+
+    // The fund frames stay beneath the texts written on them, whatever order
+    // the controls are listed in.
+    ui.Shape2->lower();
+    ui.Shape1->lower();
+
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/unitfund.ico")));
+    // uic takes only the size of a top-level form, not its place.
+    move(130, 118);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        settings = read_locale_settings();
+    QWidget::changeEvent(event);
+}
+
+#ifdef Q_OS_WIN
+// Qt does not turn a change of the regional settings into a LocaleChange, so
+// the window listens for the system's notice itself.
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (eventType == "windows_generic_MSG" && msg->message == WM_SETTINGCHANGE &&
+        msg->lParam != 0 &&
+        std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0)
+        settings = read_locale_settings();
+    return QWidget::nativeEvent(eventType, message, result);
+}
+#endif
+
+template <typename Work> void TForm1::handle(Work&& work) {
+    std::string message;
+    try {
+        std::forward<Work>(work)();
+        enablesteps();
+        return;
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+    }
+    // Reported outside the catch block, so that the exception is gone before
+    // the dialog's event loop runs.
+    errors.report(message);
+}
+
+void TForm1::ResetbtnClick() {
+    handle([this] {
+        AssumptionTexts texts;
+        for (const AssumptionInfo& info : assumption_infos) {
+            const auto* box = findChild<QLineEdit*>(
+                QString::fromUtf8(info.edit_name.data(), qsizetype(info.edit_name.size())));
+            texts[static_cast<std::size_t>(info.box)] = box->text().toStdString();
+        }
+        policy.reset(texts, settings);
+        resetlabels();
+    });
+}
+
+void TForm1::premiumbtnClick() {
+    handle([this] {
+        const PremiumPaid paid = policy.payPremium();
+        set_label_text(ui.premiumlabel, pound_text(paid.premium, settings));
+        showfunds();
+        set_label_text(ui.AMClabel, QString());
+    });
+}
+
+void TForm1::Button1Click() {
+    handle([this] {
+        const UnitsAllocated allocated = policy.allocateUnits();
+        set_label_text(ui.alloclabel, pound_text(allocated.allocation, settings));
+        set_label_text(ui.Label24, pound_text(allocated.non_allocation, settings));
+    });
+}
+
+void TForm1::Button2Click() {
+    handle([this] {
+        const UnitsBought bought = policy.buyUnits();
+        set_label_text(ui.bidlabel, pound_text(bought.bid_value, settings));
+        set_label_text(ui.Label26, pound_text(bought.spread, settings));
+    });
+}
+
+void TForm1::Button5Click() {
+    handle([this] {
+        policy.invest();
+        resetlabels();
+    });
+}
+
+void TForm1::Button7Click() {
+    handle([this] {
+        const ExpensesPaid paid = policy.payExpenses();
+        set_label_text(ui.explabel, currency_text(paid.expenses, settings));
+        showfunds();
+    });
+}
+
+void TForm1::Button3Click() {
+    handle([this] {
+        policy.rollOneYear();
+        showfunds();
+        set_label_text(ui.explabel, QString());
+    });
+}
+
+void TForm1::Button6Click() {
+    handle([this] {
+        const AmcPaid paid = policy.payAmc();
+        set_label_text(ui.AMClabel, currency_text(paid.amc_cash, settings));
+        showfunds();
+        set_label_text(ui.deathlabel, QString());
+    });
+}
+
+void TForm1::Button4Click() {
+    handle([this] {
+        const DeathBenefitPaid paid = policy.deathBenefit();
+        set_label_text(ui.deathlabel, currency_text(paid.death_benefit, settings));
+        showfunds();
+    });
+}
+
+void TForm1::showfunds() {
+    const PolicyState& state = policy.state();
+    set_label_text(ui.unitlabel, currency_text(state.UNIT_FUND, settings));
+    set_label_text(ui.sterlinglabel, currency_text(state.STERLING_FUND, settings));
+    set_label_text(ui.Label25, currency_text(state.PREMIUMS_PAID, settings));
+    set_label_text(ui.Label27, integer_text(state.YEAR));
+}
+
+void TForm1::resetlabels() {
+    showfunds();
+    for (QLabel* label : {ui.premiumlabel, ui.alloclabel, ui.Label24, ui.bidlabel, ui.Label26})
+        set_label_text(label, QString());
+}
+
+// The buttons' enabled states are the policy's steps that may run now; Reset
+// may always run.
+void TForm1::enablesteps() {
+    const StepSet available = policy.available();
+    const std::pair<Step, QPushButton*> buttons[] = {
+        {Step::PayPremium, ui.premiumbtn}, {Step::AllocateUnits, ui.Button1},
+        {Step::BuyUnits, ui.Button2},      {Step::Invest, ui.Button5},
+        {Step::PayExpenses, ui.Button7},   {Step::RollOneYear, ui.Button3},
+        {Step::PayAmc, ui.Button6},        {Step::DeathBenefit, ui.Button4},
+    };
+    for (const auto& [step, button] : buttons)
+        button->setEnabled(available.contains(step));
+}
+
+} // namespace unitfund
