@@ -1,0 +1,162 @@
+#include "ui/amount_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "ui/currency_patterns.h"
+#include "ui/decimal_digits.h"
+
+namespace unitfund {
+
+namespace {
+
+constexpr int general_digits = 15;
+constexpr int lowest_fixed_exponent = -5;
+constexpr int highest_fixed_exponent = 14;
+// Integer parts longer than this are written in the short scientific form.
+constexpr int longest_integer_part = 255;
+
+std::string decimal_integer(std::int32_t value) {
+    std::string text(12, '\0'); // "-2147483648" and room to spare
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return text;
+}
+
+std::string fixed_text(const DecimalDigits& value, char decimal_separator) {
+    std::string integer_part;
+    std::string fraction;
+    if (value.exponent >= 0) {
+        for (int position = 0; position <= value.exponent; ++position) {
+            integer_part.push_back(value.digit_at(position));
+        }
+        if (static_cast<int>(value.digits.size()) > value.exponent + 1) {
+            fraction = value.digits.substr(static_cast<std::size_t>(value.exponent + 1));
+        }
+    } else {
+        integer_part = "0";
+        fraction = std::string(static_cast<std::size_t>(-value.exponent - 1), '0') + value.digits;
+    }
+    // The digits hold no trailing zeros, so neither does the fraction.
+    return fraction.empty() ? integer_part : integer_part + decimal_separator + fraction;
+}
+
+std::string scientific_text(const DecimalDigits& value, char decimal_separator) {
+    std::string text(1, value.digits.front());
+    if (value.digits.size() > 1) {
+        text += decimal_separator;
+        text += value.digits.substr(1);
+    }
+    return text + 'E' + decimal_integer(value.exponent);
+}
+
+std::string grouped(const std::string& digits, char thousands_separator) {
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += thousands_separator;
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+// "d.dE+ddd" from the first two digits. Only amounts of 1E255 and more come
+// here, so the exponent always has three digits and a "+".
+std::string short_integer_text(const DecimalDigits& amount, char decimal_separator) {
+    const DecimalDigits two = round_to_digits(amount, 2);
+    const std::string text{two.digit_at(0), decimal_separator, two.digit_at(1), 'E', '+'};
+    return text + decimal_integer(two.exponent);
+}
+
+std::string laid_out(std::string_view layout, std::string_view symbol, std::string_view digits) {
+    std::string text;
+    for (const char c : layout) {
+        if (c == 'C') {
+            text += symbol;
+        } else if (c == 'S') {
+            text += digits;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string in_positive_pattern(std::string_view digits, const NumberSettings& settings) {
+    const int pattern = settings.positive_currency_pattern;
+    if (pattern < 0 || pattern >= static_cast<int>(positive_currency_layouts.size())) {
+        return std::string(digits);
+    }
+    return laid_out(positive_currency_layouts[static_cast<std::size_t>(pattern)],
+                    settings.currency_symbol, digits);
+}
+
+std::string in_negative_pattern(std::string_view digits, const NumberSettings& settings) {
+    const int pattern = settings.negative_currency_pattern;
+    if (pattern < 0 || pattern >= static_cast<int>(negative_currency_layouts.size())) {
+        return std::string(digits);
+    }
+    return laid_out(negative_currency_layouts[static_cast<std::size_t>(pattern)],
+                    settings.currency_symbol, digits);
+}
+
+} // namespace
+
+std::string general_text(double amount, const NumberSettings& settings) {
+    if (std::isnan(amount)) {
+        return "Nan";
+    }
+    if (std::isinf(amount)) {
+        return amount > 0 ? "+Inf" : "-Inf";
+    }
+    if (amount == 0.0) {
+        return "0";
+    }
+    const DecimalDigits value = round_to_digits(seventeen_digits(amount), general_digits);
+    const std::string sign = amount < 0 ? "-" : "";
+    if (value.exponent >= lowest_fixed_exponent && value.exponent <= highest_fixed_exponent) {
+        return sign + fixed_text(value, settings.decimal_separator);
+    }
+    return sign + scientific_text(value, settings.decimal_separator);
+}
+
+std::string pound_text(double amount, const NumberSettings& settings) {
+    return "\u00a3" + general_text(amount, settings);
+}
+
+std::string currency_text(double amount, const NumberSettings& settings) {
+    if (std::isnan(amount)) {
+        return in_positive_pattern("Nan", settings);
+    }
+    if (std::isinf(amount)) {
+        return amount > 0 ? in_positive_pattern("+Inf", settings)
+                          : in_negative_pattern("Inf", settings);
+    }
+    const DecimalDigits exact = seventeen_digits(amount);
+    const bool negative = std::signbit(amount);
+    if (exact.exponent + 1 > longest_integer_part) {
+        const std::string digits = short_integer_text(exact, settings.decimal_separator);
+        return negative ? in_negative_pattern(digits, settings)
+                        : in_positive_pattern(" " + digits, settings);
+    }
+    // Keep as many digits as the amount has before its decimal point.
+    const DecimalDigits whole = round_to_digits(exact, exact.exponent + 1);
+    if (whole.is_zero()) {
+        return in_positive_pattern("0", settings); // also a negative amount that rounds to 0
+    }
+    std::string digits;
+    for (int position = 0; position <= whole.exponent; ++position) {
+        digits += whole.digit_at(position);
+    }
+    const std::string text = grouped(digits, settings.thousands_separator);
+    return negative ? in_negative_pattern(text, settings) : in_positive_pattern(text, settings);
+}
+
+std::string integer_text(std::int32_t value) {
+    return decimal_integer(value);
+}
+
+} // namespace unitfund
