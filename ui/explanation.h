@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/number_settings.h"
+#include "model/policy.h"
+#include "model/step_results.h"
+#include "model/steps.h"
+
+namespace unitfund {
+
+// How one amount on show came about, in words and with the policy's own
+// numbers: "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475".
+// The text begins with the amount's name from value_labels.h.
+struct Explanation {
+    std::string_view label; // object name of the value label showing the amount
+    std::string text;
+
+    friend bool operator==(const Explanation&, const Explanation&) = default;
+};
+using Explanations = std::vector<Explanation>;
+
+// Each step's explanations, one for every amount the step writes, in the order
+// the window writes them. A label the step rewrites with an unchanged amount
+// (the funds at Pay Premium) is left out: its last explanation still holds.
+//
+// Every operand and result comes from the step's result, none is computed
+// here. They appear in the text forms of the window: amounts the window shows
+// as pound text, and the assumed amounts as typed, in pound text; the funds
+// and the amounts derived from them in currency text; rates in general text.
+Explanations explain(const PremiumPaid& paid, const NumberSettings& settings);
+Explanations explain(const UnitsAllocated& allocated, const NumberSettings& settings);
+Explanations explain(const UnitsBought& bought, const NumberSettings& settings);
+Explanations explain(const Invested& invested, const NumberSettings& settings);
+Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings);
+Explanations explain(const YearRolled& rolled, const NumberSettings& settings);
+Explanations explain(const AmcPaid& paid, const NumberSettings& settings);
+Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& settings);
+
+// The fund, premiums-paid and year texts that Reset writes, from the state it
+// leaves.
+Explanations explain_reset(const PolicyState& state, const NumberSettings& settings);
+
+// The labels that hold their "£0" text from the window's design until a step
+// first writes them: what each will show, and which step shows it.
+Explanations explain_start();
+
+// One line of the event log: "Year 1, Buy units: Bid value = ... = £475; ...",
+// the step's explanations joined by "; ". The year is the policy year the step
+// ran in.
+std::string event_line(std::int32_t year, Step step, const Explanations& explanations);
+
+} // namespace unitfund
