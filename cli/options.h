@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/assumptions.h"
+
+namespace unitfund {
+
+// What the command line asks for.
+struct TableOptions {
+    AssumptionTexts texts = default_assumption_texts(); // as typed into the boxes
+    bool csv = false;
+    bool help = false;
+};
+
+// The command line is not one the tool understands; what() says why, in a
+// line of its own, to be printed before the usage.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The option that sets a box's text, without its "--": "premiums", "amc", ...
+std::string_view option_name(AssumptionBox box);
+
+// Reads the arguments after the program's name. An assumption option takes
+// exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
+// holds (empty, or starting with "-"); the last one given for a box wins.
+// "--help" ends the reading, so whatever follows it is not looked at.
+// Throws UsageError for an unknown option, a positional argument, an option
+// without its value or "--csv"/"--help" with one.
+TableOptions parse_options(std::span<const std::string_view> args);
+
+// The help: synopsis, every option with its box, caption and default text,
+// and the exit statuses.
+std::string usage_text();
+
+} // namespace unitfund

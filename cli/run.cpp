@@ -1,0 +1,37 @@
+#include "cli/run.h"
+
+#include <ostream>
+
+#include "cli/csv_text.h"
+#include "cli/options.h"
+#include "cli/table_text.h"
+#include "cli/walk.h"
+#include "ui/error_message.h"
+
+namespace unitfund {
+
+int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
+              std::ostream& out, std::ostream& err) {
+    TableOptions options;
+    try {
+        options = parse_options(args);
+    } catch (const UsageError& error) {
+        err << "unitfund-table: " << error.what() << "\n\n" << usage_text();
+        return exit_usage;
+    }
+    if (options.help) {
+        out << usage_text();
+        return exit_done;
+    }
+
+    const PolicyWalk walk = walk_policy(options.texts, settings);
+    out << (options.csv ? csv_text(walk.rows) : table_text(walk.rows, settings));
+    out.flush();
+    if (walk.failure) {
+        err << error_sentence(*walk.failure) << '\n';
+        return exit_policy_error;
+    }
+    return exit_done;
+}
+
+} // namespace unitfund

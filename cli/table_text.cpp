@@ -1,0 +1,66 @@
+#include "cli/table_text.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "ui/amount_text.h"
+
+namespace unitfund {
+
+namespace {
+
+constexpr std::size_t column_count = 1 + amount_columns.size();
+using Line = std::array<std::string, column_count>;
+
+Line header_line() {
+    Line line;
+    line[0] = year_column_name;
+    for (std::size_t c = 0; c < amount_columns.size(); ++c)
+        line[c + 1] = amount_columns[c].name;
+    return line;
+}
+
+Line year_line(const YearRow& row, const NumberSettings& settings) {
+    Line line;
+    line[0] = integer_text(row.year);
+    for (std::size_t c = 0; c < amount_columns.size(); ++c) {
+        const AmountColumn& column = amount_columns[c];
+        const double amount = row.*column.amount;
+        line[c + 1] = column.form == AmountForm::Pound ? pound_text(amount, settings)
+                                                       : currency_text(amount, settings);
+    }
+    return line;
+}
+
+} // namespace
+
+std::size_t code_point_count(std::string_view utf8_text) {
+    return static_cast<std::size_t>(std::count_if(utf8_text.begin(), utf8_text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings) {
+    std::vector<Line> lines{header_line()};
+    for (const YearRow& row : rows)
+        lines.push_back(year_line(row, settings));
+
+    std::array<std::size_t, column_count> widths{};
+    for (const Line& line : lines)
+        for (std::size_t c = 0; c < column_count; ++c)
+            widths[c] = std::max(widths[c], code_point_count(line[c]));
+
+    std::string text;
+    for (const Line& line : lines) {
+        for (std::size_t c = 0; c < column_count; ++c) {
+            const std::size_t blanks = widths[c] - code_point_count(line[c]) + (c == 0 ? 0 : 2);
+            text.append(blanks, ' ');
+            text += line[c];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace unitfund
