@@ -1,0 +1,137 @@
+#include "cli/options.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace unitfund {
+namespace {
+
+std::string text_of(const TableOptions& options, AssumptionBox box) {
+    return options.texts[static_cast<std::size_t>(box)];
+}
+
+TableOptions parse(std::vector<std::string_view> args) {
+    return parse_options(args);
+}
+
+// The option names of the issue's table, each with the box it fills.
+struct NamedBox {
+    std::string_view option;
+    std::string_view edit_name;
+};
+class OptionName : public ::testing::TestWithParam<NamedBox> {};
+
+TEST_P(OptionName, SetsItsOwnBoxAndNoOther) {
+    const std::string arg = "--" + std::string(GetParam().option) + "=typed";
+    const TableOptions options = parse({arg});
+    const AssumptionTexts defaults = default_assumption_texts();
+    for (const AssumptionInfo& info : assumption_infos) {
+        const std::string expected = info.edit_name == GetParam().edit_name
+                                         ? "typed"
+                                         : defaults[static_cast<std::size_t>(info.box)];
+        EXPECT_EQ(text_of(options, info.box), expected) << info.edit_name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueTable, OptionName,
+    ::testing::Values(NamedBox{"premiums", "Edit1"}, NamedBox{"allocation1", "Edit2"},
+                      NamedBox{"allocation2", "Edit12"}, NamedBox{"bo-spread", "Edit3"},
+                      NamedBox{"amc", "Edit4"}, NamedBox{"unit-i", "Edit5"},
+                      NamedBox{"sterling-i", "Edit6"}, NamedBox{"initial-e", "Edit7"},
+                      NamedBox{"renewal-e", "Edit8"}, NamedBox{"increase-e", "Edit9"},
+                      NamedBox{"term", "Edit10"}, NamedBox{"sa", "Edit11"},
+                      NamedBox{"age", "Edit13"}));
+
+TEST(ParseOptions, NothingGivenMeansTheDefaultTextsAndATable) {
+    const TableOptions options = parse({});
+    EXPECT_EQ(options.texts, default_assumption_texts());
+    EXPECT_FALSE(options.csv);
+    EXPECT_FALSE(options.help);
+}
+
+// Each option takes exactly one argument, whatever it holds.
+struct ValueCase {
+    std::vector<std::string_view> args;
+    std::string premiums;
+};
+class OptionValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(OptionValue, IsTakenAsTyped) {
+    EXPECT_EQ(text_of(parse(GetParam().args), AssumptionBox::Premiums), GetParam().premiums);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, OptionValue,
+                         ::testing::Values(ValueCase{{"--premiums", "-5"}, "-5"},
+                                           ValueCase{{"--premiums=-5"}, "-5"},
+                                           ValueCase{{"--premiums", ""}, ""},
+                                           ValueCase{{"--premiums="}, ""},
+                                           ValueCase{{"--premiums", "--csv"}, "--csv"},
+                                           ValueCase{{"--premiums=a=b"}, "a=b"},
+                                           ValueCase{{"--premiums", " 1 000 "}, " 1 000 "},
+                                           ValueCase{{"--premiums", "1", "--premiums", "2"}, "2"}));
+
+TEST(ParseOptions, AValueThatLooksLikeAnOptionIsNotOne) {
+    const TableOptions options = parse({"--age", "--csv", "--term", "--help"});
+    EXPECT_FALSE(options.csv);
+    EXPECT_FALSE(options.help);
+    EXPECT_EQ(text_of(options, AssumptionBox::Term), "--help");
+}
+
+TEST(ParseOptions, CsvAndHelp) {
+    EXPECT_TRUE(parse({"--csv", "--sa", "1"}).csv);
+    // --help ends the reading: what follows it is not even looked at.
+    EXPECT_TRUE(parse({"--csv", "--help", "--no-such-option"}).help);
+}
+
+struct UsageCase {
+    std::vector<std::string_view> args;
+    std::string reason;
+};
+class BadUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(BadUsage, SaysWhy) {
+    try {
+        parse(GetParam().args);
+        FAIL() << "no UsageError";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(error.what(), GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadUsage,
+    ::testing::Values(UsageCase{{"--bogus"}, "unknown option '--bogus'"},
+                      UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
+                      UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
+                      UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
+                      UsageCase{{"1000"}, "unexpected argument '1000'"},
+                      UsageCase{{"--"}, "unexpected argument '--'"},
+                      UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
+                      UsageCase{{"--csv=yes"}, "option --csv takes no value"},
+                      UsageCase{{"--help="}, "option --help takes no value"},
+                      // the reading stops at the first fault, --help after it or not
+                      UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
+
+TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
+    const std::string usage = usage_text();
+    EXPECT_TRUE(usage.starts_with(
+        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv] [--help]\n"));
+    for (const AssumptionInfo& info : assumption_infos) {
+        const std::string option = "  --" + std::string(option_name(info.box)) + " TEXT ";
+        const std::size_t at = usage.find(option);
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::string line = usage.substr(at, usage.find('\n', at) - at);
+        EXPECT_NE(line.find(" " + std::string(info.edit_name) + " "), std::string::npos) << line;
+        // Quoted, so the caption's own blanks ("increasing at ") show.
+        EXPECT_NE(line.find("\"" + std::string(info.caption) + "\""), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with("default " + std::string(info.default_text))) << line;
+    }
+    EXPECT_NE(usage.find("\n  --csv "), std::string::npos);
+    EXPECT_NE(usage.find("\n  --help "), std::string::npos);
+}
+
+} // namespace
+} // namespace unitfund

@@ -1,0 +1,123 @@
+// The built executable, run through the shell (POSIX only): its exit
+// statuses, its two streams, and the number settings of the real locale.
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "cli/run.h"
+
+namespace unitfund {
+namespace {
+
+struct Output {
+    int status;
+    std::string out, err;
+};
+
+// The library with the default settings, which the C locale gives.
+Output run(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    const int status = run_table(args, NumberSettings{}, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string shell_quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs unitfund-table with the locale `locale`; with merge, its standard
+// error goes into the same file as its standard output, as on a terminal.
+Output run_tool(const std::string& locale, const std::vector<std::string_view>& args,
+                bool merge = false) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_'); // parameterised tests: "Name/3"
+    const std::string base = ::testing::TempDir() + "unitfund_table_" + name;
+    std::string command = "LC_ALL=" + locale + " " + shell_quoted(UNITFUND_TABLE_EXE);
+    for (const std::string_view arg : args)
+        command += " " + shell_quoted(arg);
+    command += " >" + shell_quoted(base + ".out") + " 2>" +
+               (merge ? std::string("&1") : shell_quoted(base + ".err"));
+    const int wait_status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(wait_status)) << command;
+    return {WEXITSTATUS(wait_status), read_file(base + ".out"),
+            merge ? std::string() : read_file(base + ".err")};
+}
+
+struct ExitCase {
+    std::vector<std::string_view> args;
+    int status;
+};
+class ToolExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ToolExit, MatchesRunTable) {
+    const Output tool = run_tool("C", GetParam().args);
+    EXPECT_EQ(tool.status, GetParam().status);
+    const Output library = run(GetParam().args);
+    EXPECT_EQ(tool.out, library.out);
+    EXPECT_EQ(tool.err, library.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ToolExit,
+                         ::testing::Values(ExitCase{{}, exit_done}, ExitCase{{"--csv"}, exit_done},
+                                           ExitCase{{"--help"}, exit_done},
+                                           ExitCase{{"--premiums", "abc"}, exit_policy_error},
+                                           ExitCase{{"--bogus"}, exit_usage},
+                                           ExitCase{{"--age"}, exit_usage}));
+
+TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {
+    const Output merged = run_tool("C", {"--increase-e", "-1", "--csv"}, true);
+    EXPECT_EQ(merged.status, exit_policy_error);
+    const Output library = run({"--increase-e", "-1", "--csv"});
+    EXPECT_EQ(merged.out, library.out + library.err);
+}
+
+// Whether the C library here has the locale; the test that needs it is
+// skipped otherwise (scripts/test generates it).
+bool have_locale(const char* name) {
+    const bool found = std::setlocale(LC_ALL, name) != nullptr;
+    std::setlocale(LC_ALL, "C");
+    return found;
+}
+
+TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
+    if (!have_locale("de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    // Under a decimal comma the window's own default "0.5" is not a number.
+    const Output defaults = run_tool("de_DE.UTF-8", {});
+    EXPECT_EQ(defaults.status, exit_policy_error);
+    EXPECT_EQ(defaults.err, "\"0.5\" is an invalid float.\n");
+
+    const std::vector<std::string_view> comma_texts = {
+        "--allocation1", "0,5",  "--allocation2", "0,99", "--bo-spread",  "0,05", "--amc", "0,01",
+        "--unit-i",      "0,07", "--sterling-i",  "0,02", "--increase-e", "0,05"};
+    const Output table = run_tool("de_DE.UTF-8", comma_texts);
+    EXPECT_EQ(table.status, exit_done);
+    EXPECT_NE(table.out.find("\xc2\xa3"
+                             "940,5"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("1.444 \xe2\x82\xac"), std::string::npos) << table.out;
+
+    std::vector<std::string_view> csv_args = comma_texts;
+    csv_args.push_back("--csv");
+    EXPECT_EQ(run_tool("de_DE.UTF-8", csv_args).out, run({"--csv"}).out);
+}
+
+} // namespace
+} // namespace unitfund

@@ -1,0 +1,229 @@
+// The whole walk, through the tool's own entry point, read back from its CSV.
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/run.h"
+
+namespace unitfund {
+namespace {
+
+const NumberSettings uk{'.', ',', "\xc2\xa3", 0, 1};
+
+struct Output {
+    int status;
+    std::string out, err;
+};
+
+Output run(std::vector<std::string_view> args, const NumberSettings& settings = uk) {
+    std::ostringstream out, err;
+    const int status = run_table(args, settings, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> split(const std::string& text, std::string_view separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
+         from = at + separator.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The records of a CSV text, each split into its fields. Every line must end
+// in CR LF, the last one too.
+std::vector<std::vector<std::string>> records(const std::string& csv) {
+    EXPECT_TRUE(csv.ends_with("\r\n"));
+    std::vector<std::string> lines = split(csv, "\r\n");
+    lines.pop_back(); // what follows the last CR LF
+    std::vector<std::vector<std::string>> result;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        result.push_back(split(line, ","));
+    }
+    return result;
+}
+
+const std::vector<std::string> header = {
+    "year",          "premium",         "allocation",          "non_allocation",
+    "bid_value",     "spread",          "unit_after_invest",   "sterling_after_invest",
+    "expenses",      "unit_after_roll", "sterling_after_roll", "amc",
+    "death_benefit", "unit_fund",       "sterling_fund",       "premiums_paid"};
+
+// An expected field: either the exact text (where binary64 holds the value
+// exactly and the arithmetic gets there without rounding) or a value given to
+// ten significant digits.
+struct Field {
+    std::string_view text;
+    bool exact;
+};
+constexpr Field X(std::string_view text) {
+    return {text, true};
+}
+constexpr Field D(std::string_view text) {
+    return {text, false};
+}
+
+std::string ten_digits(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    return buffer;
+}
+
+void expect_field(const std::string& actual, Field expected) {
+    if (expected.exact) {
+        EXPECT_EQ(actual, expected.text);
+        return;
+    }
+    // std::stod would read the locale's decimal point; the CSV always has ".".
+    std::istringstream in(actual);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    ASSERT_TRUE(in && in.eof()) << "not a number: " << actual;
+    EXPECT_EQ(ten_digits(value), ten_digits(std::stod(std::string(expected.text))))
+        << "field " << actual << ", expected " << expected.text;
+}
+
+// The five years of the default policy, as the model's documentation gives
+// them; premium, non-allocation, spread and premiums paid from the notes below
+// that table.
+const std::array<std::array<Field, 16>, 5> default_walk = {{
+    {X("1"), X("1000"), X("500"), X("500"), X("475"), X("25"), X("475"), X("525"), X("150"),
+     D("508.25"), X("382.5"), D("5.0825"), D("44.968325"), D("503.1675"), D("342.614175"),
+     X("1000")},
+    {X("2"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("1443.6675"), D("402.114175"),
+     X("30"), D("1544.724225"), D("379.5564585"), D("15.44724225"), D("34.70723017"),
+     D("1529.276983"), D("360.2964706"), X("2000")},
+    {X("3"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("2469.776983"),
+     D("419.7964706"), D("31.5"), D("2642.661372"), D("396.0624"), D("26.42661372"),
+     D("23.83765242"), D("2616.234758"), D("398.6513613"), X("3000")},
+    {X("4"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("3556.734758"),
+     D("458.1513613"), D("33.075"), D("3805.706191"), D("433.5778885"), D("38.05706191"),
+     D("12.32350871"), D("3767.649129"), D("459.3114417"), X("4000")},
+    {X("5"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("4708.149129"),
+     D("518.8114417"), D("34.72875"), D("5037.719568"), D("493.7643455"), D("50.37719568"),
+     D("0.1265762769"), D("4987.342372"), D("544.0149649"), X("5000")},
+}};
+
+TEST(Walk, DefaultPolicyAsCsv) {
+    const Output result = run({"--csv"});
+    EXPECT_EQ(result.status, exit_done);
+    EXPECT_EQ(result.err, "");
+    const auto rows = records(result.out);
+    ASSERT_EQ(rows.size(), 1 + default_walk.size());
+    EXPECT_EQ(rows[0], header);
+    for (std::size_t y = 0; y < default_walk.size(); ++y) {
+        SCOPED_TRACE("year " + std::to_string(y + 1));
+        ASSERT_EQ(rows[y + 1].size(), header.size());
+        for (std::size_t c = 0; c < header.size(); ++c) {
+            SCOPED_TRACE(header[c]);
+            expect_field(rows[y + 1][c], default_walk[y][c]);
+        }
+    }
+}
+
+// The CSV does not follow the locale; the texts typed do.
+TEST(Walk, CsvIsTheSameUnderADecimalComma) {
+    const NumberSettings german{',', '.', "\xe2\x82\xac", 3, 8};
+    const Output dotted = run({"--csv"});
+    const Output comma =
+        run({"--csv", "--allocation1=0,5", "--allocation2=0,99", "--bo-spread=0,05", "--amc=0,01",
+             "--unit-i=0,07", "--sterling-i=0,02", "--increase-e=0,05"},
+            german);
+    EXPECT_EQ(comma.status, exit_done);
+    EXPECT_EQ(comma.out, dotted.out);
+}
+
+struct YearsCase {
+    std::vector<std::string_view> args;
+    std::vector<std::string> years; // the year field of every row, in order
+};
+class WalkLength : public ::testing::TestWithParam<YearsCase> {};
+
+TEST_P(WalkLength, RunsTheTermAndStops) {
+    const Output result = run(GetParam().args);
+    EXPECT_EQ(result.status, exit_done);
+    EXPECT_EQ(result.err, "");
+    const auto rows = records(result.out);
+    std::vector<std::string> years;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        years.push_back(rows[r][0]);
+    EXPECT_EQ(years, GetParam().years);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, WalkLength,
+                         ::testing::Values(
+                             // A term of 0 or less still runs its first year in full.
+                             YearsCase{{"--csv", "--term", "0"}, {"1"}},
+                             YearsCase{{"--csv", "--term=-7"}, {"1"}},
+                             YearsCase{{"--csv", "--term", "1"}, {"1"}},
+                             YearsCase{{"--csv", "--term", "2"}, {"1", "2"}},
+                             // The whole table: age 0 in year 1 to age 100 in year 101.
+                             YearsCase{{"--csv", "--age", "0", "--term", "101"}, [] {
+                                           std::vector<std::string> all;
+                                           for (int y = 1; y <= 101; ++y)
+                                               all.push_back(std::to_string(y));
+                                           return all;
+                                       }()}));
+
+// A failure prints the years completed before it, then the window's sentence.
+struct FailureCase {
+    std::vector<std::string_view> args;
+    std::string message;
+    std::size_t years_kept;
+    std::vector<std::string_view> clean_args = {}; // a walk whose first years are those kept
+};
+class WalkFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(WalkFailure, KeepsTheCompletedYearsThenGivesTheMessage) {
+    std::vector<std::string_view> args = GetParam().args;
+    args.push_back("--csv");
+    const Output result = run(args);
+    EXPECT_EQ(result.status, exit_policy_error);
+    EXPECT_EQ(result.err, GetParam().message + "\n");
+
+    const auto rows = records(result.out);
+    ASSERT_EQ(rows.size(), 1 + GetParam().years_kept);
+    EXPECT_EQ(rows[0], header);
+    std::vector<std::string_view> clean_args = GetParam().clean_args;
+    clean_args.push_back("--csv");
+    const Output clean = run(clean_args);
+    ASSERT_EQ(clean.status, exit_done);
+    const auto clean_rows = records(clean.out);
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        EXPECT_EQ(rows[r], clean_rows.at(r)) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WalkFailure,
+    ::testing::Values(
+        // Reset fails, so no year runs.
+        FailureCase{{"--premiums", "abc"}, "\"abc\" is an invalid float.", 0},
+        FailureCase{{"--term", " 5 "}, "\" 5 \" is an invalid integer.", 0},
+        FailureCase{{"--premiums", "1,000"}, "\"1,000\" is an invalid float.", 0},
+        // ln(1 + -1) in year 2's Pay expenses: year 1 is kept.
+        FailureCase{{"--increase-e", "-1"}, "Floating point division by zero.", 1},
+        FailureCase{{"--increase-e", "-2"}, "Invalid floating point operation.", 1},
+        // Ages 98, 99 and 100 have rates; 101 has none.
+        FailureCase{{"--age", "98", "--term", "5"},
+                    "No mortality rate for age 101; the table covers ages 0 to 100.",
+                    3,
+                    {"--age", "98", "--term", "3"}},
+        FailureCase{
+            {"--age", "-1"}, "No mortality rate for age -1; the table covers ages 0 to 100.", 0}));
+
+TEST(Walk, InfinitiesCarriedAlongAreWritten) {
+    const auto rows = records(run({"--csv", "--term", "0", "--sa", "inf"}).out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][12], "inf");  // death_benefit
+    EXPECT_EQ(rows[1][14], "-inf"); // sterling_fund
+}
+
+} // namespace
+} // namespace unitfund
