@@ -260,7 +260,9 @@ TEST(Form1DeathTest, ClosingTheWindowInTheMiddleOfAYearEndsTheProgramWithExitCod
             form.show();
             click(form, {"Resetbtn", "premiumbtn", "Button1"});
             QTimer::singleShot(0, &form, &QWidget::close);
-            std::exit(QApplication::exec());
+            // main returns what exec returns. _Exit, because the application
+            // object of this binary's main is still alive here.
+            std::_Exit(QApplication::exec());
         },
         testing::ExitedWithCode(0), "");
 }
