@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "print_args.h"
+
 namespace unitfund {
 namespace {
 
@@ -21,6 +23,9 @@ struct NamedBox {
     std::string_view option;
     std::string_view edit_name;
 };
+void PrintTo(const NamedBox& c, std::ostream* os) {
+    *os << "--" << c.option;
+}
 class OptionName : public ::testing::TestWithParam<NamedBox> {};
 
 TEST_P(OptionName, SetsItsOwnBoxAndNoOther) {
@@ -57,6 +62,9 @@ struct ValueCase {
     std::vector<std::string_view> args;
     std::string premiums;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    print_args(c.args, os);
+}
 class OptionValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(OptionValue, IsTakenAsTyped) {
@@ -90,6 +98,9 @@ struct UsageCase {
     std::vector<std::string_view> args;
     std::string reason;
 };
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    print_args(c.args, os);
+}
 class BadUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(BadUsage, SaysWhy) {

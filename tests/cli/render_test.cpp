@@ -112,6 +112,10 @@ struct ShortestCase {
     double value;
     std::string text;
 };
+// With the NaN's sign, so that the two NaNs get two names.
+void PrintTo(const ShortestCase& c, std::ostream* os) {
+    *os << (std::isnan(c.value) && std::signbit(c.value) ? "-" : "") << c.text;
+}
 class ShortestText : public ::testing::TestWithParam<ShortestCase> {};
 
 TEST_P(ShortestText, ReadsBackToTheSameValue) {

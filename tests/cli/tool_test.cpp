@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "print_args.h"
 #include <sys/wait.h>
 
 #include "cli/run.h"
@@ -63,6 +65,9 @@ struct ExitCase {
     std::vector<std::string_view> args;
     int status;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    print_args(c.args, os);
+}
 class ToolExit : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ToolExit, MatchesRunTable) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "print_args.h"
+
 #include "cli/run.h"
 
 namespace unitfund {
@@ -144,6 +146,9 @@ struct YearsCase {
     std::vector<std::string_view> args;
     std::vector<std::string> years; // the year field of every row, in order
 };
+void PrintTo(const YearsCase& c, std::ostream* os) {
+    print_args(c.args, os);
+}
 class WalkLength : public ::testing::TestWithParam<YearsCase> {};
 
 TEST_P(WalkLength, RunsTheTermAndStops) {
@@ -179,6 +184,9 @@ struct FailureCase {
     std::size_t years_kept;
     std::vector<std::string_view> clean_args = {}; // a walk whose first years are those kept
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    print_args(c.args, os);
+}
 class WalkFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(WalkFailure, KeepsTheCompletedYearsThenGivesTheMessage) {
