@@ -12,11 +12,14 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/assumptions.h"
 #include "ui/amount_text.h"
+#include "ui/explanation.h"
 #include "ui/locale_settings.h"
+#include "ui/value_labels.h"
 
 #ifdef Q_OS_WIN
 #include <cwchar>
@@ -28,15 +31,29 @@ namespace unitfund {
 namespace {
 
 // Every label is as big as its text on one line, with its top-left corner
-// fixed; an empty label keeps one pixel so that it shows nothing.
+// fixed; an empty label keeps one pixel so that it shows nothing. A blanked
+// amount loses its explanation with it.
 void set_label_text(QLabel* label, const QString& text) {
     label->setText(text);
+    if (text.isEmpty())
+        label->setToolTip(QString());
     label->resize(text.isEmpty() ? QSize(1, 1)
                                  : label->fontMetrics().size(Qt::TextSingleLine, text));
 }
 
 void set_label_text(QLabel* label, const std::string& text) {
     set_label_text(label, QString::fromStdString(text));
+}
+
+QString from_view(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Each explanation becomes the tooltip of the label showing its amount.
+void show_explanations(const QWidget& form, const Explanations& explanations) {
+    for (const Explanation& explanation : explanations)
+        form.findChild<QLabel*>(from_view(explanation.label))
+            ->setToolTip(QString::fromStdString(explanation.text));
 }
 
 // The desktop's message font at the size it has at 96 dots per inch: the whole
@@ -78,6 +95,13 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     // the controls are listed in.
     ui.Shape2->lower();
     ui.Shape1->lower();
+
+    // A screen reader names each amount; the boxes take their captions' names
+    // from the buddies set in form1.ui.
+    for (const ValueLabel& value : value_labels)
+        findChild<QLabel*>(from_view(value.object_name))
+            ->setAccessibleName(from_view(value.amount_name));
+    show_explanations(*this, explain_start());
 
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -130,6 +154,7 @@ void TForm1::ResetbtnClick() {
         }
         policy.reset(texts, settings);
         resetlabels();
+        show_explanations(*this, explain_reset(policy.state(), settings));
     });
 }
 
@@ -139,6 +164,7 @@ void TForm1::premiumbtnClick() {
         set_label_text(ui.premiumlabel, pound_text(paid.premium, settings));
         showfunds();
         set_label_text(ui.AMClabel, QString());
+        show_explanations(*this, explain(paid, settings));
     });
 }
 
@@ -147,6 +173,7 @@ void TForm1::Button1Click() {
         const UnitsAllocated allocated = policy.allocateUnits();
         set_label_text(ui.alloclabel, pound_text(allocated.allocation, settings));
         set_label_text(ui.Label24, pound_text(allocated.non_allocation, settings));
+        show_explanations(*this, explain(allocated, settings));
     });
 }
 
@@ -155,13 +182,15 @@ void TForm1::Button2Click() {
         const UnitsBought bought = policy.buyUnits();
         set_label_text(ui.bidlabel, pound_text(bought.bid_value, settings));
         set_label_text(ui.Label26, pound_text(bought.spread, settings));
+        show_explanations(*this, explain(bought, settings));
     });
 }
 
 void TForm1::Button5Click() {
     handle([this] {
-        policy.invest();
+        const Invested invested = policy.invest();
         resetlabels();
+        show_explanations(*this, explain(invested, settings));
     });
 }
 
@@ -170,14 +199,16 @@ void TForm1::Button7Click() {
         const ExpensesPaid paid = policy.payExpenses();
         set_label_text(ui.explabel, currency_text(paid.expenses, settings));
         showfunds();
+        show_explanations(*this, explain(paid, settings));
     });
 }
 
 void TForm1::Button3Click() {
     handle([this] {
-        policy.rollOneYear();
+        const YearRolled rolled = policy.rollOneYear();
         showfunds();
         set_label_text(ui.explabel, QString());
+        show_explanations(*this, explain(rolled, settings));
     });
 }
 
@@ -187,6 +218,7 @@ void TForm1::Button6Click() {
         set_label_text(ui.AMClabel, currency_text(paid.amc_cash, settings));
         showfunds();
         set_label_text(ui.deathlabel, QString());
+        show_explanations(*this, explain(paid, settings));
     });
 }
 
@@ -195,6 +227,7 @@ void TForm1::Button4Click() {
         const DeathBenefitPaid paid = policy.deathBenefit();
         set_label_text(ui.deathlabel, currency_text(paid.death_benefit, settings));
         showfunds();
+        show_explanations(*this, explain(paid, settings));
     });
 }
 

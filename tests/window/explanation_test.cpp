@@ -1,0 +1,61 @@
+// What the window tells about its figures: the tooltips that explain the
+// amounts, and the names a screen reader reads.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include <string>
+
+#include "model/assumptions.h"
+#include "ui/form1.h"
+#include "window_test_support.h"
+
+namespace unitfund {
+namespace {
+
+using namespace testing_support;
+
+TEST(Form1Explains, EachAmountInItsTooltipUntilTheLabelIsBlanked) {
+    TForm1 form(uk_settings());
+    click(form, {"Resetbtn", "premiumbtn", "Button1", "Button2"});
+    EXPECT_EQ(label(form, "bidlabel")->toolTip(),
+              "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475");
+    EXPECT_EQ(label(form, "Label26")->toolTip(),
+              "Bid/offer spread = allocation £500 − bid value £475 = £25");
+
+    // Invest blanks the premium's path and moves the funds.
+    click(form, {"Button5"});
+    EXPECT_EQ(label(form, "bidlabel")->toolTip(), "");
+    EXPECT_EQ(label(form, "Label26")->toolTip(), "");
+    EXPECT_EQ(label(form, "unitlabel")->toolTip(), "Unit fund = £0 + bid value £475 = £475");
+
+    // Roll one year blanks the expenses and explains the grown funds.
+    click(form, {"Button7", "Button3"});
+    EXPECT_EQ(label(form, "explabel")->toolTip(), "");
+    EXPECT_EQ(label(form, "unitlabel")->toolTip(), "Unit fund = (1 + return 0.07) × £475 = £508");
+}
+
+TEST(Form1Explains, EveryBoxByItsCaptionAndEveryAmountByName) {
+    TForm1 form(uk_settings());
+    const auto spoken = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
+    };
+    for (const AssumptionInfo& info : assumption_infos)
+        EXPECT_EQ(spoken(box(form, std::string(info.edit_name).c_str())), info.caption);
+
+    const std::pair<const char*, const char*> amounts[] = {
+        {"premiumlabel", "Premium"},        {"alloclabel", "Allocation"},
+        {"Label24", "Non-allocation"},      {"bidlabel", "Bid value"},
+        {"Label26", "Bid/offer spread"},    {"unitlabel", "Unit fund"},
+        {"sterlinglabel", "Sterling fund"}, {"AMClabel", "Management charge"},
+        {"explabel", "Expenses"},           {"deathlabel", "Cost of death benefit"},
+        {"Label25", "Premiums paid"},       {"Label27", "Year"},
+    };
+    for (const auto& [name, amount] : amounts)
+        EXPECT_EQ(spoken(label(form, name)), amount) << name;
+}
+
+} // namespace
+} // namespace unitfund
