@@ -43,14 +43,14 @@ TableOptions parse_options(std::span<const std::string_view> args) {
         const std::string_view name = body.substr(0, equals);
         const bool inline_value = equals != std::string_view::npos;
 
-        if (name == "csv" || name == "help") {
+        if (name == "csv" || name == "explain" || name == "help") {
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
             if (name == "help") {
                 options.help = true;
                 return options;
             }
-            options.csv = true;
+            (name == "csv" ? options.csv : options.explain) = true;
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
@@ -66,6 +66,9 @@ TableOptions parse_options(std::span<const std::string_view> args) {
         }
         options.texts[static_cast<std::size_t>(*box)] = std::string(value);
     }
+    // Both replace the table, so asking for both can only be a mistake.
+    if (options.csv && options.explain)
+        throw UsageError("options --csv and --explain cannot be combined");
     return options;
 }
 
@@ -91,16 +94,17 @@ std::string usage_text() {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv] [--help]\n"
-                       "\n"
-                       "Presses Reset with the assumption texts, then runs the eight steps in\n"
-                       "cycle order, year after year, until no step is available, and prints\n"
-                       "every amount the window shows: a header row, then one row per policy\n"
-                       "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
-                       "\n"
-                       "Assumptions: each option takes one text, exactly as it would be typed\n"
-                       "into the window's box (read with the locale's separators), and defaults\n"
-                       "to that box's default text.\n";
+    std::string text =
+        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"
+        "\n"
+        "Presses Reset with the assumption texts, then runs the eight steps in\n"
+        "cycle order, year after year, until no step is available, and prints\n"
+        "every amount the window shows: a header row, then one row per policy\n"
+        "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
+        "\n"
+        "Assumptions: each option takes one text, exactly as it would be typed\n"
+        "into the window's box (read with the locale's separators), and defaults\n"
+        "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
         text += line(with_value(info.box), padded(std::string(info.edit_name), 6) + "  " +
                                                padded(quoted_caption(info), caption_width) +
@@ -111,11 +115,15 @@ std::string usage_text() {
     text += line("--csv", "CSV (RFC 4180, CRLF line ends) with the same");
     text += line("", "header, every number as the shortest text that reads");
     text += line("", "back to the same binary64, \".\" as decimal point");
+    text += line("--explain", "an event log instead, one line per step that ran,");
+    text += line("", "\"Year 1, Buy units: Bid value = ...\": each amount");
+    text += line("", "the step shows, worked out from its operands");
     text += line("--help", "this text, and nothing else");
     text += "\n"
             "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
             "the arithmetic or the mortality table stopped it (the message goes to\n"
-            "standard error, after the years already completed); 2 on bad usage.\n";
+            "standard error, after the years already completed, or with --explain\n"
+            "the steps); 2 on bad usage.\n";
     return text;
 }
 

@@ -13,6 +13,7 @@ namespace unitfund {
 struct TableOptions {
     AssumptionTexts texts = default_assumption_texts(); // as typed into the boxes
     bool csv = false;
+    bool explain = false; // the event log instead of the table
     bool help = false;
 };
 
@@ -31,7 +32,8 @@ std::string_view option_name(AssumptionBox box);
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // "--help" ends the reading, so whatever follows it is not looked at.
 // Throws UsageError for an unknown option, a positional argument, an option
-// without its value or "--csv"/"--help" with one.
+// without its value, "--csv"/"--explain"/"--help" with one, or "--csv" with
+// "--explain".
 TableOptions parse_options(std::span<const std::string_view> args);
 
 // The help: synopsis, every option with its box, caption and default text,

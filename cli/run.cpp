@@ -1,8 +1,10 @@
 #include "cli/run.h"
 
 #include <ostream>
+#include <string>
 
 #include "cli/csv_text.h"
+#include "cli/event_log.h"
 #include "cli/options.h"
 #include "cli/table_text.h"
 #include "cli/walk.h"
@@ -21,6 +23,18 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
     }
     if (options.help) {
         out << usage_text();
+        return exit_done;
+    }
+
+    if (options.explain) {
+        const EventLog log = explain_walk(options.texts, settings);
+        for (const std::string& line : log.lines)
+            out << line << '\n';
+        out.flush();
+        if (log.failure) {
+            err << error_sentence(*log.failure) << '\n';
+            return exit_policy_error;
+        }
         return exit_done;
     }
 

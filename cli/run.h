@@ -14,10 +14,11 @@ inline constexpr int exit_policy_error = 1; // a text, the arithmetic or the tab
 inline constexpr int exit_usage = 2;        // the command line was not understood
 
 // The whole tool: reads the arguments after the program's name, walks the
-// policy with the given number settings and writes the table or CSV to `out`.
-// A failure of the walk writes the rows of the years completed before it to
-// `out`, flushes `out`, and then writes the window's error sentence to `err`,
-// so on a shared terminal the message follows the rows. Bad usage writes the
+// policy with the given number settings and writes the table, CSV or event
+// log to `out`. A failure of the walk writes the rows of the years completed
+// before it (or the log's lines of the steps run before it) to `out`, flushes
+// `out`, and then writes the window's error sentence to `err`, so on a shared
+// terminal the message follows the rows. Bad usage writes the
 // reason and the usage to `err`; --help writes the usage to `out`.
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
               std::ostream& out, std::ostream& err);

@@ -123,13 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
                       UsageCase{{"--csv=yes"}, "option --csv takes no value"},
                       UsageCase{{"--help="}, "option --help takes no value"},
+                      UsageCase{{"--explain=1"}, "option --explain takes no value"},
+                      UsageCase{{"--explain", "--csv"},
+                                "options --csv and --explain cannot be combined"},
                       // the reading stops at the first fault, --help after it or not
                       UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     const std::string usage = usage_text();
     EXPECT_TRUE(usage.starts_with(
-        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv] [--help]\n"));
+        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"));
     for (const AssumptionInfo& info : assumption_infos) {
         const std::string option = "  --" + std::string(option_name(info.box)) + " TEXT ";
         const std::size_t at = usage.find(option);
