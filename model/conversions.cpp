@@ -1,5 +1,7 @@
 #include "model/conversions.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,15 +29,6 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower) {
             return false;
     }
     return true;
-}
-
-std::string_view trim_controls(std::string_view text) {
-    const auto is_blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // A decimal number split into its parts, as checked by the grammar.
@@ -84,14 +77,28 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
     if (decimal != '.' && text.find('.') != std::string_view::npos)
         throw invalid();
 
-    std::string normal(text);
-    if (decimal != '.') {
-        if (const std::size_t at = normal.find(decimal); at != std::string::npos)
-            normal[at] = '.';
-    }
-    const std::string_view s = trim_controls(normal);
-    if (s.size() > max_text_bytes)
+    // The first decimal separator stands for the point; it is replaced before
+    // the blanks are trimmed, so even a blank separator is never trimmed.
+    const std::size_t point_at = decimal == '.' ? std::string_view::npos : text.find(decimal);
+    const auto is_blank = [&](std::size_t i) {
+        return i != point_at && static_cast<unsigned char>(text[i]) <= 32;
+    };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && is_blank(first))
+        ++first;
+    while (last > first && is_blank(last - 1))
+        --last;
+    if (last - first > max_text_bytes)
         throw invalid();
+    // Only a separator other than "." needs a copy with the point put in.
+    std::array<char, max_text_bytes> with_point;
+    std::string_view s = text.substr(first, last - first);
+    if (decimal != '.' && point_at != std::string_view::npos) {
+        std::copy(s.begin(), s.end(), with_point.begin());
+        with_point[point_at - first] = '.';
+        s = std::string_view(with_point.data(), s.size());
+    }
 
     DecimalParts parts;
     std::size_t pos = 0;
@@ -100,11 +107,13 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
     const std::string_view number = s.substr(pos);
     if (number.empty())
         throw invalid();
-    if (equals_ignoring_case(number, "inf"))
-        return parts.negative ? -std::numeric_limits<double>::infinity()
-                              : std::numeric_limits<double>::infinity();
-    if (equals_ignoring_case(number, "nan"))
-        return std::numeric_limits<double>::quiet_NaN();
+    if (number.size() == 3 && !is_digit(number.front())) {
+        if (equals_ignoring_case(number, "inf"))
+            return parts.negative ? -std::numeric_limits<double>::infinity()
+                                  : std::numeric_limits<double>::infinity();
+        if (equals_ignoring_case(number, "nan"))
+            return std::numeric_limits<double>::quiet_NaN();
+    }
 
     parts.int_digits = take_digits(s, pos);
     if (pos < s.size() && s[pos] == '.') {
@@ -128,25 +137,41 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
     if (pos != s.size())
         throw invalid();
 
-    // Rebuild it in the one form std::from_chars is given, which then does the
-    // correctly rounded decimal-to-binary step.
-    std::string plain;
-    plain.reserve(s.size() + 16);
-    if (parts.negative)
-        plain += '-';
-    plain += parts.int_digits.empty() ? std::string_view("0") : parts.int_digits;
-    plain += '.';
-    plain += parts.frac_digits.empty() ? std::string_view("0") : parts.frac_digits;
-    plain += 'e';
-    plain += std::to_string(parts.exponent);
-
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error == std::errc::result_out_of_range) {
+    const auto out_of_range = [&parts] {
         const double magnitude = overflows(parts) ? std::numeric_limits<double>::infinity() : 0.0;
         return parts.negative ? -magnitude : magnitude;
-    }
-    if (error != std::errc() || end != plain.data() + plain.size())
+    };
+
+    // std::from_chars does the correctly rounded decimal-to-binary step. Most
+    // texts are already in a form it reads whole once a "+" is dropped.
+    const std::string_view unsigned_text = s.substr(s.front() == '+' ? 1 : 0);
+    double value = 0;
+    const auto [read_to, read_error] =
+        std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value);
+    if (read_error == std::errc::result_out_of_range)
+        return out_of_range();
+    if (read_error == std::errc() && read_to == unsigned_text.data() + unsigned_text.size())
+        return value;
+
+    // The others ("5.", ".", "E5", "1e+") are rebuilt as [-]digits.digits e
+    // exponent, with a 0 for missing digits.
+    std::array<char, max_text_bytes + 16> plain;
+    char* out = plain.data();
+    const auto append = [&out](std::string_view piece) {
+        out = std::copy(piece.begin(), piece.end(), out);
+    };
+    if (parts.negative)
+        append("-");
+    append(parts.int_digits.empty() ? std::string_view("0") : parts.int_digits);
+    append(".");
+    append(parts.frac_digits.empty() ? std::string_view("0") : parts.frac_digits);
+    append("e");
+    out = std::to_chars(out, plain.data() + plain.size(), parts.exponent).ptr;
+
+    const auto [end, error] = std::from_chars(plain.data(), out, value);
+    if (error == std::errc::result_out_of_range)
+        return out_of_range();
+    if (error != std::errc() || end != out)
         throw invalid(); // cannot happen for a text the grammar accepted
     return value;
 }

@@ -15,6 +15,7 @@ const NumberSettings point_comma{}; // "." and ","
 const NumberSettings comma_point{.decimal_separator = ',', .thousands_separator = '.'};
 const NumberSettings point_blank{.decimal_separator = '.', .thousands_separator = ' '};
 const NumberSettings same_separators{.decimal_separator = '.', .thousands_separator = '.'};
+const NumberSettings blank_point{.decimal_separator = ' ', .thousands_separator = ','};
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -95,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(CommaDecimal, AcceptedDecimal,
                                            DecimalCase{&comma_point, "1000", 1000},
                                            DecimalCase{&comma_point, ",5", 0.5},
                                            DecimalCase{&comma_point, "-1,5e3", -1500}));
+
+// A blank decimal separator stands for the point before anything is trimmed.
+INSTANTIATE_TEST_SUITE_P(BlankDecimal, AcceptedDecimal,
+                         ::testing::Values(DecimalCase{&blank_point, "1 5", 1.5},
+                                           DecimalCase{&blank_point, " 5 ", 0.5}));
 
 // A text at the length limit still reads; ties go to even.
 TEST(DecimalConversion, LongestTextAndRoundingTies) {
