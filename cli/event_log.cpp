@@ -29,7 +29,7 @@ EventLog explain_walk(const AssumptionTexts& texts, const NumberSettings& settin
             note(Step::DeathBenefit, explain(policy.deathBenefit(), settings));
         }
     } catch (const PolicyError& error) {
-        log.failure = error.what();
+        log.failure = error.message();
     }
     return log;
 }

@@ -11,7 +11,7 @@ namespace unitfund {
 
 struct EventLog {
     std::vector<std::string> lines;     // one per step run, without line end
-    std::optional<std::string> failure; // the model's message (what()), if a step failed
+    std::optional<std::string> failure; // the model's message, if a step failed
 };
 
 // The same walk as walk_policy, told event by event: each step's line holds

@@ -56,7 +56,7 @@ PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& setti
         while (policy.available().contains(Step::PayPremium))
             walk.rows.push_back(run_year(policy));
     } catch (const PolicyError& error) {
-        walk.failure = error.what();
+        walk.failure = error.message();
     }
     return walk;
 }

@@ -12,7 +12,7 @@ namespace unitfund {
 
 struct PolicyWalk {
     std::vector<YearRow> rows;          // every year that ran to its death benefit
-    std::optional<std::string> failure; // the model's message (what()), if a step failed
+    std::optional<std::string> failure; // the model's message, if a step failed
 };
 
 // Presses Reset with the texts, then runs the eight steps in cycle order, year

@@ -21,7 +21,6 @@
 
 namespace {
 
-using unitfund::fuzzing::as_what;
 using unitfund::fuzzing::require;
 
 // The accepted grammar, written as a pattern rather than the conversion's
@@ -116,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(same_value(value, *expected), "the value is the normal form's value");
     } catch (const unitfund::ConversionError& error) {
         require(!expected.has_value(), "a rejected text is not a number");
-        require(error.what() == as_what("\"" + text + "\" is an invalid float"),
+        require(error.message() == "\"" + text + "\" is an invalid float",
                 "the message quotes the whole text");
     }
     return 0;

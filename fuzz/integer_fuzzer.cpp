@@ -18,7 +18,6 @@
 
 namespace {
 
-using unitfund::fuzzing::as_what;
 using unitfund::fuzzing::require;
 
 std::optional<std::int32_t> expected_value(std::string_view text) {
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(value == *expected, "the value is the low 32 bits of the number");
     } catch (const unitfund::ConversionError& error) {
         require(!expected.has_value(), "a rejected text is not an integer");
-        require(error.what() == as_what("\"" + text + "\" is an invalid integer"),
+        require(error.message() == "\"" + text + "\" is an invalid integer",
                 "the message quotes the whole text");
     }
     return 0;

@@ -16,10 +16,4 @@ inline void require(bool holds, std::string_view property) {
     std::abort();
 }
 
-// An error's message as what() hands it on: a C string, so a message that
-// quotes a text holding a NUL byte ends at that byte.
-inline std::string_view as_what(std::string_view message) {
-    return message.substr(0, message.find('\0'));
-}
-
 } // namespace unitfund::fuzzing

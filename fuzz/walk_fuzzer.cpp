@@ -119,7 +119,7 @@ bool names_a_box(std::string_view message, const AssumptionTexts& texts) {
         const bool term = i == static_cast<std::size_t>(AssumptionBox::Term);
         const std::string quoted =
             "\"" + texts[i] + (term ? "\" is an invalid integer" : "\" is an invalid float");
-        if (message == fuzzing::as_what(quoted))
+        if (message == quoted)
             return true;
     }
     return false;
@@ -169,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         policy.available() == available,
                     "a refused step changes nothing");
         } catch (const PolicyError& error) {
-            require(choice >= 8 ? names_a_box(error.what(), choice == 8 ? texts : defaults)
-                                : is_step_fault(error.what()),
+            require(choice >= 8 ? names_a_box(error.message(), choice == 8 ? texts : defaults)
+                                : is_step_fault(error.message()),
                     "the fault is one the operation may raise");
             require(same(policy.state(), state) && same(policy.assumptions(), assumptions) &&
                         policy.available() == available,

@@ -2,14 +2,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace unitfund {
 
-// Every fault the policy model reports; what() is the message the user sees
-// (the error dialog adds the final full stop).
+// Every fault the policy model reports. message() is the text the user sees
+// (the error dialog adds the final full stop), whole even where it quotes a
+// box text holding a NUL byte; what() is the same text as a C string, so it
+// ends at such a byte.
 class PolicyError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PolicyError(std::string message)
+        : std::runtime_error(message)
+        , message_(std::move(message)) {}
+
+    const std::string& message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A box's text is not a number: "\"abc\" is an invalid float".

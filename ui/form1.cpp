@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "model/assumptions.h"
+#include "model/errors.h"
 #include "ui/amount_text.h"
 #include "ui/explanation.h"
 #include "ui/locale_settings.h"
@@ -135,6 +136,8 @@ template <typename Work> void TForm1::handle(Work&& work) {
         std::forward<Work>(work)();
         enablesteps();
         return;
+    } catch (const PolicyError& error) {
+        message = error.message();
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {

@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "cli/run.h"
+#include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
 
-const NumberSettings uk{.decimal_separator = '.',
-                        .thousands_separator = ',',
-                        .currency_symbol = "\u00a3",
-                        .positive_currency_pattern = 0,
-                        .negative_currency_pattern = 1};
+const NumberSettings uk = testing_support::uk_settings();
 
 struct Log {
     int status;

@@ -8,11 +8,12 @@
 
 #include "cli/csv_text.h"
 #include "cli/table_text.h"
+#include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
 
-const NumberSettings uk{'.', ',', "\xc2\xa3", 0, 1};
+const NumberSettings uk = testing_support::uk_settings();
 const NumberSettings german{',', '.', "\xe2\x82\xac", 3, 8};
 
 // Year 1 of the default policy, to the digits the texts need.

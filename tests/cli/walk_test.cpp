@@ -10,11 +10,12 @@
 #include "print_args.h"
 
 #include "cli/run.h"
+#include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
 
-const NumberSettings uk{'.', ',', "\xc2\xa3", 0, 1};
+const NumberSettings uk = testing_support::uk_settings();
 
 struct Output {
     int status;

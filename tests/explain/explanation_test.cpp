@@ -8,6 +8,7 @@
 
 #include "model/assumptions.h"
 #include "model/policy.h"
+#include "support/uk_settings.h"
 
 namespace unitfund {
 
@@ -18,11 +19,7 @@ void PrintTo(const Explanation& explanation, std::ostream* out) {
 
 namespace {
 
-const NumberSettings uk{.decimal_separator = '.',
-                        .thousands_separator = ',',
-                        .currency_symbol = "\u00a3",
-                        .positive_currency_pattern = 0,
-                        .negative_currency_pattern = 1};
+const NumberSettings uk = testing_support::uk_settings();
 
 // One event of the walk and what it explains.
 struct Event {

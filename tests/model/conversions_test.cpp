@@ -118,7 +118,7 @@ TEST_P(RejectedDecimal, NamesTheWholeText) {
         decimal_from_text(c.text, *c.settings);
         FAIL() << '"' << c.text << "\" was accepted";
     } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), "\"" + c.text + "\" is an invalid float");
+        EXPECT_EQ(e.message(), "\"" + c.text + "\" is an invalid float");
     }
 }
 
@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DecimalCase{&point_comma, "\xc2\xa0"
                                                 "5"}, // a no-break space is no blank
                       DecimalCase{&point_comma, "5\x7f"},
+                      DecimalCase{&point_comma, std::string("5\0x", 3)}, // quoted whole
                       DecimalCase{&point_comma, std::string(256, '1')},
                       DecimalCase{&point_comma, " " + std::string(255, '1') + "x"}));
 
@@ -197,7 +198,7 @@ TEST_P(RejectedInteger, NamesTheWholeText) {
         integer_from_text(text);
         FAIL() << '"' << text << "\" was accepted";
     } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), "\"" + text + "\" is an invalid integer");
+        EXPECT_EQ(e.message(), "\"" + text + "\" is an invalid integer");
     }
 }
 

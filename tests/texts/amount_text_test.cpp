@@ -1,3 +1,4 @@
+#include "support/uk_settings.h"
 #include "ui/amount_text.h"
 
 #include <cmath>
@@ -13,11 +14,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double largest = std::numeric_limits<double>::max();
 
-const NumberSettings uk{.decimal_separator = '.',
-                        .thousands_separator = ',',
-                        .currency_symbol = "\u00a3",
-                        .positive_currency_pattern = 0,
-                        .negative_currency_pattern = 1};
+const NumberSettings uk = testing_support::uk_settings();
 const NumberSettings us{.decimal_separator = '.',
                         .thousands_separator = ',',
                         .currency_symbol = "$",

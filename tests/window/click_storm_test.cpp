@@ -22,6 +22,7 @@
 #include <string>
 
 #include "model/assumptions.h"
+#include "model/errors.h"
 #include "model/policy.h"
 #include "ui/amount_text.h"
 #include "ui/error_message.h"
@@ -65,8 +66,8 @@ public:
         try {
             apply(index, boxes);
             return std::nullopt;
-        } catch (const std::exception& error) {
-            return std::string(error.what());
+        } catch (const PolicyError& error) {
+            return error.message();
         }
     }
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "model/number_settings.h"
+#include "support/uk_settings.h"
 #include "ui/form1.h"
 
 // Failures show texts as texts.
@@ -23,11 +24,6 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace unitfund::testing_support {
-
-// The United Kingdom's settings, as the tests' expected texts assume them.
-inline NumberSettings uk_settings() {
-    return {'.', ',', "£", 0, 1};
-}
 
 template <typename Widget> Widget* child(const QWidget& form, const char* name) {
     auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
