@@ -74,6 +74,15 @@ QFont large_font() {
     return font;
 }
 
+// The icon in all its sizes. Files added with their size are read only when
+// that size is drawn, so a window system that shows no icon pays nothing.
+QIcon application_icon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/unitfund-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
@@ -106,7 +115,7 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
 
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/unitfund.ico")));
+    setWindowIcon(application_icon());
     // uic takes only the size of a top-level form, not its place.
     move(130, 118);
 }

@@ -5,7 +5,7 @@
 #   include(resources/resources.cmake)
 #   unitfund_add_resources(unitfund)
 #
-# In the program, QIcon(":/icons/unitfund.ico") holds all six sizes.
+# In the program, :/icons/unitfund-<size>.png gives each of the six sizes.
 
 function(unitfund_add_resources target)
   set(dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
