@@ -1,5 +1,6 @@
 // The tool's streams and exit statuses.
 #include "cli/run.h"
+#include "library_run.h"
 
 #include <sstream>
 #include <string>
@@ -11,17 +12,6 @@
 
 namespace unitfund {
 namespace {
-
-struct Output {
-    int status;
-    std::string out, err;
-};
-
-Output run(std::vector<std::string_view> args) {
-    std::ostringstream out, err;
-    const int status = run_table(args, NumberSettings{}, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(RunTable, BadUsageGivesTheReasonAndTheUsageOnErr) {
     const Output result = run({"--premiums", "1", "--bogus"});

@@ -15,21 +15,10 @@
 #include <sys/wait.h>
 
 #include "cli/run.h"
+#include "library_run.h"
 
 namespace unitfund {
 namespace {
-
-struct Output {
-    int status;
-    std::string out, err;
-};
-
-// The library with the default settings, which the C locale gives.
-Output run(std::vector<std::string_view> args) {
-    std::ostringstream out, err;
-    const int status = run_table(args, NumberSettings{}, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
