@@ -15,4 +15,4 @@ std::string error_sentence(std::string_view message);
 // choices, with CR LF line breaks.
 std::string error_dialog_text(std::string_view message);
 
-}  // namespace unitfund
+} // namespace unitfund
