@@ -1,5 +1,6 @@
 #include "ui/amount_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -16,13 +17,6 @@ constexpr int lowest_fixed_exponent = -5;
 constexpr int highest_fixed_exponent = 14;
 // Integer parts longer than this are written in the short scientific form.
 constexpr int longest_integer_part = 255;
-
-std::string decimal_integer(std::int32_t value) {
-    std::string text(12, '\0'); // "-2147483648" and room to spare
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    text.resize(static_cast<std::size_t>(end - text.data()));
-    return text;
-}
 
 std::string fixed_text(const DecimalDigits& value, char decimal_separator) {
     std::string integer_part;
@@ -48,7 +42,7 @@ std::string scientific_text(const DecimalDigits& value, char decimal_separator) 
         text += decimal_separator;
         text += value.digits.substr(1);
     }
-    return text + 'E' + decimal_integer(value.exponent);
+    return text + 'E' + integer_text(value.exponent);
 }
 
 std::string grouped(const std::string& digits, char thousands_separator) {
@@ -68,7 +62,7 @@ std::string grouped(const std::string& digits, char thousands_separator) {
 std::string short_integer_text(const DecimalDigits& amount, char decimal_separator) {
     const DecimalDigits two = round_to_digits(amount, 2);
     const std::string text{two.digit_at(0), decimal_separator, two.digit_at(1), 'E', '+'};
-    return text + decimal_integer(two.exponent);
+    return text + integer_text(two.exponent);
 }
 
 std::string laid_out(std::string_view layout, std::string_view symbol, std::string_view digits) {
@@ -85,22 +79,25 @@ std::string laid_out(std::string_view layout, std::string_view symbol, std::stri
     return text;
 }
 
-std::string in_positive_pattern(std::string_view digits, const NumberSettings& settings) {
-    const int pattern = settings.positive_currency_pattern;
-    if (pattern < 0 || pattern >= static_cast<int>(positive_currency_layouts.size())) {
+// The digits in the layout that `pattern` numbers; a number with no layout
+// gives the digits alone.
+template <std::size_t count>
+std::string in_pattern(const std::array<std::string_view, count>& layouts, int pattern,
+                       std::string_view symbol, std::string_view digits) {
+    if (pattern < 0 || pattern >= static_cast<int>(count)) {
         return std::string(digits);
     }
-    return laid_out(positive_currency_layouts[static_cast<std::size_t>(pattern)],
-                    settings.currency_symbol, digits);
+    return laid_out(layouts[static_cast<std::size_t>(pattern)], symbol, digits);
+}
+
+std::string in_positive_pattern(std::string_view digits, const NumberSettings& settings) {
+    return in_pattern(positive_currency_layouts, settings.positive_currency_pattern,
+                      settings.currency_symbol, digits);
 }
 
 std::string in_negative_pattern(std::string_view digits, const NumberSettings& settings) {
-    const int pattern = settings.negative_currency_pattern;
-    if (pattern < 0 || pattern >= static_cast<int>(negative_currency_layouts.size())) {
-        return std::string(digits);
-    }
-    return laid_out(negative_currency_layouts[static_cast<std::size_t>(pattern)],
-                    settings.currency_symbol, digits);
+    return in_pattern(negative_currency_layouts, settings.negative_currency_pattern,
+                      settings.currency_symbol, digits);
 }
 
 } // namespace
@@ -156,7 +153,10 @@ std::string currency_text(double amount, const NumberSettings& settings) {
 }
 
 std::string integer_text(std::int32_t value) {
-    return decimal_integer(value);
+    std::string text(12, '\0'); // "-2147483648" and room to spare
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return text;
 }
 
 } // namespace unitfund

@@ -160,8 +160,7 @@ void TForm1::ResetbtnClick() {
     handle([this] {
         AssumptionTexts texts;
         for (const AssumptionInfo& info : assumption_infos) {
-            const auto* box = findChild<QLineEdit*>(
-                QString::fromUtf8(info.edit_name.data(), qsizetype(info.edit_name.size())));
+            const auto* box = findChild<QLineEdit*>(from_view(info.edit_name));
             texts[static_cast<std::size_t>(info.box)] = box->text().toStdString();
         }
         policy.reset(texts, settings);
