@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "bench/ratio_report.h"
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 namespace {
 

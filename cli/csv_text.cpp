@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 namespace unitfund {
 

@@ -2,7 +2,7 @@
 
 #include "model/errors.h"
 #include "model/policy.h"
-#include "ui/explanation.h"
+#include "texts/explanation.h"
 
 namespace unitfund {
 

@@ -8,7 +8,7 @@
 #endif
 
 #include "cli/run.h"
-#include "ui/locale_settings.h"
+#include "texts/locale_settings.h"
 
 int main(int argc, char** argv) {
 #ifdef _WIN32

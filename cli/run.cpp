@@ -8,7 +8,7 @@
 #include "cli/options.h"
 #include "cli/table_text.h"
 #include "cli/walk.h"
-#include "ui/error_message.h"
+#include "texts/error_message.h"
 
 namespace unitfund {
 

@@ -15,7 +15,7 @@
 
 #include "fuzz/property.h"
 #include "fuzz/separators.h"
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 namespace {
 

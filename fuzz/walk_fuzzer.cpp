@@ -18,7 +18,7 @@
 #include "model/assumptions.h"
 #include "model/errors.h"
 #include "model/policy.h"
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 namespace {
 

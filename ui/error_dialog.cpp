@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/error_message.h"
+#include "texts/error_message.h"
 
 namespace unitfund {
 

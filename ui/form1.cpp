@@ -1,5 +1,7 @@
 #include "ui/form1.h"
 
+#include "ui_form1.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -17,10 +19,10 @@
 
 #include "model/assumptions.h"
 #include "model/errors.h"
-#include "ui/amount_text.h"
-#include "ui/explanation.h"
-#include "ui/locale_settings.h"
-#include "ui/value_labels.h"
+#include "texts/amount_text.h"
+#include "texts/explanation.h"
+#include "texts/locale_settings.h"
+#include "texts/value_labels.h"
 
 #ifdef Q_OS_WIN
 #include <cwchar>
@@ -87,24 +89,25 @@ QIcon application_icon() {
 
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
     , settings(std::move(settings)) {
-    ui.setupUi(this);
+    ui->setupUi(this);
 
     // A .ui file holds no pixel sizes, so both text styles are set here.
     setFont(small_font());
     for (QLabel* label :
-         {ui.Label17,  ui.Label18,    ui.nonlabel, ui.Label20,   ui.spreadlabel,   ui.Label28,
-          ui.Label29,  ui.Label30,    ui.Label19,  ui.Label22,   ui.premiumlabel,  ui.alloclabel,
-          ui.Label24,  ui.bidlabel,   ui.Label26,  ui.unitlabel, ui.sterlinglabel, ui.AMClabel,
-          ui.explabel, ui.deathlabel, ui.Label25,  ui.Label27})
+         {ui->Label17,  ui->Label18,    ui->nonlabel, ui->Label20,   ui->spreadlabel,   ui->Label28,
+          ui->Label29,  ui->Label30,    ui->Label19,  ui->Label22,   ui->premiumlabel,  ui->alloclabel,
+          ui->Label24,  ui->bidlabel,   ui->Label26,  ui->unitlabel, ui->sterlinglabel, ui->AMClabel,
+          ui->explabel, ui->deathlabel, ui->Label25,  ui->Label27})
         label->setFont(large_font());
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
 
     // The fund frames stay beneath the texts written on them, whatever order
     // the controls are listed in.
-    ui.Shape2->lower();
-    ui.Shape1->lower();
+    ui->Shape2->lower();
+    ui->Shape1->lower();
 
     // A screen reader names each amount; the boxes take their captions' names
     // from the buddies set in form1.ui.
@@ -119,6 +122,8 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     // uic takes only the size of a top-level form, not its place.
     move(130, 118);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
@@ -172,9 +177,9 @@ void TForm1::ResetbtnClick() {
 void TForm1::premiumbtnClick() {
     handle([this] {
         const PremiumPaid paid = policy.payPremium();
-        set_label_text(ui.premiumlabel, pound_text(paid.premium, settings));
+        set_label_text(ui->premiumlabel, pound_text(paid.premium, settings));
         showfunds();
-        set_label_text(ui.AMClabel, QString());
+        set_label_text(ui->AMClabel, QString());
         show_explanations(*this, explain(paid, settings));
     });
 }
@@ -182,8 +187,8 @@ void TForm1::premiumbtnClick() {
 void TForm1::Button1Click() {
     handle([this] {
         const UnitsAllocated allocated = policy.allocateUnits();
-        set_label_text(ui.alloclabel, pound_text(allocated.allocation, settings));
-        set_label_text(ui.Label24, pound_text(allocated.non_allocation, settings));
+        set_label_text(ui->alloclabel, pound_text(allocated.allocation, settings));
+        set_label_text(ui->Label24, pound_text(allocated.non_allocation, settings));
         show_explanations(*this, explain(allocated, settings));
     });
 }
@@ -191,8 +196,8 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     handle([this] {
         const UnitsBought bought = policy.buyUnits();
-        set_label_text(ui.bidlabel, pound_text(bought.bid_value, settings));
-        set_label_text(ui.Label26, pound_text(bought.spread, settings));
+        set_label_text(ui->bidlabel, pound_text(bought.bid_value, settings));
+        set_label_text(ui->Label26, pound_text(bought.spread, settings));
         show_explanations(*this, explain(bought, settings));
     });
 }
@@ -208,7 +213,7 @@ void TForm1::Button5Click() {
 void TForm1::Button7Click() {
     handle([this] {
         const ExpensesPaid paid = policy.payExpenses();
-        set_label_text(ui.explabel, currency_text(paid.expenses, settings));
+        set_label_text(ui->explabel, currency_text(paid.expenses, settings));
         showfunds();
         show_explanations(*this, explain(paid, settings));
     });
@@ -218,7 +223,7 @@ void TForm1::Button3Click() {
     handle([this] {
         const YearRolled rolled = policy.rollOneYear();
         showfunds();
-        set_label_text(ui.explabel, QString());
+        set_label_text(ui->explabel, QString());
         show_explanations(*this, explain(rolled, settings));
     });
 }
@@ -226,9 +231,9 @@ void TForm1::Button3Click() {
 void TForm1::Button6Click() {
     handle([this] {
         const AmcPaid paid = policy.payAmc();
-        set_label_text(ui.AMClabel, currency_text(paid.amc_cash, settings));
+        set_label_text(ui->AMClabel, currency_text(paid.amc_cash, settings));
         showfunds();
-        set_label_text(ui.deathlabel, QString());
+        set_label_text(ui->deathlabel, QString());
         show_explanations(*this, explain(paid, settings));
     });
 }
@@ -236,7 +241,7 @@ void TForm1::Button6Click() {
 void TForm1::Button4Click() {
     handle([this] {
         const DeathBenefitPaid paid = policy.deathBenefit();
-        set_label_text(ui.deathlabel, currency_text(paid.death_benefit, settings));
+        set_label_text(ui->deathlabel, currency_text(paid.death_benefit, settings));
         showfunds();
         show_explanations(*this, explain(paid, settings));
     });
@@ -244,15 +249,15 @@ void TForm1::Button4Click() {
 
 void TForm1::showfunds() {
     const PolicyState& state = policy.state();
-    set_label_text(ui.unitlabel, currency_text(state.UNIT_FUND, settings));
-    set_label_text(ui.sterlinglabel, currency_text(state.STERLING_FUND, settings));
-    set_label_text(ui.Label25, currency_text(state.PREMIUMS_PAID, settings));
-    set_label_text(ui.Label27, integer_text(state.YEAR));
+    set_label_text(ui->unitlabel, currency_text(state.UNIT_FUND, settings));
+    set_label_text(ui->sterlinglabel, currency_text(state.STERLING_FUND, settings));
+    set_label_text(ui->Label25, currency_text(state.PREMIUMS_PAID, settings));
+    set_label_text(ui->Label27, integer_text(state.YEAR));
 }
 
 void TForm1::resetlabels() {
     showfunds();
-    for (QLabel* label : {ui.premiumlabel, ui.alloclabel, ui.Label24, ui.bidlabel, ui.Label26})
+    for (QLabel* label : {ui->premiumlabel, ui->alloclabel, ui->Label24, ui->bidlabel, ui->Label26})
         set_label_text(label, QString());
 }
 
@@ -261,10 +266,10 @@ void TForm1::resetlabels() {
 void TForm1::enablesteps() {
     const StepSet available = policy.available();
     const std::pair<Step, QPushButton*> buttons[] = {
-        {Step::PayPremium, ui.premiumbtn}, {Step::AllocateUnits, ui.Button1},
-        {Step::BuyUnits, ui.Button2},      {Step::Invest, ui.Button5},
-        {Step::PayExpenses, ui.Button7},   {Step::RollOneYear, ui.Button3},
-        {Step::PayAmc, ui.Button6},        {Step::DeathBenefit, ui.Button4},
+        {Step::PayPremium, ui->premiumbtn}, {Step::AllocateUnits, ui->Button1},
+        {Step::BuyUnits, ui->Button2},      {Step::Invest, ui->Button5},
+        {Step::PayExpenses, ui->Button7},   {Step::RollOneYear, ui->Button3},
+        {Step::PayAmc, ui->Button6},        {Step::DeathBenefit, ui->Button4},
     };
     for (const auto& [step, button] : buttons)
         button->setEnabled(available.contains(step));

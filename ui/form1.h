@@ -2,10 +2,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "model/number_settings.h"
 #include "model/policy.h"
 #include "ui/error_dialog.h"
-#include "ui_form1.h"
+
+namespace Ui {
+class TForm1; // written by uic from form1.ui
+}
 
 namespace unitfund {
 
@@ -20,6 +25,7 @@ public:
     // The settings decide how amounts read; they are read again from the
     // locale whenever the system announces that it has changed.
     explicit TForm1(NumberSettings settings, QWidget* parent = nullptr);
+    ~TForm1() override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -48,7 +54,8 @@ private:
     void resetlabels();
     void enablesteps();
 
-    Ui::TForm1 ui;
+    // Held by pointer so that users of this header need no uic output.
+    const std::unique_ptr<Ui::TForm1> ui;
     NumberSettings settings;
     Policy policy;
     ErrorDialog errors{this};

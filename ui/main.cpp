@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "ui/form1.h"
-#include "ui/locale_settings.h"
+#include "texts/locale_settings.h"
 
 int main(int argc, char* argv[]) {
     // The window is laid out in physical pixels: no scaling for the screen.

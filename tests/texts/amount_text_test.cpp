@@ -1,5 +1,5 @@
 #include "support/uk_settings.h"
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 #include <cmath>
 #include <limits>

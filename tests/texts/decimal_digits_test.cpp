@@ -1,4 +1,4 @@
-#include "ui/decimal_digits.h"
+#include "texts/decimal_digits.h"
 
 #include <limits>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "ui/locale_settings.h"
+#include "texts/locale_settings.h"
 
 #include <climits>
 #include <clocale>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 namespace unitfund {
 

@@ -24,8 +24,8 @@
 #include "model/assumptions.h"
 #include "model/errors.h"
 #include "model/policy.h"
-#include "ui/amount_text.h"
-#include "ui/error_message.h"
+#include "texts/amount_text.h"
+#include "texts/error_message.h"
 #include "ui/form1.h"
 #include "window_test_support.h"
 

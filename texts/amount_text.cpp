@@ -1,12 +1,12 @@
-#include "ui/amount_text.h"
+#include "texts/amount_text.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
-#include "ui/currency_patterns.h"
-#include "ui/decimal_digits.h"
+#include "texts/currency_patterns.h"
+#include "texts/decimal_digits.h"
 
 namespace unitfund {
 

@@ -1,4 +1,4 @@
-#include "ui/explanation.h"
+#include "texts/explanation.h"
 
 #include <cstddef>
 #include <string>

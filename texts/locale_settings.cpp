@@ -1,4 +1,4 @@
-#include "ui/locale_settings.h"
+#include "texts/locale_settings.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-#include "ui/currency_patterns.h"
+#include "texts/currency_patterns.h"
 
 namespace unitfund {
 

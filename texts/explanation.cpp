@@ -1,10 +1,10 @@
-#include "ui/explanation.h"
+#include "texts/explanation.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "ui/amount_text.h"
-#include "ui/value_labels.h"
+#include "texts/amount_text.h"
+#include "texts/value_labels.h"
 
 namespace unitfund {
 

@@ -1,4 +1,4 @@
-#include "ui/error_message.h"
+#include "texts/error_message.h"
 
 namespace unitfund {
 
