@@ -65,7 +65,8 @@ bool overflows(const DecimalParts& parts) {
 
 double decimal_from_text(std::string_view text, const NumberSettings& settings) {
     const auto invalid = [text] {
-        return ConversionError("\"" + std::string(text) + "\" is an invalid float");
+        return ConversionError(ConversionError::Kind::Float,
+                               "\"" + std::string(text) + "\" is an invalid float");
     };
     const char decimal = settings.decimal_separator;
     const char thousands = settings.thousands_separator;
@@ -178,7 +179,8 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
 
 std::int32_t integer_from_text(std::string_view text) {
     const auto invalid = [text] {
-        return ConversionError("\"" + std::string(text) + "\" is an invalid integer");
+        return ConversionError(ConversionError::Kind::Integer,
+                               "\"" + std::string(text) + "\" is an invalid integer");
     };
     if (text.size() > max_text_bytes)
         throw invalid();
