@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "cli/html_text.h"
-#include "cli/table_text.h"
 #include "texts/amount_text.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 
