@@ -54,7 +54,7 @@ TableOptions parse_options(std::span<const std::string_view> args) {
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
-        if (!box)
+        if (!box && name != "report")
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -64,11 +64,22 @@ TableOptions parse_options(std::span<const std::string_view> args) {
         } else {
             throw UsageError("option --" + std::string(name) + " needs a value");
         }
-        options.texts[static_cast<std::size_t>(*box)] = std::string(value);
+        if (box) {
+            options.texts[static_cast<std::size_t>(*box)] = std::string(value);
+        } else if (value.empty()) {
+            throw UsageError("option --report needs a file name, or - for standard output");
+        } else {
+            options.report = std::string(value);
+        }
     }
     // Both replace the table, so asking for both can only be a mistake.
     if (options.csv && options.explain)
         throw UsageError("options --csv and --explain cannot be combined");
+    // The report holds the table and the explanations already.
+    for (const auto& [asked, other] :
+         {std::pair{options.csv, "--csv"}, {options.explain, "--explain"}})
+        if (asked && options.report)
+            throw UsageError(std::string("options --report and ") + other + " cannot be combined");
     return options;
 }
 
@@ -94,17 +105,17 @@ std::string usage_text() {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text =
-        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"
-        "\n"
-        "Presses Reset with the assumption texts, then runs the eight steps in\n"
-        "cycle order, year after year, until no step is available, and prints\n"
-        "every amount the window shows: a header row, then one row per policy\n"
-        "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
-        "\n"
-        "Assumptions: each option takes one text, exactly as it would be typed\n"
-        "into the window's box (read with the locale's separators), and defaults\n"
-        "to that box's default text.\n";
+    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]...\n"
+                       "                      [--csv | --explain | --report FILE] [--help]\n"
+                       "\n"
+                       "Presses Reset with the assumption texts, then runs the eight steps in\n"
+                       "cycle order, year after year, until no step is available, and prints\n"
+                       "every amount the window shows: a header row, then one row per policy\n"
+                       "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
+                       "\n"
+                       "Assumptions: each option takes one text, exactly as it would be typed\n"
+                       "into the window's box (read with the locale's separators), and defaults\n"
+                       "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
         text += line(with_value(info.box), padded(std::string(info.edit_name), 6) + "  " +
                                                padded(quoted_caption(info), caption_width) +
@@ -118,12 +129,19 @@ std::string usage_text() {
     text += line("--explain", "an event log instead, one line per step that ran,");
     text += line("", "\"Year 1, Buy units: Bid value = ...\": each amount");
     text += line("", "the step shows, worked out from its operands");
+    text += line("--report FILE", "the whole policy as one HTML page, to FILE (\"-\":");
+    text += line("", "standard output): the assumptions, every year's");
+    text += line("", "figures with their explanations as tooltips, a");
+    text += line("", "chart of the funds and the profit signature, and");
+    text += line("", "the profit test; self-contained, for any browser");
+    text += line("", "or for printing");
     text += line("--help", "this text, and nothing else");
     text += "\n"
             "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
             "the arithmetic or the mortality table stopped it (the message goes to\n"
             "standard error, after the years already completed, or with --explain\n"
-            "the steps); 2 on bad usage.\n";
+            "the steps; a report is written all the same, with the message in it);\n"
+            "2 on bad usage.\n";
     return text;
 }
 

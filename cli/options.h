@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,9 @@ struct TableOptions {
     AssumptionTexts texts = default_assumption_texts(); // as typed into the boxes
     bool csv = false;
     bool explain = false; // the event log instead of the table
+    // --report FILE: the HTML report instead, written to FILE, or to standard
+    // output for "-"
+    std::optional<std::string> report;
     bool help = false;
 };
 
@@ -31,9 +35,10 @@ std::string_view option_name(AssumptionBox box);
 // exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // "--help" ends the reading, so whatever follows it is not looked at.
-// Throws UsageError for an unknown option, a positional argument, an option
-// without its value, "--csv"/"--explain"/"--help" with one, or "--csv" with
-// "--explain".
+// "--report FILE" takes its value the same way; the file name must not be
+// empty. Throws UsageError for an unknown option, a positional argument, an
+// option without its value, "--csv"/"--explain"/"--help" with one, "--csv"
+// with "--explain", or "--report" with either.
 TableOptions parse_options(std::span<const std::string_view> args);
 
 // The help: synopsis, every option with its box, caption and default text,
