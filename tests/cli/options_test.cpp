@@ -94,6 +94,17 @@ TEST(ParseOptions, CsvAndHelp) {
     EXPECT_TRUE(parse({"--csv", "--help", "--no-such-option"}).help);
 }
 
+TEST(ParseOptions, ReportTakesAFileNameAsAnyOptionTakesItsText) {
+    EXPECT_FALSE(parse({}).report);
+    EXPECT_EQ(parse({"--report", "policy.html"}).report, "policy.html");
+    EXPECT_EQ(parse({"--report=-"}).report, "-");
+    EXPECT_EQ(parse({"--report", "--csv"}).report, "--csv");
+    EXPECT_EQ(parse({"--report", "a", "--report", "b c"}).report, "b c");
+    const TableOptions with_texts = parse({"--term", "3", "--report", "r.html", "--sa=9"});
+    EXPECT_EQ(text_of(with_texts, AssumptionBox::Term), "3");
+    EXPECT_EQ(text_of(with_texts, AssumptionBox::Sa), "9");
+}
+
 struct UsageCase {
     std::vector<std::string_view> args;
     std::string reason;
@@ -114,25 +125,30 @@ TEST_P(BadUsage, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadUsage,
-    ::testing::Values(UsageCase{{"--bogus"}, "unknown option '--bogus'"},
-                      UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
-                      UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
-                      UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
-                      UsageCase{{"1000"}, "unexpected argument '1000'"},
-                      UsageCase{{"--"}, "unexpected argument '--'"},
-                      UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
-                      UsageCase{{"--csv=yes"}, "option --csv takes no value"},
-                      UsageCase{{"--help="}, "option --help takes no value"},
-                      UsageCase{{"--explain=1"}, "option --explain takes no value"},
-                      UsageCase{{"--explain", "--csv"},
-                                "options --csv and --explain cannot be combined"},
-                      // the reading stops at the first fault, --help after it or not
-                      UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
+    ::testing::Values(
+        UsageCase{{"--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
+        UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
+        UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
+        UsageCase{{"1000"}, "unexpected argument '1000'"},
+        UsageCase{{"--"}, "unexpected argument '--'"},
+        UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
+        UsageCase{{"--csv=yes"}, "option --csv takes no value"},
+        UsageCase{{"--help="}, "option --help takes no value"},
+        UsageCase{{"--explain=1"}, "option --explain takes no value"},
+        UsageCase{{"--explain", "--csv"}, "options --csv and --explain cannot be combined"},
+        UsageCase{{"--report"}, "option --report needs a value"},
+        UsageCase{{"--report="}, "option --report needs a file name, or - for standard output"},
+        UsageCase{{"--report", "r.html", "--csv"}, "options --report and --csv cannot be combined"},
+        UsageCase{{"--explain", "--report=-"}, "options --report and --explain cannot be combined"},
+        // the reading stops at the first fault, --help after it or not
+        UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     const std::string usage = usage_text();
-    EXPECT_TRUE(usage.starts_with(
-        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"));
+    EXPECT_TRUE(
+        usage.starts_with("Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]...\n"
+                          "                      [--csv | --explain | --report FILE] [--help]\n"));
     for (const AssumptionInfo& info : assumption_infos) {
         const std::string option = "  --" + std::string(option_name(info.box)) + " TEXT ";
         const std::size_t at = usage.find(option);
@@ -144,6 +160,7 @@ TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
         EXPECT_TRUE(line.ends_with("default " + std::string(info.default_text))) << line;
     }
     EXPECT_NE(usage.find("\n  --csv "), std::string::npos);
+    EXPECT_NE(usage.find("\n  --report FILE "), std::string::npos);
     EXPECT_NE(usage.find("\n  --help "), std::string::npos);
 }
 
