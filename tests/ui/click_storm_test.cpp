@@ -82,7 +82,7 @@ public:
         QStringList names{"Resetbtn"};
         for (std::size_t i = 0; i < all_steps.size(); ++i)
             if (policy_.available().contains(all_steps[i]))
-                names << step_buttons[i];
+                names << qtext(step_buttons[i]);
         return names;
     }
 
