@@ -51,7 +51,10 @@ enum Text : std::size_t {
 };
 
 // What the window must show, kept from the test's policy by the window's
-// rules: which step writes and blanks which text.
+// rules: which step writes and blanks which text. This reading of the step
+// order and of the display is the test's own on purpose, written here
+// rather than taken from Policy::run or the step table (texts/step_texts.h):
+// a mistake in those must show up as a difference, not be copied.
 class Expected {
 public:
     explicit Expected(NumberSettings settings)
