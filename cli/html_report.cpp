@@ -58,7 +58,8 @@ footer { margin-top: 2em; color: #555; font-size: .85em; }
   .scroll { overflow: visible; }
   .walk { width: 100%; font-size: 6.8pt; }
   .walk th, .walk td { padding: 1.5pt 2pt; }
-  .walk thead th { overflow-wrap: anywhere; }
+  /* A figure too wide for its share of the page wraps rather than being cut off. */
+  .walk td.num { white-space: normal; overflow-wrap: anywhere; }
   .profit { font-size: 7.5pt; }
   th, td { padding: 1.5pt 4pt; }
   thead { display: table-header-group; }
