@@ -27,6 +27,14 @@ AssumptionTexts default_assumption_texts() {
     return texts;
 }
 
+std::string localised_default_text(std::string_view text, const NumberSettings& settings) {
+    std::string localised(text);
+    for (char& c : localised)
+        if (c == '.')
+            c = settings.decimal_separator;
+    return localised;
+}
+
 Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings) {
     const auto decimal = [&](AssumptionBox box) {
         return decimal_from_text(texts[static_cast<std::size_t>(box)], settings);

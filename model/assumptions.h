@@ -44,6 +44,11 @@ extern const std::array<AssumptionInfo, assumption_count> assumption_infos;
 // The texts every box holds when the window opens.
 AssumptionTexts default_assumption_texts();
 
+// A default text as the user's locale writes numbers: its "." becomes the
+// decimal separator, so that the decimal conversion reads it back.
+//   "0.5" with ',' -> "0,5"   "0.5" with '.' -> "0.5"   "1000" -> "1000"
+std::string localised_default_text(std::string_view text, const NumberSettings& settings);
+
 inline constexpr std::size_t mortality_table_size = 101; // attained ages 0 to 100
 
 struct Assumptions {
