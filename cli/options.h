@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,11 @@ struct TableOptions {
     bool csv = false;
     bool explain = false; // the event log instead of the table
     bool help = false;
+    bool profit = false; // the profit test instead of the walk
+    // The risk discount rate's text as typed; none: the default text, written
+    // with the locale's decimal separator (default_risk_discount_text).
+    std::optional<std::string> risk_discount;
+    bool zeroise = false; // hold the reserves that remove later losses
 };
 
 // The command line is not one the tool understands; what() says why, in a
@@ -31,9 +37,11 @@ std::string_view option_name(AssumptionBox box);
 // exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // "--help" ends the reading, so whatever follows it is not looked at.
+// "--risk-discount" takes its text in the same two forms.
 // Throws UsageError for an unknown option, a positional argument, an option
-// without its value, "--csv"/"--explain"/"--help" with one, or "--csv" with
-// "--explain".
+// without its value, "--csv"/"--explain"/"--help"/"--profit"/"--zeroise"
+// with one, "--csv" with "--explain", or "--risk-discount" or "--zeroise"
+// without "--profit".
 TableOptions parse_options(std::span<const std::string_view> args);
 
 // The help: synopsis, every option with its box, caption and default text,

@@ -6,11 +6,42 @@
 #include "cli/csv_text.h"
 #include "cli/event_log.h"
 #include "cli/options.h"
+#include "cli/profit_table.h"
 #include "cli/table_text.h"
 #include "cli/walk.h"
 #include "texts/error_message.h"
+#include "texts/profit_explanation.h"
 
 namespace unitfund {
+
+namespace {
+
+// The profit test instead of the walk: all of it, or on any failure the
+// header alone (nothing with --explain) and the message.
+int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
+               std::ostream& err) {
+    const ProfitRun run = run_profit_test(
+        options.texts, options.risk_discount.value_or(default_risk_discount_text(settings)),
+        options.zeroise, settings);
+    if (run.test) {
+        if (options.explain) {
+            for (const std::string& line :
+                 explain_profit_test(run.years, run.basis, *run.test, settings))
+                out << line << '\n';
+        } else {
+            out << (options.csv ? profit_csv_text(*run.test)
+                                : profit_table_text(*run.test, settings));
+        }
+        return exit_done;
+    }
+    if (!options.explain)
+        out << (options.csv ? profit_rows_csv({}) : profit_rows_text({}, settings));
+    out.flush();
+    err << error_sentence(run.failure.value_or("")) << '\n';
+    return exit_policy_error;
+}
+
+} // namespace
 
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
               std::ostream& out, std::ostream& err) {
@@ -25,6 +56,9 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
         out << usage_text();
         return exit_done;
     }
+
+    if (options.profit)
+        return run_profit(options, settings, out, err);
 
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings);

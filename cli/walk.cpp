@@ -32,9 +32,12 @@ YearRow run_year(Policy& policy) {
     const YearRolled rolled = policy.rollOneYear();
     row.unit_after_roll = rolled.unit_after;
     row.sterling_after_roll = rolled.sterling_after;
+    row.sterling_i = rolled.sterling_i;
 
     row.amc = policy.payAmc().amc_cash;
-    row.death_benefit = policy.deathBenefit().death_benefit;
+    const DeathBenefitPaid death = policy.deathBenefit();
+    row.death_benefit = death.death_benefit;
+    row.mortality_rate = death.mortality_rate;
 
     const PolicyState& end = policy.state();
     row.unit_fund = end.UNIT_FUND;
