@@ -4,6 +4,7 @@
 
 #include "cli/csv_text.h"
 #include "cli/html_text.h"
+#include "cli/profit_table.h"
 #include "cli/svg_chart.h"
 #include "texts/amount_text.h"
 #include "texts/amounts.h"
@@ -191,12 +192,31 @@ constexpr std::array<std::string_view, 10> profit_headers = {
     "Signature",     "Discount", "Discounted signature",
     "Cumulative NPV"};
 
-// A summary figure: its name, its text, and its value as the CSV writes it.
-void summary_row(std::string& page, std::string_view csv_name, std::string_view name,
-                 const std::string& text, std::string_view value) {
-    page += "<tr data-name=\"" + esc(csv_name) + "\"><th scope=\"row\">" + esc(name) +
-            "</th><td class=\"num\" data-value=\"" + esc(value) + "\">" + esc(text) +
-            "</td></tr>\n";
+// The summary figures' names for people, by their names in the outputs.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> summary_names = {{
+    {"npv", "Net present value"},
+    {"epv_premiums", "Expected present value of the premiums"},
+    {"margin", "Profit margin"},
+    {"irr", "Internal rate of return"},
+    {"payback_year", "Discounted payback year"},
+}};
+
+// A year's line of the profit test's explanations, "Year 2: In force = ...;
+// Cash flow = ...", as each figure's sentence by the figure's name.
+std::string figure_sentence(std::string_view line, std::string_view name) {
+    const std::size_t colon = line.find(": ");
+    std::string_view rest = colon == std::string_view::npos ? line : line.substr(colon + 2);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("; ");
+        const std::string_view sentence = rest.substr(0, end);
+        if (sentence.starts_with(std::string(name) + " = ") ||
+            sentence.starts_with(std::string(name) + ": "))
+            return std::string(sentence);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 2);
+    }
+    return {};
 }
 
 void write_profit(std::string& page, const ReportContent& content, const NumberSettings& settings) {
@@ -220,38 +240,40 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
         return;
     }
     const ProfitTest& test = *profit.test;
+    const auto explanation = [&](std::size_t line) {
+        return line < profit.explanations.size() ? profit.explanations[line] : std::string();
+    };
     page += "<div class=\"scroll\"><table class=\"profit\">\n<thead><tr>";
     for (const std::string_view header : profit_headers)
         page += "<th scope=\"col\" class=\"num\">" + esc(header) + "</th>";
     page += "</tr></thead>\n<tbody>\n";
-    for (const ProfitRow& row : test.rows) {
+    for (std::size_t t = 0; t < test.rows.size(); ++t) {
+        const ProfitRow& row = test.rows[t];
+        const std::string line = explanation(t);
         page += "<tr>" + cell(integer_text(row.year));
-        for (const double value :
-             {row.in_force, row.cash_flow, row.profit, row.reserve, row.profit_after_reserves,
-              row.signature, row.discount, row.discounted_signature, row.cumulative_npv})
-            page += cell(general_text(value, settings));
+        for (std::size_t c = 0; c < profit_columns.size(); ++c)
+            page += cell(general_text(row.*profit_columns[c].figure, settings),
+                         figure_sentence(line, profit_headers[c + 1]));
         page += "</tr>\n";
     }
     page += "</tbody>\n</table></div>\n";
 
-    const auto optional_text = [&](const std::optional<double>& value) {
-        return value ? general_text(*value, settings) : std::string("none");
-    };
-    const auto optional_value = [](const std::optional<double>& value) {
-        return value ? shortest_text(*value) : std::string();
-    };
+    // Shown as --profit shows them; each cell also holds the CSV's value.
+    const std::vector<SummaryFigure> shown =
+        summary_figures(test, [&](double x) { return general_text(x, settings); });
+    const std::vector<SummaryFigure> values = summary_figures(test, shortest_text);
     page += "<table class=\"summary\">\n<tbody>\n";
-    summary_row(page, "npv", "Net present value", general_text(test.npv, settings),
-                shortest_text(test.npv));
-    summary_row(page, "epv_premiums", "Expected present value of the premiums",
-                general_text(test.epv_premiums, settings), shortest_text(test.epv_premiums));
-    summary_row(page, "margin", "Profit margin", optional_text(test.margin),
-                optional_value(test.margin));
-    summary_row(page, "irr", "Internal rate of return", optional_text(test.irr),
-                optional_value(test.irr));
-    summary_row(page, "payback_year", "Discounted payback year",
-                test.payback_year ? integer_text(*test.payback_year) : std::string("none"),
-                test.payback_year ? integer_text(*test.payback_year) : std::string());
+    for (std::size_t f = 0; f < shown.size(); ++f) {
+        std::string_view name = shown[f].name;
+        for (const auto& [output_name, people_name] : summary_names)
+            if (output_name == shown[f].name)
+                name = people_name;
+        const std::string tooltip = explanation(test.rows.size() + f);
+        page += "<tr data-name=\"" + esc(shown[f].name) + "\"><th scope=\"row\">" + esc(name) +
+                "</th><td class=\"num\" data-value=\"" + esc(values[f].text.value_or("")) + "\"" +
+                (tooltip.empty() ? std::string() : " title=\"" + esc(tooltip) + "\"") + ">" +
+                esc(shown[f].text.value_or("none")) + "</td></tr>\n";
+    }
     page += "</tbody>\n</table>\n</section>\n";
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/explained_walk.h"
 #include "model/assumptions.h"
@@ -17,6 +18,8 @@ struct ProfitSection {
     bool zeroise = false;
     std::optional<ProfitTest> test;     // when it ran
     std::optional<std::string> failure; // the model's message, when it failed
+    // What --explain --profit prints: a line a year, then one a summary figure.
+    std::vector<std::string> explanations;
 };
 
 // Everything one report shows.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "model/profit_test.h"
+
 namespace unitfund {
 
 namespace {
@@ -20,6 +22,23 @@ std::optional<AssumptionBox> box_named(std::string_view name) {
     if (found == option_names.end())
         return std::nullopt;
     return static_cast<AssumptionBox>(found - option_names.begin());
+}
+
+constexpr std::string_view risk_discount_option = "risk-discount";
+
+// The options that take no value, each with the choice it makes.
+bool* flag_named(TableOptions& options, std::string_view name) {
+    if (name == "csv")
+        return &options.csv;
+    if (name == "explain")
+        return &options.explain;
+    if (name == "help")
+        return &options.help;
+    if (name == "profit")
+        return &options.profit;
+    if (name == "zeroise")
+        return &options.zeroise;
+    return nullptr;
 }
 
 std::string quoted(std::string_view text) {
@@ -43,18 +62,16 @@ TableOptions parse_options(std::span<const std::string_view> args) {
         const std::string_view name = body.substr(0, equals);
         const bool inline_value = equals != std::string_view::npos;
 
-        if (name == "csv" || name == "explain" || name == "help") {
+        if (bool* const flag = flag_named(options, name)) {
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
-            if (name == "help") {
-                options.help = true;
+            *flag = true;
+            if (name == "help")
                 return options;
-            }
-            (name == "csv" ? options.csv : options.explain) = true;
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
-        if (!box && name != "report")
+        if (!box && name != "report" && name != risk_discount_option)
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -66,6 +83,8 @@ TableOptions parse_options(std::span<const std::string_view> args) {
         }
         if (box) {
             options.texts[static_cast<std::size_t>(*box)] = std::string(value);
+        } else if (name == risk_discount_option) {
+            options.risk_discount = std::string(value);
         } else if (value.empty()) {
             throw UsageError("option --report needs a file name, or - for standard output");
         } else {
@@ -80,6 +99,12 @@ TableOptions parse_options(std::span<const std::string_view> args) {
          {std::pair{options.csv, "--csv"}, {options.explain, "--explain"}})
         if (asked && options.report)
             throw UsageError(std::string("options --report and ") + other + " cannot be combined");
+    // The walk has no use for them: without --profit (or the report, which
+    // holds the profit test) they would be ignored in silence.
+    if (options.risk_discount && !options.profit && !options.report)
+        throw UsageError("option --risk-discount needs --profit or --report");
+    if (options.zeroise && !options.profit && !options.report)
+        throw UsageError("option --zeroise needs --profit or --report");
     return options;
 }
 
@@ -97,6 +122,8 @@ std::string usage_text() {
     };
     std::size_t option_width = 0;
     std::size_t caption_width = 0;
+    const std::string risk_discount_with_value = "--" + std::string(risk_discount_option) + " TEXT";
+    option_width = risk_discount_with_value.size();
     for (const AssumptionInfo& info : assumption_infos) {
         option_width = std::max(option_width, with_value(info.box).size());
         caption_width = std::max(caption_width, quoted_caption(info).size());
@@ -105,8 +132,9 @@ std::string usage_text() {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]...\n"
-                       "                      [--csv | --explain | --report FILE] [--help]\n"
+    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
+                       "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
+                       "                      [--report FILE] [--help]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
@@ -137,11 +165,24 @@ std::string usage_text() {
     text += line("", "or for printing");
     text += line("--help", "this text, and nothing else");
     text += "\n"
+            "The insurer's profit test of the walk, per policy in force at the start\n"
+            "of each year (--csv and --explain apply to it too):\n";
+    text += line("--profit", "instead of the walk, one row per year: year in_force");
+    text += line("", "cash_flow profit reserve profit_after_reserves");
+    text += line("", "signature discount discounted_signature cumulative_npv;");
+    text += line("", "then npv epv_premiums margin irr payback_year, each");
+    text += line("", "on a line of its own (\"none\", or an empty CSV cell,");
+    text += line("", "for a figure that does not exist)");
+    text += line(risk_discount_with_value, "the risk discount rate, typed like a rate box's");
+    text += line("", "text; default " + std::string(risk_discount_default));
+    text += line("--zeroise", "hold the reserves that remove every loss after year 1");
+    text += "\n"
             "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
             "the arithmetic or the mortality table stopped it (the message goes to\n"
             "standard error, after the years already completed, or with --explain\n"
-            "the steps; a report is written all the same, with the message in it);\n"
-            "2 on bad usage.\n";
+            "the steps; with --profit after the header alone, and with --explain\n"
+            "--profit alone; a report is written all the same, with the message in\n"
+            "it); 2 on bad usage.\n";
     return text;
 }
 

@@ -19,6 +19,11 @@ struct TableOptions {
     // output for "-"
     std::optional<std::string> report;
     bool help = false;
+    bool profit = false; // the profit test instead of the walk
+    // The risk discount rate's text as typed; none: the default text, written
+    // with the locale's decimal separator (default_risk_discount_text).
+    std::optional<std::string> risk_discount;
+    bool zeroise = false; // hold the reserves that remove later losses
 };
 
 // The command line is not one the tool understands; what() says why, in a
@@ -35,10 +40,12 @@ std::string_view option_name(AssumptionBox box);
 // exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // "--help" ends the reading, so whatever follows it is not looked at.
-// "--report FILE" takes its value the same way; the file name must not be
-// empty. Throws UsageError for an unknown option, a positional argument, an
-// option without its value, "--csv"/"--explain"/"--help" with one, "--csv"
-// with "--explain", or "--report" with either.
+// "--report FILE" and "--risk-discount TEXT" take their values the same
+// way; the file name must not be empty. Throws UsageError for an unknown
+// option, a positional argument, an option without its value,
+// "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with
+// "--explain", "--report" with either, or "--risk-discount" or "--zeroise"
+// without "--profit" or "--report".
 TableOptions parse_options(std::span<const std::string_view> args);
 
 // The help: synopsis, every option with its box, caption and default text,

@@ -12,20 +12,32 @@
 #include "cli/html_report.h"
 #include "cli/options.h"
 #include "cli/page_language.h"
+#include "cli/profit_table.h"
 #include "cli/table_text.h"
 #include "cli/walk.h"
 #include "texts/error_message.h"
+#include "texts/profit_explanation.h"
 
 namespace unitfund {
 
 namespace {
 
-// The profit test of a walk that ran its term.
+// The profit test of a walk with its explanations; none for a walk that
+// stopped early (its message is the walk's, said once).
 ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& walk,
                              const NumberSettings& settings) {
     ProfitSection profit;
-    profit.risk_discount_text = "0.1";
-    (void)options, (void)walk, (void)settings; // the profit test is not wired in yet
+    profit.risk_discount_text =
+        options.risk_discount.value_or(default_risk_discount_text(settings));
+    profit.zeroise = options.zeroise;
+    if (walk.failure)
+        return profit;
+    ProfitRun run =
+        run_profit_test(options.texts, profit.risk_discount_text, options.zeroise, settings);
+    if (run.test)
+        profit.explanations = explain_profit_test(run.years, run.basis, *run.test, settings);
+    profit.test = std::move(run.test);
+    profit.failure = std::move(run.failure);
     return profit;
 }
 
@@ -35,8 +47,7 @@ ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& w
 int write_report(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
                  std::ostream& err) {
     ReportContent content{options.texts, explain_years(options.texts, settings), {}};
-    if (!content.walk.failure)
-        content.profit = profit_section(options, content.walk, settings);
+    content.profit = profit_section(options, content.walk, settings);
     const std::string page = html_report(content, settings, messages_language());
 
     const std::string& path = *options.report;
@@ -64,6 +75,31 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
     return exit_done;
 }
 
+// The profit test instead of the walk: all of it, or on any failure the
+// header alone (nothing with --explain) and the message.
+int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
+               std::ostream& err) {
+    const ProfitRun run = run_profit_test(
+        options.texts, options.risk_discount.value_or(default_risk_discount_text(settings)),
+        options.zeroise, settings);
+    if (run.test) {
+        if (options.explain) {
+            for (const std::string& line :
+                 explain_profit_test(run.years, run.basis, *run.test, settings))
+                out << line << '\n';
+        } else {
+            out << (options.csv ? profit_csv_text(*run.test)
+                                : profit_table_text(*run.test, settings));
+        }
+        return exit_done;
+    }
+    if (!options.explain)
+        out << (options.csv ? profit_rows_csv({}) : profit_rows_text({}, settings));
+    out.flush();
+    err << error_sentence(run.failure.value_or("")) << '\n';
+    return exit_policy_error;
+}
+
 } // namespace
 
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
@@ -80,6 +116,12 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
         return exit_done;
     }
 
+    // The report holds the profit test too, so it goes first.
+    if (options.report)
+        return write_report(options, settings, out, err);
+    if (options.profit)
+        return run_profit(options, settings, out, err);
+
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings);
         for (const std::string& line : log.lines)
@@ -91,9 +133,6 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
         }
         return exit_done;
     }
-
-    if (options.report)
-        return write_report(options, settings, out, err);
 
     const PolicyWalk walk = walk_policy(options.texts, settings);
     out << (options.csv ? csv_text(walk.rows) : table_text(walk.rows, settings));

@@ -33,6 +33,7 @@ void record(YearRow& row, const StepResult& result, const PolicyState& after) {
             } else if constexpr (std::is_same_v<Shown, YearRolled>) {
                 row.unit_after_roll = shown.unit_after;
                 row.sterling_after_roll = shown.sterling_after;
+                row.sterling_i = shown.sterling_i;
             } else if constexpr (std::is_same_v<Shown, AmcPaid>) {
                 row.amc = shown.amc_cash;
             } else if constexpr (std::is_same_v<Shown, DeathBenefitPaid>) {

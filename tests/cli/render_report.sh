@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the reports that the browser tests read, and has Chromium load each
 # one once: the default report for its DOM, a screenshot and a print on Letter
-# paper; the same page printed on A4; a forty-year report printed; and the DOM
+# paper; the same page printed on A4; an eighty-year report printed; and the DOM
 # of a report whose boxes hold markup. Also writes what the table tool prints
 # for the same policy, for the tests to compare.
 # Usage: render_report.sh UNITFUND_TABLE CHROMIUM OUTPUT_DIR
@@ -25,7 +25,7 @@ LC_ALL=$uk "$tool" --profit >"$out/profit.txt"
 LC_ALL=$uk "$tool" --profit --csv >"$out/profit.csv"
 # Chromium prints on Letter unless the page asks for another size.
 sed 's|<style>|<style>@page { size: A4; }|' "$out/default.html" >"$out/a4.html"
-LC_ALL=$uk "$tool" --term 40 --age 20 --report "$out/long.html"
+LC_ALL=$uk "$tool" --term 80 --age 15 --report "$out/long.html"
 # The premium's text is no number, so the walk stops at Reset: status 1.
 status=0
 LC_ALL=$swiss "$tool" --premiums '<script>alert(1)</script>' \

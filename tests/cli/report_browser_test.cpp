@@ -188,9 +188,11 @@ TEST(ChromiumDom, TheProfitSummaryIsTheCsvs) {
         EXPECT_EQ(attribute(start_tag, "data-value"), value) << name;
         const std::size_t text = cell + start_tag.size();
         const std::string shown = unescaped(dom.substr(text, dom.find("</td>", text) - text));
-        if (!value.empty()) {
-            EXPECT_THAT(profit_text, HasSubstr(name + " " + shown)) << name;
-        }
+        // --profit's summary line: the name, blanks, the figure's text.
+        for (const std::string& text_line : split(profit_text, "\n"))
+            if (text_line.starts_with(name + " "))
+                EXPECT_EQ(text_line.substr(text_line.find_first_not_of(' ', name.size())), shown)
+                    << name;
     }
     // One row a year, as many as the CSV's.
     EXPECT_EQ(body_rows(dom, "<table class=\"profit\">").size(),
@@ -322,7 +324,7 @@ TEST(ChromiumPrintLong, RepeatsTheWalksHeadersOnEveryPageOfIt) {
         ++pages_with_years;
         EXPECT_THAT(page, HasSubstr("At the year's end")) << "page with years but no head";
     }
-    EXPECT_GE(pages_with_years, 2u) << "forty years take more than a page";
+    EXPECT_GE(pages_with_years, 2u) << "eighty years take more than a page";
 }
 
 } // namespace
