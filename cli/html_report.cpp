@@ -28,8 +28,8 @@ h2 { font-size: 1.15rem; margin: 1.6rem 0 .5rem; padding-bottom: .15rem;
 p { margin: .4rem 0; }
 .lead { color: #444; }
 .scroll { overflow-x: auto; }
-table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
-th, td { padding: .2rem .5rem; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; font-size: .9em; }
+th, td { padding: .2rem .45rem; }
 thead th { background: #e9eef2; vertical-align: bottom; font-weight: 600; min-width: 3.5em; }
 thead tr:last-child th { border-bottom: 1px solid #8a8a8a; }
 th.group { text-align: center; border-left: 2px solid #fff; font-weight: 500; color: #333; }
@@ -48,6 +48,7 @@ th[scope=row] { text-align: left; font-weight: normal; }
 figure { margin: .5rem 0; break-inside: avoid; page-break-inside: avoid; }
 figure svg { display: block; width: 100%; max-width: 54rem; height: auto; }
 figcaption { color: #444; font-size: .9em; }
+@media screen and (min-width: 60rem) { .assumptions { columns: 2; } }
 details { margin: .6rem 0; }
 details li { margin: .15rem 0; }
 footer { margin-top: 2em; color: #555; font-size: .85em; }
