@@ -28,7 +28,7 @@ std::size_t count_of(const std::string& text, std::string_view part) {
 }
 
 ReportContent content_of(const AssumptionTexts& texts) {
-    return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt}};
+    return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt, {}}};
 }
 
 AssumptionTexts texts_with(AssumptionBox box, std::string text) {
@@ -131,14 +131,20 @@ ProfitTest two_years() {
 
 TEST(HtmlReport, TheProfitTestAndItsSummary) {
     ReportContent content = content_of(texts_with(AssumptionBox::Term, "2"));
-    content.profit = {"<0.1>", true, two_years(), std::nullopt};
+    content.profit = {"<0.1>",
+                      true,
+                      two_years(),
+                      std::nullopt,
+                      {"Year 1: In force = 1: every policy starts year 1 in force; Cash flow = "
+                       "340; Signature = in force 1 × 301.5 = 301.5",
+                       "Year 2: Cash flow = -12.25", "NPV = 257.74"}};
     const std::string page = html_report(content, uk, "en");
     EXPECT_THAT(page, HasSubstr("at a risk discount rate of <code>&lt;0.1&gt;</code>, zeroised"));
     EXPECT_THAT(page, HasSubstr("<tr><td class=\"num\">2</td><td class=\"num\">0.99</td><td "
                                 "class=\"num\">-12.25</td>"));
     EXPECT_THAT(page, HasSubstr("<td class=\"num\">0.909090909090909</td>"));
     EXPECT_THAT(page, HasSubstr("<tr data-name=\"npv\"><th scope=\"row\">Net present "
-                                "value</th><td class=\"num\" data-value=\"257.74\">257.74</td>"));
+                                "value</th><td class=\"num\" data-value=\"257.74\""));
     EXPECT_THAT(page, HasSubstr("<tr data-name=\"margin\"><th scope=\"row\">Profit margin</th><td "
                                 "class=\"num\" data-value=\"" +
                                 shortest_text(257.74 / 1900.5) + "\">" +
@@ -147,13 +153,20 @@ TEST(HtmlReport, TheProfitTestAndItsSummary) {
                                 "return</th><td class=\"num\" data-value=\"\">none</td>"));
     EXPECT_THAT(page, HasSubstr("data-name=\"payback_year\"><th scope=\"row\">Discounted payback "
                                 "year</th><td class=\"num\" data-value=\"1\">1</td>"));
+    // Each figure's explanation, picked out of its year's line by its name.
+    EXPECT_THAT(page, HasSubstr("<td class=\"num\" title=\"In force = 1: every policy starts year "
+                                "1 in force\">1</td><td class=\"num\" title=\"Cash flow = "
+                                "340\">340</td>"));
+    EXPECT_THAT(page, HasSubstr("title=\"Signature = in force 1 × 301.5 = 301.5\">301.5</td>"));
+    EXPECT_THAT(page, HasSubstr("title=\"Cash flow = -12.25\">-12.25</td>"));
+    EXPECT_THAT(page, HasSubstr("data-value=\"257.74\" title=\"NPV = 257.74\">257.74</td>"));
     // The chart's bars are the signature.
     EXPECT_THAT(page, HasSubstr("Profit signature: year 1 £302, year 2 -£20."));
 }
 
 TEST(HtmlReport, AFailedProfitTestSaysWhy) {
     ReportContent content = content_of(default_assumption_texts());
-    content.profit = {"-1", false, std::nullopt, "Floating point division by zero"};
+    content.profit = {"-1", false, std::nullopt, "Floating point division by zero", {}};
     const std::string page = html_report(content, uk, "en");
     EXPECT_THAT(page, HasSubstr("<strong>The profit test stopped:</strong> Floating point "
                                 "division by zero.</p>"));

@@ -189,10 +189,12 @@ TEST(ChromiumDom, TheProfitSummaryIsTheCsvs) {
         const std::size_t text = cell + start_tag.size();
         const std::string shown = unescaped(dom.substr(text, dom.find("</td>", text) - text));
         // --profit's summary line: the name, blanks, the figure's text.
-        for (const std::string& text_line : split(profit_text, "\n"))
-            if (text_line.starts_with(name + " "))
+        for (const std::string& text_line : split(profit_text, "\n")) {
+            if (text_line.starts_with(name + " ")) {
                 EXPECT_EQ(text_line.substr(text_line.find_first_not_of(' ', name.size())), shown)
                     << name;
+            }
+        }
     }
     // One row a year, as many as the CSV's.
     EXPECT_EQ(body_rows(dom, "<table class=\"profit\">").size(),
