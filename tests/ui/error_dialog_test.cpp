@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         OkAnswer{"OkButton", [](QMessageBox& box) { dialog_button(box, "&OK")->click(); }},
         OkAnswer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
         OkAnswer{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-        OkAnswer{"CloseBox", [](QMessageBox& box) { box.close(); }}),
-    [](const testing::TestParamInfo<OkAnswer>& info) { return std::string(info.param.name); });
+        OkAnswer{"CloseBox", [](QMessageBox& box) { box.close(); }}));
 
 TEST(ErrorDialog, AFailingStepChangesNothingAndResetStillWorks) {
     TForm1 form(uk_settings());
