@@ -72,7 +72,7 @@ TEST_P(AnsweredOk, ABadTextInResetIsReportedAndChangesNothing) {
     click(form, {"Resetbtn"});
 
     ASSERT_TRUE(answer.shown);
-    EXPECT_EQ(seen.title, QCoreApplication::applicationName());
+    EXPECT_EQ(seen.title, "unitfund");
     EXPECT_EQ(seen.text, "\"abc\" is an invalid float.\r\n\r\n"
                          "Press OK to ignore and risk data corruption.\r\n"
                          "Press Abort to kill the program.");
