@@ -42,7 +42,7 @@ std::optional<std::int32_t> expected_value(std::string_view text) {
         return std::nullopt;
     // Decimal fits a signed 64-bit number, the other bases an unsigned one.
     constexpr std::uint64_t signed_max = std::numeric_limits<std::int64_t>::max();
-    const std::uint64_t limit = base != 10  ? std::numeric_limits<std::uint64_t>::max()
+    const std::uint64_t limit = base != 10 ? std::numeric_limits<std::uint64_t>::max()
                                 : negative ? signed_max + 1
                                            : signed_max;
     std::uint64_t magnitude = 0;
