@@ -8,6 +8,7 @@
 #include "model/conversions.h"
 #include "model/errors.h"
 #include "texts/amount_text.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 

@@ -23,8 +23,4 @@ std::string table_text(std::span<const YearRow> rows, const NumberSettings& sett
 //   {{"year", "amc"}, {"1", "£5"}} -> "year  amc\n   1   £5\n"
 std::string right_aligned_text(std::span<const std::vector<std::string>> lines);
 
-// The number of UTF-8 code points in a text: the bytes that do not continue
-// a sequence.
-std::size_t code_point_count(std::string_view utf8_text);
-
 } // namespace unitfund
