@@ -20,9 +20,8 @@ namespace {
 // header alone (nothing with --explain) and the message.
 int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
                std::ostream& err) {
-    const ProfitRun run = run_profit_test(
-        options.texts, options.risk_discount.value_or(default_risk_discount_text(settings)),
-        options.zeroise, settings);
+    const ProfitRun run = run_profit_test(options.texts, risk_discount_text(options, settings),
+                                          options.zeroise, settings);
     if (run.test) {
         if (options.explain) {
             for (const std::string& line :
