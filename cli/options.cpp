@@ -47,6 +47,10 @@ std::string quoted(std::string_view text) {
 
 } // namespace
 
+std::string risk_discount_text(const TableOptions& options, const NumberSettings& settings) {
+    return options.risk_discount.value_or(default_risk_discount_text(settings));
+}
+
 std::string_view option_name(AssumptionBox box) {
     return option_names[static_cast<std::size_t>(box)];
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/assumptions.h"
+#include "model/number_settings.h"
 
 namespace unitfund {
 
@@ -32,6 +33,10 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The risk discount text the profit test reads: as given, or the default
+// text in the locale's form ("0.1", "0,1").
+std::string risk_discount_text(const TableOptions& options, const NumberSettings& settings);
 
 // The option that sets a box's text, without its "--": "premiums", "amc", ...
 std::string_view option_name(AssumptionBox box);

@@ -64,18 +64,28 @@ std::vector<SummaryFigure> summary_figures(const ProfitTest& test,
 
 // The rows for people: the header, then one line per year, the year as
 // integer text and every figure as the window's general number text,
-// right-aligned like the walk's table. With no rows, the header alone.
+// right-aligned like the walk's table. With no rows, the header alone:
+//   "year  in_force  cash_flow  profit  reserve  profit_after_reserves ...\n"
+// With the default policy's first year, "," as decimal separator:
+//   "   1         1        375  342,614175        0 ...\n"
 std::string profit_rows_text(std::span<const ProfitRow> rows, const NumberSettings& settings);
 
 // The summary for people: one line per figure, its name, then its general
-// number text ("none" for a missing figure), the values right-aligned.
+// number text ("none" for a missing figure), the values right-aligned:
+//   "npv            423.225093779223\n"
+//   "epv_premiums             4095.1\n"
+//   "margin        0.103349147463853\n"
+//   "irr                        none\n"
+//   "payback_year                  1\n"
 std::string profit_summary_text(const ProfitTest& test, const NumberSettings& settings);
 
 // Rows, an empty line, then the summary.
 std::string profit_table_text(const ProfitTest& test, const NumberSettings& settings);
 
 // The rows as CSV, as csv_text writes the walk: the header, then one record
-// per year, every figure its shortest_text, CR LF line ends.
+// per year, every figure its shortest_text, CR LF line ends:
+//   "year,in_force,...,cumulative_npv\r\n"
+//   "1,1,375,342.614175,0,342.614175,342.614175,0.9090909090909091,...\r\n"
 std::string profit_rows_csv(std::span<const ProfitRow> rows);
 
 // The rows, one empty line, then "name,value" and one record per summary

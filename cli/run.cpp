@@ -27,8 +27,7 @@ namespace {
 ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& walk,
                              const NumberSettings& settings) {
     ProfitSection profit;
-    profit.risk_discount_text =
-        options.risk_discount.value_or(default_risk_discount_text(settings));
+    profit.risk_discount_text = risk_discount_text(options, settings);
     profit.zeroise = options.zeroise;
     if (walk.failure)
         return profit;
@@ -79,9 +78,8 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
 // header alone (nothing with --explain) and the message.
 int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
                std::ostream& err) {
-    const ProfitRun run = run_profit_test(
-        options.texts, options.risk_discount.value_or(default_risk_discount_text(settings)),
-        options.zeroise, settings);
+    const ProfitRun run = run_profit_test(options.texts, risk_discount_text(options, settings),
+                                          options.zeroise, settings);
     if (run.test) {
         if (options.explain) {
             for (const std::string& line :

@@ -28,8 +28,8 @@ struct YearRow {
     double unit_fund = 0;
     double sterling_fund = 0;
     double premiums_paid = 0;
-    double sterling_i = 0;     // the interest Roll one year credited to the sterling fund
-    double mortality_rate = 0; // the rate the year's Death benefit used; not a column
+    double mortality_rate = 0; // the rate the death benefit used; not a column
+    double sterling_i = 0;     // the interest Roll one year credited; not a column
 };
 
 // Each column shows one of the window's amounts, in that amount's text form.

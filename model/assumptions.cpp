@@ -2,6 +2,8 @@
 
 #include "model/conversions.h"
 
+#include <algorithm>
+
 namespace unitfund {
 
 const std::array<AssumptionInfo, assumption_count> assumption_infos = {{
@@ -20,19 +22,17 @@ const std::array<AssumptionInfo, assumption_count> assumption_infos = {{
     {AssumptionBox::Age, "Edit13", "age", "60"},
 }};
 
+std::string default_text_for(std::string_view default_text, char decimal_separator) {
+    std::string text(default_text);
+    std::replace(text.begin(), text.end(), '.', decimal_separator);
+    return text;
+}
+
 AssumptionTexts default_assumption_texts() {
     AssumptionTexts texts;
     for (const AssumptionInfo& info : assumption_infos)
         texts[static_cast<std::size_t>(info.box)] = std::string(info.default_text);
     return texts;
-}
-
-std::string localised_default_text(std::string_view text, const NumberSettings& settings) {
-    std::string localised(text);
-    for (char& c : localised)
-        if (c == '.')
-            c = settings.decimal_separator;
-    return localised;
 }
 
 Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings) {

@@ -41,13 +41,14 @@ struct AssumptionInfo {
 // One row per box, in reading order.
 extern const std::array<AssumptionInfo, assumption_count> assumption_infos;
 
+// A default text as the user would type it where `decimal_separator` is the
+// decimal point, so that it reads as the same value under the locale's own
+// settings: every "." becomes the separator, nothing else changes.
+//   ("0.5", ',') -> "0,5"     ("0.05", '.') -> "0.05"     ("1000", ',') -> "1000"
+std::string default_text_for(std::string_view default_text, char decimal_separator);
+
 // The texts every box holds when the window opens.
 AssumptionTexts default_assumption_texts();
-
-// A default text as the user's locale writes numbers: its "." becomes the
-// decimal separator, so that the decimal conversion reads it back.
-//   "0.5" with ',' -> "0,5"   "0.5" with '.' -> "0.5"   "1000" -> "1000"
-std::string localised_default_text(std::string_view text, const NumberSettings& settings);
 
 inline constexpr std::size_t mortality_table_size = 101; // attained ages 0 to 100
 

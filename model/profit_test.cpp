@@ -32,7 +32,7 @@ std::optional<std::int32_t> payback_year_of(const std::vector<ProfitRow>& rows) 
 } // namespace
 
 std::string default_risk_discount_text(const NumberSettings& settings) {
-    return localised_default_text(risk_discount_default, settings);
+    return default_text_for(risk_discount_default, settings.decimal_separator);
 }
 
 ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& basis) {

@@ -78,8 +78,10 @@ struct ProfitTest {
 //
 // Throws FloatingPointError (errors.h) for an arithmetic fault, as the steps
 // do: a risk discount rate of -1, or with zeroise a STERLING_I of -1 and two
-// years or more, divides by zero; a NaN reaching a comparison (a reserve, the
-// signature's signs, the payback year) is invalid.
+// years or more, divides by zero (0 / 0, where the loss to meet is 0, is
+// invalid); a NaN reaching a comparison (a reserve, the signature's signs, the
+// payback year) is invalid; a figure, or an IRR, beyond the largest double
+// overflows.
 ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& basis);
 
 } // namespace unitfund

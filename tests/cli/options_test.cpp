@@ -93,6 +93,10 @@ TEST(ParseOptions, ProfitWithItsOptions) {
     EXPECT_TRUE(plain.profit);
     EXPECT_FALSE(plain.zeroise);
     EXPECT_FALSE(plain.risk_discount); // the default text, in the locale's form
+    NumberSettings comma;
+    comma.decimal_separator = ',';
+    EXPECT_EQ(risk_discount_text(plain, comma), "0,1");
+    EXPECT_EQ(risk_discount_text(parse({"--profit", "--risk-discount=0.2"}), comma), "0.2");
     EXPECT_FALSE(parse({}).profit);
     for (const std::vector<std::string_view>& args :
          {std::vector<std::string_view>{"--risk-discount", "0.05", "--profit", "--zeroise"},

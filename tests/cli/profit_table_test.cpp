@@ -239,7 +239,7 @@ TEST(ProfitRun, TheDefaultRiskDiscountFollowsTheLocale) {
     AssumptionTexts texts;
     for (const AssumptionInfo& info : assumption_infos)
         texts[static_cast<std::size_t>(info.box)] =
-            localised_default_text(info.default_text, comma);
+            default_text_for(info.default_text, comma.decimal_separator);
     const ProfitRun run = run_profit_test(texts, default_risk_discount_text(comma), false, comma);
     ASSERT_TRUE(run.test) << run.failure.value_or("");
     EXPECT_EQ(run.basis.risk_discount, 0.1);

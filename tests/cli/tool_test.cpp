@@ -75,12 +75,15 @@ TEST_P(ToolExit, MatchesRunTable) {
     EXPECT_EQ(tool.err, library.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, ToolExit,
-                         ::testing::Values(ExitCase{{}, exit_done}, ExitCase{{"--csv"}, exit_done},
-                                           ExitCase{{"--help"}, exit_done},
-                                           ExitCase{{"--premiums", "abc"}, exit_policy_error},
-                                           ExitCase{{"--bogus"}, exit_usage},
-                                           ExitCase{{"--age"}, exit_usage}));
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ToolExit,
+    ::testing::Values(
+        ExitCase{{}, exit_done}, ExitCase{{"--csv"}, exit_done}, ExitCase{{"--help"}, exit_done},
+        ExitCase{{"--premiums", "abc"}, exit_policy_error}, ExitCase{{"--bogus"}, exit_usage},
+        ExitCase{{"--age"}, exit_usage}, ExitCase{{"--profit"}, exit_done},
+        ExitCase{{"--profit", "--zeroise", "--csv"}, exit_done},
+        ExitCase{{"--profit", "--risk-discount", "x"}, exit_policy_error},
+        ExitCase{{"--zeroise"}, exit_usage}, ExitCase{{"--risk-discount=0.2"}, exit_usage}));
 
 TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {
     const Output merged = run_tool("C", {"--increase-e", "-1", "--csv"}, true);
