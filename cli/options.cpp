@@ -46,11 +46,11 @@ TableOptions parse_options(std::span<const std::string_view> args) {
         if (name == "csv" || name == "explain" || name == "help") {
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
-            if (name == "help") {
-                options.help = true;
-                return options;
-            }
-            (name == "csv" ? options.csv : options.explain) = true;
+            // --help too reads on: a usage error after it is still one.
+            bool& flag = name == "csv"       ? options.csv
+                         : name == "explain" ? options.explain
+                                             : options.help;
+            flag = true;
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
@@ -123,7 +123,8 @@ std::string usage_text() {
             "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
             "the arithmetic or the mortality table stopped it (the message goes to\n"
             "standard error, after the years already completed, or with --explain\n"
-            "the steps); 2 on bad usage.\n";
+            "the steps), or when the output could not be written; 2 on bad usage,\n"
+            "even with --help.\n";
     return text;
 }
 

@@ -90,8 +90,7 @@ TEST(ParseOptions, AValueThatLooksLikeAnOptionIsNotOne) {
 
 TEST(ParseOptions, CsvAndHelp) {
     EXPECT_TRUE(parse({"--csv", "--sa", "1"}).csv);
-    // --help ends the reading: what follows it is not even looked at.
-    EXPECT_TRUE(parse({"--csv", "--help", "--no-such-option"}).help);
+    EXPECT_TRUE(parse({"--csv", "--help", "--sa", "1"}).help);
 }
 
 struct UsageCase {
@@ -114,20 +113,27 @@ TEST_P(BadUsage, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadUsage,
-    ::testing::Values(UsageCase{{"--bogus"}, "unknown option '--bogus'"},
-                      UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
-                      UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
-                      UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
-                      UsageCase{{"1000"}, "unexpected argument '1000'"},
-                      UsageCase{{"--"}, "unexpected argument '--'"},
-                      UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
-                      UsageCase{{"--csv=yes"}, "option --csv takes no value"},
-                      UsageCase{{"--help="}, "option --help takes no value"},
-                      UsageCase{{"--explain=1"}, "option --explain takes no value"},
-                      UsageCase{{"--explain", "--csv"},
-                                "options --csv and --explain cannot be combined"},
-                      // the reading stops at the first fault, --help after it or not
-                      UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
+    ::testing::Values(
+        UsageCase{{"--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
+        UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
+        UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
+        UsageCase{{"1000"}, "unexpected argument '1000'"},
+        UsageCase{{"--"}, "unexpected argument '--'"},
+        UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
+        UsageCase{{"--csv=yes"}, "option --csv takes no value"},
+        UsageCase{{"--help="}, "option --help takes no value"},
+        UsageCase{{"--explain=1"}, "option --explain takes no value"},
+        UsageCase{{"--explain", "--csv"}, "options --csv and --explain cannot be combined"},
+        // the reading stops at the first fault, --help after it or not
+        UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"},
+        // and --help before it does not hide it
+        UsageCase{{"--help", "--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"--csv", "--help", "--no-such-option"}, "unknown option '--no-such-option'"},
+        UsageCase{{"--help", "--age"}, "option --age needs a value"},
+        UsageCase{{"--help", "stray"}, "unexpected argument 'stray'"},
+        UsageCase{{"--help", "--csv", "--explain"},
+                  "options --csv and --explain cannot be combined"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     const std::string usage = usage_text();
