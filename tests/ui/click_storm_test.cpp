@@ -53,7 +53,11 @@ enum Text : std::size_t {
 
 // What the window must show, from a plain reading of the policy's rules
 // (support/plain_policy.h) and the window's own: which step writes and
-// blanks which text. Only Reset's reading of the texts is the model's.
+// blanks which text. Only Reset's reading of the texts is the model's. This
+// reading of the figures, the step order and the display is the test's own
+// on purpose, written rather than taken from Policy::run or the step table
+// (texts/step_texts.h): a mistake in those must show up as a difference,
+// not be copied.
 class Expected {
 public:
     explicit Expected(NumberSettings settings)
@@ -92,7 +96,7 @@ public:
         QStringList names{"Resetbtn"};
         for (std::size_t i = 0; i < all_steps.size(); ++i)
             if (available(i))
-                names << step_buttons[i];
+                names << qtext(step_buttons[i]);
         return names;
     }
 
