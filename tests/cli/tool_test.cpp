@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ToolExit,
 // Runs unitfund-table with its standard output sent by `redirection`
 // ("> /dev/full", ">&-"); returns its status and its standard error.
 Output run_tool_into(const std::string& redirection, const std::vector<std::string_view>& args) {
-    const std::string err_file = ::testing::TempDir() + "unitfund_table_lost.err";
+    // One file per test, as ctest runs them side by side.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string err_file = ::testing::TempDir() + "unitfund_table_lost_" + name + ".err";
     std::string command = "LC_ALL=C " + shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
         command += " " + shell_quoted(arg);
