@@ -88,17 +88,20 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ToolExit,
 // Runs unitfund-table with its standard output sent by `redirection`
 // ("> /dev/full", ">&-"); returns its status and its standard error.
 Output run_tool_into(const std::string& redirection, const std::vector<std::string_view>& args) {
-    // One file per test, as ctest runs them side by side.
+    // One file per test and process, as in run_tool.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    const std::string err_file = ::testing::TempDir() + "unitfund_table_lost_" + name + ".err";
+    const std::string err_file = ::testing::TempDir() + "unitfund_table_lost_" +
+                                 std::to_string(getpid()) + "_" + name + ".err";
     std::string command = "LC_ALL=C " + shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
         command += " " + shell_quoted(arg);
     command += " " + redirection + " 2>" + shell_quoted(err_file);
     const int wait_status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(wait_status)) << command;
-    return {WEXITSTATUS(wait_status), "", read_file(err_file)};
+    Output output{WEXITSTATUS(wait_status), "", read_file(err_file)};
+    std::remove(err_file.c_str());
+    return output;
 }
 
 struct LostCase {
