@@ -32,8 +32,10 @@ ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& w
     profit.zeroise = options.zeroise;
     if (walk.failure)
         return profit;
-    ProfitRun run =
-        run_profit_test(options.texts, profit.risk_discount_text, options.zeroise, settings);
+    std::vector<YearRow> rows;
+    for (const ExplainedYear& year : walk.years)
+        rows.push_back(year.row);
+    ProfitRun run = profit_test_of_walk(rows, profit.risk_discount_text, options.zeroise, settings);
     if (run.test)
         profit.explanations = explain_profit_test(run.years, run.basis, *run.test, settings);
     profit.test = std::move(run.test);
