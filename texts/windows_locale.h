@@ -14,6 +14,8 @@ struct WindowsLocaleInfo {
     std::u16string negative_pattern;    // LOCALE_INEGCURR, u"0" to u"15"
     std::u16string thousands_separator; // LOCALE_STHOUSAND
     std::u16string decimal_separator;   // LOCALE_SDECIMAL
+
+    friend bool operator==(const WindowsLocaleInfo&, const WindowsLocaleInfo&) = default;
 };
 
 // The number settings those values give, mapped as on every platform: both
