@@ -6,9 +6,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "texts/currency_patterns.h"
-#include "texts/unicode.h"
+#include "texts/utf8.h"
 #include "texts/windows_locale.h"
 
 namespace unitfund {
@@ -152,7 +153,7 @@ int negative_currency_pattern_for(const CurrencyLayout& layout) {
 }
 
 char separator_character(std::string_view utf8_text, char default_separator) {
-    const std::optional<std::u32string> points = utf8_code_points(utf8_text);
+    const std::optional<std::vector<char32_t>> points = code_points(utf8_text);
     if (!points || points->empty()) {
         return default_separator;
     }

@@ -13,7 +13,7 @@
 #include <locale.h>
 
 #include "texts/posix_locale.h"
-#include "texts/unicode.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 
@@ -36,7 +36,7 @@ std::optional<std::string> to_utf8(std::string_view text, const std::string& cod
         return std::string();
     }
     if (is_utf8_name(codeset)) {
-        return utf8_code_points(text) ? std::optional<std::string>(text) : std::nullopt;
+        return code_points(text) ? std::optional<std::string>(text) : std::nullopt;
     }
     if (codeset.empty()) {
         return std::nullopt; // iconv would read "" as the current locale's set

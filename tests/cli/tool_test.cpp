@@ -1,6 +1,7 @@
 // The built executable, run through the shell (POSIX only): its exit
 // statuses, its two streams, and the number settings of the real locale.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "print_args.h"
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/run.h"
 #include "library_run.h"
@@ -40,7 +42,10 @@ using testing_support::LocaleEnvironment;
 Output run_tool(const std::vector<std::string_view>& args, bool merge = false) {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_'); // parameterised tests: "Name/3"
-    const std::string base = ::testing::TempDir() + "unitfund_table_" + name;
+    // The process id keeps apart the same test run at once by another build
+    // (the sanitizer run, another checkout) that shares the temporary folder.
+    const std::string base =
+        ::testing::TempDir() + "unitfund_table_" + std::to_string(getpid()) + "_" + name;
     std::string command = shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
         command += " " + shell_quoted(arg);
@@ -48,8 +53,11 @@ Output run_tool(const std::vector<std::string_view>& args, bool merge = false) {
                (merge ? std::string("&1") : shell_quoted(base + ".err"));
     const int wait_status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(wait_status)) << command;
-    return {WEXITSTATUS(wait_status), read_file(base + ".out"),
-            merge ? std::string() : read_file(base + ".err")};
+    Output output{WEXITSTATUS(wait_status), read_file(base + ".out"),
+                  merge ? std::string() : read_file(base + ".err")};
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return output;
 }
 
 // The default assumption texts, written with a decimal comma.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ struct ArithmeticCase {
     std::optional<double> result; // empty: the message below is raised
     std::string message;
 };
+void PrintTo(const ArithmeticCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CheckedArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
 

@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/print_settings.h"
-#include "texts/unicode.h"
+#include "texts/utf8.h"
 #include "texts/windows_locale.h"
 
 namespace unitfund {
@@ -26,6 +27,9 @@ struct SeparatorCase {
     std::string text;
     char expected;
 };
+void PrintTo(const SeparatorCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.text);
+}
 
 class SeparatorCharacter : public ::testing::TestWithParam<SeparatorCase> {};
 
@@ -69,6 +73,9 @@ struct LayoutCase {
     CurrencyLayout layout;
     int expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    PrintTo(c.layout, out);
+}
 
 class NegativePatternFor : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -170,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowsCase{"de_DE", {u"\u20ac", u"3", u"8", u".", u","}, {',', '.', "\u20ac", 3, 8}},
         WindowsCase{"fr_FR", {u"\u20ac", u"3", u"8", u"\u202f", u","}, {',', ' ', "\u20ac", 3, 8}},
         WindowsCase{"de_CH", {u"CHF", u"2", u"12", u"\u2019", u"."}, {'.', ',', "CHF", 2, 12}},
-        WindowsCase{"ja_JP", {u"\u00a5", u"0", u"1", u",", u"."}, {'.', ',', "\u00a5", 0, 1}}),
-    [](const ::testing::TestParamInfo<WindowsCase>& info) { return std::string(info.param.name); });
+        WindowsCase{"ja_JP", {u"\u00a5", u"0", u"1", u",", u"."}, {'.', ',', "\u00a5", 0, 1}}));
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultsForWhatCannotBeRead, SettingsFromWindowsLocale,
@@ -184,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {std::u16string{char16_t(0xd800)}, u"1", u"5", std::u16string{char16_t(0xdc00)},
                      std::u16string{char16_t(0xd800)}},
                     {'.', ',', "", 1, 5}},
-        WindowsCase{"SeparatorsWithoutStandIn", {u"", u"0", u"0", u"\u2019", u"\u00e9"}, {}}),
-    [](const ::testing::TestParamInfo<WindowsCase>& info) { return std::string(info.param.name); });
+        WindowsCase{"SeparatorsWithoutStandIn", {u"", u"0", u"0", u"\u2019", u"\u00e9"}, {}}));
 
 } // namespace
 } // namespace unitfund

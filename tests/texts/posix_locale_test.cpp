@@ -60,6 +60,9 @@ struct LocaleCase {
     NumberSettings expected;
     std::string currency_of_minus_1234_5;
 };
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RealLocale : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -83,15 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"fr_FR.UTF-8", {',', ' ', "\u20ac", 3, 8}, "-1 235 \u20ac"},
                       // U+2019 as thousands separator has no stand-in: the default ",".
                       // "CHF- 1" has no pattern of its own and reads "CHF -1".
-                      LocaleCase{"de_CH.UTF-8", {'.', ',', "CHF", 2, 12}, "CHF -1,235"}),
-    [](const ::testing::TestParamInfo<LocaleCase>& info) {
-        return std::string(info.param.name).substr(0, 5);
-    });
+                      LocaleCase{"de_CH.UTF-8", {'.', ',', "CHF", 2, 12}, "CHF -1,235"}));
 
 // One category set on its own, LANG and LC_ALL unset: LC_CTYPE stays the C
 // locale's ASCII, and the category's own texts must still come through.
 struct MixedCase {
-    const char* name;
     LocaleEnvironment::Variable variable;
     NumberSettings expected;
     std::string currency_of_1234_5;
@@ -117,19 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
     LangUnset, OneCategory,
     ::testing::Values(
         // Decoded as ASCII, the "€" was lost and "1,235 " kept a trailing blank.
-        MixedCase{"MonetaryGerman",
-                  {"LC_MONETARY", "de_DE.UTF-8"},
-                  {'.', ',', "\u20ac", 3, 8},
-                  "1,235 \u20ac"},
+        MixedCase{{"LC_MONETARY", "de_DE.UTF-8"}, {'.', ',', "\u20ac", 3, 8}, "1,235 \u20ac"},
         // Decoded as ASCII, U+202F gave way to the default "," beside the decimal ",".
-        MixedCase{"NumericFrench", {"LC_NUMERIC", "fr_FR.UTF-8"}, {',', ' ', "", 0, 0}, "1 235"},
-        MixedCase{"MonetaryBritish",
-                  {"LC_MONETARY", "en_GB.UTF-8"},
-                  {'.', ',', "\u00a3", 0, 1},
-                  "\u00a31,235"},
+        MixedCase{{"LC_NUMERIC", "fr_FR.UTF-8"}, {',', ' ', "", 0, 0}, "1 235"},
+        MixedCase{{"LC_MONETARY", "en_GB.UTF-8"}, {'.', ',', "\u00a3", 0, 1}, "\u00a31,235"},
         // LC_CTYPE alone decides nothing about the numbers.
-        MixedCase{"CtypeGerman", {"LC_CTYPE", "de_DE.UTF-8"}, {}, "1,235"}),
-    [](const ::testing::TestParamInfo<MixedCase>& info) { return std::string(info.param.name); });
+        MixedCase{{"LC_CTYPE", "de_DE.UTF-8"}, {}, "1,235"}));
 
 TEST(UserLocale, TheCLocaleGivesTheDefaults) {
     const LocaleEnvironment environment{{"LC_ALL", "C"}};

@@ -14,11 +14,16 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "model/number_settings.h"
 #include "support/uk_settings.h"
 #include "ui/form1.h"
+#include "ui/step_buttons.h"
+#include "ui/value_labels.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -27,33 +32,50 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace unitfund::testing_support {
 
-template <typename Widget> Widget* child(const QWidget& form, const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+inline QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
-inline QLabel* label(const QWidget& form, const char* name) {
+
+// A widget a test asked for by a name the window or dialog does not have, or
+// that belongs to a widget of another kind. The lookups below record the
+// failure with the name and then throw this, so that the one test stops there
+// (GoogleTest catches the exception in the test body) instead of following a
+// null pointer and ending the whole binary with every test after it.
+class NoSuchWidget : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] inline void no_such_widget(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw NoSuchWidget(what);
+}
+
+// Never null.
+template <typename Widget> Widget* child(const QWidget& form, std::string_view name) {
+    if (auto* widget = form.findChild<Widget*>(qtext(name)))
+        return widget;
+    no_such_widget(std::string("the window has no ") + Widget::staticMetaObject.className() +
+                   " named \"" + std::string(name) + '"');
+}
+inline QLabel* label(const QWidget& form, std::string_view name) {
     return child<QLabel>(form, name);
 }
-inline QLineEdit* box(const QWidget& form, const char* name) {
+inline QLineEdit* box(const QWidget& form, std::string_view name) {
     return child<QLineEdit>(form, name);
 }
-inline QPushButton* button(const QWidget& form, const char* name) {
+inline QPushButton* button(const QWidget& form, std::string_view name) {
     return child<QPushButton>(form, name);
 }
 
-// Reset and the eight steps, in cycle order.
-inline const char* const step_buttons[] = {"premiumbtn", "Button1", "Button2", "Button5",
-                                           "Button7",    "Button3", "Button6", "Button4"};
-
-// The twelve value texts, in the order of the window's table.
-inline const char* const value_labels[] = {
-    "premiumlabel",  "alloclabel", "Label24",  "bidlabel",   "Label26", "unitlabel",
-    "sterlinglabel", "AMClabel",   "explabel", "deathlabel", "Label25", "Label27"};
+// The eight steps' buttons, in cycle order, and the twelve value texts, in
+// the order of the window's table: the window's own lists.
+inline constexpr const auto& step_buttons = step_button_names;
+inline constexpr const auto& value_labels = value_label_names;
 
 inline QStringList value_texts(const QWidget& form) {
     QStringList texts;
-    for (const char* name : value_labels)
+    for (const std::string_view name : value_labels)
         texts << label(form, name)->text();
     return texts;
 }
@@ -63,9 +85,9 @@ inline QStringList enabled_buttons(const QWidget& form) {
     QStringList names;
     if (button(form, "Resetbtn")->isEnabled())
         names << "Resetbtn";
-    for (const char* name : step_buttons)
+    for (const std::string_view name : step_buttons)
         if (button(form, name)->isEnabled())
-            names << name;
+            names << qtext(name);
     return names;
 }
 
@@ -79,8 +101,11 @@ inline void click(const QWidget& form, std::initializer_list<const char*> names)
 }
 
 inline void walk_year(const QWidget& form) {
-    for (const char* name : step_buttons)
-        click(form, {name});
+    for (const std::string_view name : step_buttons) {
+        QPushButton* b = button(form, name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
 }
 
 // Answers the next error dialog from inside its own event loop: the timer
@@ -94,7 +119,13 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no error dialog is up";
             shown = true;
-            answer(*box);
+            // No exception may leave Qt's event loop: a missing button has
+            // failed the test already, and closing the dialog lets it go on.
+            try {
+                answer(*box);
+            } catch (const NoSuchWidget&) {
+                box->reject();
+            }
         });
         timer.start(0);
     }
@@ -105,12 +136,12 @@ private:
     QTimer timer;
 };
 
+// Never null.
 inline QAbstractButton* dialog_button(const QMessageBox& box, const QString& text) {
     for (QAbstractButton* b : box.buttons())
         if (b->text() == text)
             return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
+    no_such_widget("the dialog has no button \"" + text.toStdString() + '"');
 }
 
 // A death test's child must end by itself; if it hangs (say, behind a dialog
