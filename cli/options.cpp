@@ -32,8 +32,9 @@ std::string_view option_name(AssumptionBox box) {
     return option_names[static_cast<std::size_t>(box)];
 }
 
-TableOptions parse_options(std::span<const std::string_view> args) {
+TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator) {
     TableOptions options;
+    options.texts = default_assumption_texts(decimal_separator);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with("--") || arg == "--")
@@ -72,7 +73,7 @@ TableOptions parse_options(std::span<const std::string_view> args) {
     return options;
 }
 
-std::string usage_text() {
+std::string usage_text(char decimal_separator) {
     const auto padded = [](std::string text, std::size_t width) {
         text.resize(std::max(width, text.size()), ' ');
         return text;
@@ -106,9 +107,10 @@ std::string usage_text() {
         "into the window's box (read with the locale's separators), and defaults\n"
         "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
-        text += line(with_value(info.box), padded(std::string(info.edit_name), 6) + "  " +
-                                               padded(quoted_caption(info), caption_width) +
-                                               "  default " + std::string(info.default_text));
+        text += line(with_value(info.box),
+                     padded(std::string(info.edit_name), 6) + "  " +
+                         padded(quoted_caption(info), caption_width) + "  default " +
+                         default_text_for(info.default_text, decimal_separator));
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";

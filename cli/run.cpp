@@ -16,13 +16,14 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
               std::ostream& out, std::ostream& err) {
     TableOptions options;
     try {
-        options = parse_options(args);
+        options = parse_options(args, settings.decimal_separator);
     } catch (const UsageError& error) {
-        err << "unitfund-table: " << error.what() << "\n\n" << usage_text();
+        err << "unitfund-table: " << error.what() << "\n\n"
+            << usage_text(settings.decimal_separator);
         return exit_usage;
     }
     if (options.help) {
-        out << usage_text();
+        out << usage_text(settings.decimal_separator);
         return exit_done;
     }
 

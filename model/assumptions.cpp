@@ -2,6 +2,8 @@
 
 #include "model/conversions.h"
 
+#include <algorithm>
+
 namespace unitfund {
 
 const std::array<AssumptionInfo, assumption_count> assumption_infos = {{
@@ -20,10 +22,17 @@ const std::array<AssumptionInfo, assumption_count> assumption_infos = {{
     {AssumptionBox::Age, "Edit13", "age", "60"},
 }};
 
-AssumptionTexts default_assumption_texts() {
+std::string default_text_for(std::string_view default_text, char decimal_separator) {
+    std::string text(default_text);
+    std::replace(text.begin(), text.end(), '.', decimal_separator);
+    return text;
+}
+
+AssumptionTexts default_assumption_texts(char decimal_separator) {
     AssumptionTexts texts;
     for (const AssumptionInfo& info : assumption_infos)
-        texts[static_cast<std::size_t>(info.box)] = std::string(info.default_text);
+        texts[static_cast<std::size_t>(info.box)] =
+            default_text_for(info.default_text, decimal_separator);
     return texts;
 }
 

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,19 @@ QFont large_font() {
     return font;
 }
 
+// Each box holds its default text in the user's own numbers ("0,5" where the
+// decimal separator is ","), so the defaults read in every locale. A box has
+// no length limit of its own: Qt's default of 32,767 characters would cut a
+// pasted text without a word, so the limit is the largest Qt takes.
+void fill_boxes(const QWidget& form, char decimal_separator) {
+    const AssumptionTexts defaults = default_assumption_texts(decimal_separator);
+    for (const AssumptionInfo& info : assumption_infos) {
+        auto* box = form.findChild<QLineEdit*>(from_view(info.edit_name));
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setText(QString::fromStdString(defaults[static_cast<std::size_t>(info.box)]));
+    }
+}
+
 // The icon in all its sizes. Files added with their size are read only when
 // that size is drawn, so a window system that shows no icon pays nothing.
 QIcon application_icon() {
@@ -92,14 +106,16 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     , ui(std::make_unique<Ui::TForm1>())
     , settings(std::move(settings)) {
     ui->setupUi(this);
+    fill_boxes(*this, this->settings.decimal_separator);
 
     // A .ui file holds no pixel sizes, so both text styles are set here.
     setFont(small_font());
     for (QLabel* label :
-         {ui->Label17,  ui->Label18,    ui->nonlabel, ui->Label20,   ui->spreadlabel,   ui->Label28,
-          ui->Label29,  ui->Label30,    ui->Label19,  ui->Label22,   ui->premiumlabel,  ui->alloclabel,
-          ui->Label24,  ui->bidlabel,   ui->Label26,  ui->unitlabel, ui->sterlinglabel, ui->AMClabel,
-          ui->explabel, ui->deathlabel, ui->Label25,  ui->Label27})
+         {ui->Label17,      ui->Label18,       ui->nonlabel, ui->Label20,  ui->spreadlabel,
+          ui->Label28,      ui->Label29,       ui->Label30,  ui->Label19,  ui->Label22,
+          ui->premiumlabel, ui->alloclabel,    ui->Label24,  ui->bidlabel, ui->Label26,
+          ui->unitlabel,    ui->sterlinglabel, ui->AMClabel, ui->explabel, ui->deathlabel,
+          ui->Label25,      ui->Label27})
         label->setFont(large_font());
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());

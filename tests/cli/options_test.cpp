@@ -15,7 +15,7 @@ std::string text_of(const TableOptions& options, AssumptionBox box) {
 }
 
 TableOptions parse(std::vector<std::string_view> args) {
-    return parse_options(args);
+    return parse_options(args, '.');
 }
 
 // The option names of the table, each with the box it fills.
@@ -55,6 +55,15 @@ TEST(ParseOptions, NothingGivenMeansTheDefaultTextsAndATable) {
     EXPECT_EQ(options.texts, default_assumption_texts());
     EXPECT_FALSE(options.csv);
     EXPECT_FALSE(options.help);
+}
+
+TEST(ParseOptions, TheDefaultsAreWrittenWithTheLocalesDecimalSeparator) {
+    const std::vector<std::string_view> args = {"--amc", "0.02"};
+    const TableOptions options = parse_options(args, ',');
+    AssumptionTexts expected = default_assumption_texts(',');
+    expected[static_cast<std::size_t>(AssumptionBox::Amc)] = "0.02"; // typed: kept as it is
+    EXPECT_EQ(options.texts, expected);
+    EXPECT_EQ(text_of(options, AssumptionBox::Allocation1), "0,5");
 }
 
 // Each option takes exactly one argument, whatever it holds.
@@ -130,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
-    const std::string usage = usage_text();
+    const std::string usage = usage_text('.');
     EXPECT_TRUE(usage.starts_with(
         "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"));
     for (const AssumptionInfo& info : assumption_infos) {
@@ -145,6 +154,14 @@ TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     }
     EXPECT_NE(usage.find("\n  --csv "), std::string::npos);
     EXPECT_NE(usage.find("\n  --help "), std::string::npos);
+}
+
+TEST(UsageText, ShowsTheDefaultsAsTheyWillBeRead) {
+    const std::string comma = usage_text(',');
+    EXPECT_NE(comma.find("  --allocation1 TEXT "), std::string::npos) << comma;
+    EXPECT_NE(comma.find("default 0,5\n"), std::string::npos) << comma;
+    EXPECT_NE(comma.find("default 1000\n"), std::string::npos) << comma;
+    EXPECT_EQ(comma.find("default 0."), std::string::npos) << comma;
 }
 
 } // namespace

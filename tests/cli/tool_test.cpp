@@ -92,11 +92,6 @@ bool have_locale(const char* name) {
 TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
     if (!have_locale("de_DE.UTF-8"))
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    // Under a decimal comma the window's own default "0.5" is not a number.
-    const Output defaults = run_tool("de_DE.UTF-8", {});
-    EXPECT_EQ(defaults.status, exit_policy_error);
-    EXPECT_EQ(defaults.err, "\"0.5\" is an invalid float.\n");
-
     const std::vector<std::string_view> comma_texts = {
         "--allocation1", "0,5",  "--allocation2", "0,99", "--bo-spread",  "0,05", "--amc", "0,01",
         "--unit-i",      "0,07", "--sterling-i",  "0,02", "--increase-e", "0,05"};
@@ -111,6 +106,18 @@ TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
     std::vector<std::string_view> csv_args = comma_texts;
     csv_args.push_back("--csv");
     EXPECT_EQ(run_tool("de_DE.UTF-8", csv_args).out, run({"--csv"}).out);
+
+    // The defaults are written with the decimal comma, so they are the same
+    // policy as those texts typed by hand; a typed "0.5" is still no number.
+    const Output defaults = run_tool("de_DE.UTF-8", {});
+    EXPECT_EQ(defaults.status, exit_done);
+    EXPECT_EQ(defaults.out, table.out);
+    const Output point = run_tool("de_DE.UTF-8", {"--allocation1", "0.5"});
+    EXPECT_EQ(point.status, exit_policy_error);
+    EXPECT_EQ(point.err, "\"0.5\" is an invalid float.\n");
+    // --help shows them as they will be read.
+    const Output help = run_tool("de_DE.UTF-8", {"--help"});
+    EXPECT_NE(help.out.find("default 0,05\n"), std::string::npos) << help.out;
 }
 
 } // namespace

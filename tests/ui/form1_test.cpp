@@ -252,6 +252,42 @@ TEST(Form1, ALocaleChangeDecidesTheNextTexts) {
     EXPECT_EQ(label(form, "unitlabel")->text(), "$0");
 }
 
+TEST(Form1, TheDefaultsAreWrittenWithTheLocalesDecimalSeparator) {
+    NumberSettings german = uk_settings();
+    german.decimal_separator = ',';
+    german.thousands_separator = '.';
+    TForm1 form(german);
+    EXPECT_EQ(box(form, "Edit1")->text(), "1000");
+    EXPECT_EQ(box(form, "Edit2")->text(), "0,5");
+    EXPECT_EQ(box(form, "Edit12")->text(), "0,99");
+    EXPECT_EQ(box(form, "Edit9")->text(), "0,05");
+    // So the first Reset works, and the year is the default policy's.
+    click(form, {"Resetbtn"});
+    walk_year(form);
+    EXPECT_EQ(label(form, "unitlabel")->text(), "£503");
+    EXPECT_EQ(label(form, "sterlinglabel")->text(), "£343");
+}
+
+TEST(Form1, ALocaleChangeLeavesTheBoxesAlone) {
+    TForm1 form(uk_settings());
+    box(form, "Edit1")->setText("1200");
+    LocaleFromEnvironment german("de_DE.UTF-8");
+    if (!german.available)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&form, &change);
+    // The texts are the user's: typed or default, none is rewritten.
+    EXPECT_EQ(box(form, "Edit1")->text(), "1200");
+    EXPECT_EQ(box(form, "Edit2")->text(), "0.5");
+    QString message;
+    DialogAnswer answer([&](QMessageBox& box) {
+        message = box.text();
+        dialog_button(box, "&OK")->click();
+    });
+    click(form, {"Resetbtn"});
+    EXPECT_TRUE(message.startsWith("\"0.5\" is an invalid float.")) << message.toStdString();
+}
+
 TEST(Form1DeathTest, ClosingTheWindowInTheMiddleOfAYearEndsTheProgramWithExitCodeZero) {
     EXPECT_EXIT(
         {
