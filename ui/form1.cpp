@@ -6,10 +6,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <exception>
 #include <initializer_list>
@@ -24,6 +26,7 @@
 #include "texts/explanation.h"
 #include "texts/locale_settings.h"
 #include "texts/value_labels.h"
+#include "ui/screen_place.h"
 
 #ifdef Q_OS_WIN
 #include <cwchar>
@@ -135,8 +138,11 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setWindowIcon(application_icon());
-    // uic takes only the size of a top-level form, not its place.
-    move(130, 118);
+    // uic takes only the size of a top-level form, not its place; on a
+    // screen too small for the whole frame there, it moves up and left.
+    const QPoint designed(130, 118);
+    move(QGuiApplication::primaryScreen()->geometry().topLeft() + designed);
+    place_on_screen(*this, designed);
 }
 
 TForm1::~TForm1() = default;

@@ -8,9 +8,12 @@
 
 int main(int argc, char** argv) {
     // No display is needed, nor is one there when gtest_discover_tests lists
-    // the tests at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the tests at build time. The offscreen screens are those of
+    // screens.json: a large one first, on which the window has its designed
+    // place, then the sizes the window and its dialog must fit.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" UNITFUND_TEST_SCREENS);
     // A death test starts this binary afresh instead of forking a process
     // that already holds an application object.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -1,0 +1,95 @@
+// The window on the screens of real desktops: it opens where it fits.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <ostream>
+#include <string>
+
+#include "ui/form1.h"
+#include "ui/screen_place.h"
+#include "window_test_support.h"
+
+namespace unitfund {
+namespace {
+
+using namespace testing_support;
+
+struct PlaceCase {
+    const char* name;
+    QRect screen, available;
+    QPoint expected; // the frame's top-left corner
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ScreenPlace : public testing::TestWithParam<PlaceCase> {};
+
+// The window's frame with a 28-pixel title bar and 4-pixel borders.
+TEST_P(ScreenPlace, KeepsTheDesignedPlaceOrMovesUpAndLeftJustEnough) {
+    EXPECT_EQ(screen_place({130, 118}, {1277, 750}, GetParam().screen, GetParam().available),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenPlace,
+    testing::Values(
+        PlaceCase{"FullHd", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {130, 118}},
+        PlaceCase{"JustFits", {0, 0, 1407, 868}, {0, 0, 1407, 868}, {130, 118}},
+        PlaceCase{"OnePixelShort", {0, 0, 1406, 867}, {0, 0, 1406, 867}, {129, 117}},
+        PlaceCase{"Laptop", {0, 0, 1366, 768}, {0, 0, 1366, 768}, {89, 18}},
+        PlaceCase{"LaptopWithTopPanel", {0, 0, 1366, 768}, {0, 32, 1366, 736}, {89, 32}},
+        PlaceCase{"LaptopWithLeftDock", {0, 0, 1366, 768}, {70, 0, 1296, 740}, {89, 0}},
+        PlaceCase{
+            "WideDockPastTheDesignedPlace", {0, 0, 1920, 1080}, {200, 0, 1720, 1080}, {200, 118}},
+        PlaceCase{"SmallerThanTheFrame", {0, 0, 1024, 600}, {0, 24, 1024, 576}, {0, 24}},
+        PlaceCase{"SecondScreen", {1920, 0, 1366, 768}, {1920, 0, 1366, 768}, {2009, 18}},
+        PlaceCase{
+            "ScreenLeftOfTheOrigin", {-1366, 0, 1366, 768}, {-1366, 0, 1366, 768}, {-1277, 18}}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+QScreen* screen_named(const QString& name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    ADD_FAILURE() << "no screen " << name.toStdString() << " (tests/ui/screens.json)";
+    return QGuiApplication::primaryScreen();
+}
+
+struct OpenCase {
+    const char* screen;   // in tests/ui/screens.json
+    QPoint from_top_left; // where the frame opens, from the screen's corner
+};
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.screen;
+}
+class WindowOpensOn : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
+    QScreen* screen = screen_named(GetParam().screen);
+    TForm1 form(uk_settings());
+    // As the window would open on this screen.
+    form.move(screen->geometry().topLeft() + QPoint(130, 118));
+    form.show();
+    const QRect frame = form.frameGeometry();
+    EXPECT_EQ(frame.topLeft() - screen->geometry().topLeft(), GetParam().from_top_left);
+    if (frame.width() <= screen->availableGeometry().width() &&
+        frame.height() <= screen->availableGeometry().height())
+        EXPECT_TRUE(screen->availableGeometry().contains(frame));
+    // Nothing inside moves or scales.
+    EXPECT_EQ(form.size(), QSize(1269, 718));
+    EXPECT_EQ(button(form, "Button4")->geometry(), QRect(32, 672, 100, 25));
+}
+
+// The offscreen window's frame is 2 pixels all round: 1273 x 722.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
+                         testing::Values(OpenCase{"desk", {130, 118}}, OpenCase{"sxga", {7, 118}},
+                                         OpenCase{"laptop", {93, 46}}, OpenCase{"small", {0, 0}}),
+                         [](const testing::TestParamInfo<OpenCase>& info) {
+                             return std::string(info.param.screen);
+                         });
+
+} // namespace
+} // namespace unitfund
