@@ -26,6 +26,7 @@
 #include "texts/explanation.h"
 #include "texts/locale_settings.h"
 #include "texts/value_labels.h"
+#include "ui/caption_fit.h"
 #include "ui/screen_place.h"
 
 #ifdef Q_OS_WIN
@@ -111,8 +112,14 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     ui->setupUi(this);
     fill_boxes(*this, this->settings.decimal_separator);
 
-    // A .ui file holds no pixel sizes, so both text styles are set here.
-    setFont(small_font());
+    // A .ui file holds no pixel sizes, so both text styles are set here. The
+    // small texts take the desktop's message font, smaller if a caption
+    // would otherwise run into its box.
+    QList<QLabel*> captions;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy())
+            captions << label;
+    setFont(fitted_caption_font(small_font(), captions));
     for (QLabel* label :
          {ui->Label17,      ui->Label18,       ui->nonlabel, ui->Label20,  ui->spreadlabel,
           ui->Label28,      ui->Label29,       ui->Label30,  ui->Label19,  ui->Label22,

@@ -1,7 +1,12 @@
 // The window on the screens of real desktops: it opens where it fits.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -89,6 +94,66 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                                          OpenCase{"laptop", {93, 46}}, OpenCase{"small", {0, 0}}),
                          [](const testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.screen);
+                         });
+
+// The desktop's message font set to a pixel size for one test, and put back.
+class MessageFont {
+public:
+    explicit MessageFont(int pixel_size)
+        : old(QApplication::font("QMessageBox")) {
+        QFont font = old;
+        font.setPixelSize(pixel_size);
+        QApplication::setFont(font, "QMessageBox");
+    }
+    ~MessageFont() { QApplication::setFont(old, "QMessageBox"); }
+
+private:
+    const QFont old;
+};
+
+class CaptionsWith : public testing::TestWithParam<int> {};
+
+TEST_P(CaptionsWith, AMessageFontOfThisPixelSizeEndBeforeTheirBoxesInTheLargestSizeThatFits) {
+    const MessageFont desktop(GetParam());
+    TForm1 form(uk_settings());
+    form.show();
+    const QFont small = label(form, "Label1")->font();
+    EXPECT_EQ(QFontInfo(small).family(), QFontInfo(QApplication::font("QMessageBox")).family());
+    EXPECT_LE(small.pixelSize(), GetParam());
+
+    // Read from the running window: every caption ends before its box.
+    int captions = 0;
+    bool one_more_pixel_fits = true;
+    QFont larger = small;
+    larger.setPixelSize(small.pixelSize() + 1);
+    for (const QLabel* caption : form.findChildren<QLabel*>()) {
+        const QWidget* box = caption->buddy();
+        if (!box)
+            continue;
+        ++captions;
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font(), small);
+        EXPECT_EQ(box->size(), QSize(80, 23));
+        EXPECT_LE(caption->geometry().right() + 1, box->x());
+        EXPECT_EQ(caption->size(), QFontMetrics(small).size(Qt::TextSingleLine, caption->text()));
+        one_more_pixel_fits &=
+            caption->x() + QFontMetrics(larger).size(Qt::TextSingleLine, caption->text()).width() <=
+            box->x();
+    }
+    EXPECT_EQ(captions, 13);
+    // The largest that fits: the desktop's own size, or one pixel more runs over.
+    if (small.pixelSize() < GetParam())
+        EXPECT_FALSE(one_more_pixel_fits);
+    // The buttons' captions fit them too, with room for the button's frame.
+    for (const QPushButton* b : form.findChildren<QPushButton*>())
+        EXPECT_LE(QFontMetrics(small).horizontalAdvance(b->text()) + 8, b->width())
+            << b->text().toStdString();
+}
+
+// 12 pixels is the offscreen platform's own message font (9 points).
+INSTANTIATE_TEST_SUITE_P(PixelSizes, CaptionsWith, testing::Values(9, 11, 12, 16, 24),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "px";
                          });
 
 } // namespace
