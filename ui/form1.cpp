@@ -27,6 +27,7 @@
 #include "texts/locale_settings.h"
 #include "texts/value_labels.h"
 #include "ui/caption_fit.h"
+#include "ui/enter_clicks.h"
 #include "ui/screen_place.h"
 
 #ifdef Q_OS_WIN
@@ -141,6 +142,11 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
         findChild<QLabel*>(from_view(value.object_name))
             ->setAccessibleName(from_view(value.amount_name));
     show_explanations(*this, explain_start());
+
+    // The keyboard walks the year: each step hands the focus on to the next
+    // (enablesteps), and Enter presses the button that has it.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        click_on_enter(*button);
 
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -291,7 +297,10 @@ void TForm1::resetlabels() {
 }
 
 // The buttons' enabled states are the policy's steps that may run now; Reset
-// may always run.
+// may always run. The focus goes to the button of the next step, or to Reset
+// when none is left, before any button is disabled: Qt moves the focus on
+// from a button that is disabled, into a box with its text selected, where
+// the next key the user presses to go on would replace it.
 void TForm1::enablesteps() {
     const StepSet available = policy.available();
     const std::pair<Step, QPushButton*> buttons[] = {
@@ -300,8 +309,18 @@ void TForm1::enablesteps() {
         {Step::PayExpenses, ui->Button7},   {Step::RollOneYear, ui->Button3},
         {Step::PayAmc, ui->Button6},        {Step::DeathBenefit, ui->Button4},
     };
+    QPushButton* next = ui->Resetbtn;
+    for (const auto& [step, button] : buttons) {
+        if (available.contains(step)) {
+            button->setEnabled(true);
+            if (next == ui->Resetbtn)
+                next = button;
+        }
+    }
+    next->setFocus(Qt::OtherFocusReason);
     for (const auto& [step, button] : buttons)
-        button->setEnabled(available.contains(step));
+        if (!available.contains(step))
+            button->setEnabled(false);
 }
 
 } // namespace unitfund
