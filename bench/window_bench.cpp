@@ -12,6 +12,7 @@
 
 #include "bench/ratio_report.h"
 #include "ui/form1.h"
+#include "ui/step_buttons.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ struct ShownForm {
         QApplication::processEvents();
         reset()->click();
     }
-    QPushButton* button(const char* name) { return form.findChild<QPushButton*>(name); }
+    QPushButton* button(std::string_view name) {
+        return form.findChild<QPushButton*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
     QPushButton* reset() { return button("Resetbtn"); }
     void frame() {
         QApplication::processEvents();
@@ -41,10 +44,8 @@ struct ShownForm {
 void ClickedYear(benchmark::State& state) {
     ShownForm shown;
     std::array<QPushButton*, 8> steps{};
-    const char* const names[] = {"premiumbtn", "Button1", "Button2", "Button5",
-                                 "Button7",    "Button3", "Button6", "Button4"};
     for (std::size_t i = 0; i < steps.size(); ++i)
-        steps[i] = shown.button(names[i]);
+        steps[i] = shown.button(step_button_names[i]);
     int years = 0;
     for (auto _ : state) {
         for (QPushButton* step : steps) {

@@ -32,7 +32,7 @@ std::string csv_text(std::span<const YearRow> rows) {
     for (const YearRow& row : rows) {
         text += integer_text(row.year); // no grouping, so a plain integer
         for (const AmountColumn& column : amount_columns)
-            text += "," + shortest_text(row.*column.amount);
+            text += "," + shortest_text(row.*column.value);
         text += line_end;
     }
     return text;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "texts/amount_text.h"
+#include "texts/amounts.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 
@@ -26,20 +28,12 @@ Line year_line(const YearRow& row, const NumberSettings& settings) {
     line[0] = integer_text(row.year);
     for (std::size_t c = 0; c < amount_columns.size(); ++c) {
         const AmountColumn& column = amount_columns[c];
-        const double amount = row.*column.amount;
-        line[c + 1] = column.form == AmountForm::Pound ? pound_text(amount, settings)
-                                                       : currency_text(amount, settings);
+        line[c + 1] = amount_text(column.amount, row.*column.value, settings);
     }
     return line;
 }
 
 } // namespace
-
-std::size_t code_point_count(std::string_view utf8_text) {
-    return static_cast<std::size_t>(std::count_if(utf8_text.begin(), utf8_text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings) {
     std::vector<Line> lines{header_line()};

@@ -17,8 +17,4 @@ namespace unitfund {
 // many currency symbols take more than one byte. Lines end in "\n".
 std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings);
 
-// The number of UTF-8 code points in a text: the bytes that do not continue
-// a sequence.
-std::size_t code_point_count(std::string_view utf8_text);
-
 } // namespace unitfund

@@ -1,63 +1,65 @@
 #include "cli/walk.h"
 
-#include "model/errors.h"
-#include "model/policy.h"
+#include <type_traits>
+#include <variant>
+
+#include "model/walk.h"
 
 namespace unitfund {
 
 namespace {
 
-// One policy year from Pay Premium to Death benefit. Each amount is taken
-// from the step that showed it; the year-end columns from the state after it.
-YearRow run_year(Policy& policy) {
-    YearRow row;
-    const PremiumPaid paid = policy.payPremium();
-    row.year = paid.year;
-    row.premium = paid.premium;
-
-    const UnitsAllocated allocated = policy.allocateUnits();
-    row.allocation = allocated.allocation;
-    row.non_allocation = allocated.non_allocation;
-
-    const UnitsBought bought = policy.buyUnits();
-    row.bid_value = bought.bid_value;
-    row.spread = bought.spread;
-
-    const Invested invested = policy.invest();
-    row.unit_after_invest = invested.unit_after;
-    row.sterling_after_invest = invested.sterling_after;
-
-    row.expenses = policy.payExpenses().expenses;
-
-    const YearRolled rolled = policy.rollOneYear();
-    row.unit_after_roll = rolled.unit_after;
-    row.sterling_after_roll = rolled.sterling_after;
-
-    row.amc = policy.payAmc().amc_cash;
-    row.death_benefit = policy.deathBenefit().death_benefit;
-
-    const PolicyState& end = policy.state();
-    row.unit_fund = end.UNIT_FUND;
-    row.sterling_fund = end.STERLING_FUND;
-    row.premiums_paid = end.PREMIUMS_PAID;
-    return row;
+// Adds what one step showed to the year's row. Each amount is taken from
+// the step that showed it; the year-end columns from the state after it.
+void record(YearRow& row, const StepResult& result, const PolicyState& after) {
+    std::visit(
+        [&](const auto& shown) {
+            using Shown = std::decay_t<decltype(shown)>;
+            if constexpr (std::is_same_v<Shown, PremiumPaid>) {
+                row = YearRow{};
+                row.year = shown.year;
+                row.premium = shown.premium;
+            } else if constexpr (std::is_same_v<Shown, UnitsAllocated>) {
+                row.allocation = shown.allocation;
+                row.non_allocation = shown.non_allocation;
+            } else if constexpr (std::is_same_v<Shown, UnitsBought>) {
+                row.bid_value = shown.bid_value;
+                row.spread = shown.spread;
+            } else if constexpr (std::is_same_v<Shown, Invested>) {
+                row.unit_after_invest = shown.unit_after;
+                row.sterling_after_invest = shown.sterling_after;
+            } else if constexpr (std::is_same_v<Shown, ExpensesPaid>) {
+                row.expenses = shown.expenses;
+            } else if constexpr (std::is_same_v<Shown, YearRolled>) {
+                row.unit_after_roll = shown.unit_after;
+                row.sterling_after_roll = shown.sterling_after;
+            } else if constexpr (std::is_same_v<Shown, AmcPaid>) {
+                row.amc = shown.amc_cash;
+            } else if constexpr (std::is_same_v<Shown, DeathBenefitPaid>) {
+                row.death_benefit = shown.death_benefit;
+                row.mortality_rate = shown.mortality_rate;
+                row.unit_fund = after.UNIT_FUND;
+                row.sterling_fund = after.STERLING_FUND;
+                row.premiums_paid = after.PREMIUMS_PAID;
+            }
+        },
+        result);
 }
 
 } // namespace
 
 PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings) {
     PolicyWalk walk;
-    Policy policy;
-    try {
-        policy.reset(texts, settings);
-        // After Reset and after every death benefit the one step left, if
-        // any, is Pay Premium. The walk is short: the mortality table ends at
-        // age 100, so no policy runs more than 101 years.
-        while (policy.available().contains(Step::PayPremium))
-            walk.rows.push_back(run_year(policy));
-    } catch (const PolicyError& error) {
-        walk.failure = error.message();
-    }
+    YearRow row;
+    const std::optional<WalkFailure> failure = walk_policy_steps(
+        texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
+            record(row, result, policy.state());
+            // A year completes with its death benefit.
+            if (step == Step::DeathBenefit)
+                walk.rows.push_back(row);
+        });
+    if (failure)
+        walk.failure = failure->message;
     return walk;
 }
 

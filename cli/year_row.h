@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "texts/amounts.h"
+
 namespace unitfund {
 
 // Every amount the window shows in one policy year, as the steps returned it,
@@ -25,16 +27,14 @@ struct YearRow {
     double unit_fund = 0;
     double sterling_fund = 0;
     double premiums_paid = 0;
+    double mortality_rate = 0; // the rate the death benefit used; not a column
 };
 
-// The window shows the amounts of the first steps as pound text and the
-// others as currency text; the table follows it.
-enum class AmountForm { Pound, Currency };
-
+// Each column shows one of the window's amounts, in that amount's text form.
 struct AmountColumn {
     std::string_view name; // header of the column, in the table and in the CSV
-    double YearRow::*amount;
-    AmountForm form;
+    double YearRow::*value;
+    Amount amount;
 };
 
 inline constexpr std::string_view year_column_name = "year";
@@ -42,21 +42,21 @@ inline constexpr std::string_view year_column_name = "year";
 // The columns after the year, in the order they are printed. Both outputs
 // walk this one list, so they cannot disagree about names or order.
 inline constexpr std::array<AmountColumn, 15> amount_columns = {{
-    {"premium", &YearRow::premium, AmountForm::Pound},
-    {"allocation", &YearRow::allocation, AmountForm::Pound},
-    {"non_allocation", &YearRow::non_allocation, AmountForm::Pound},
-    {"bid_value", &YearRow::bid_value, AmountForm::Pound},
-    {"spread", &YearRow::spread, AmountForm::Pound},
-    {"unit_after_invest", &YearRow::unit_after_invest, AmountForm::Currency},
-    {"sterling_after_invest", &YearRow::sterling_after_invest, AmountForm::Currency},
-    {"expenses", &YearRow::expenses, AmountForm::Currency},
-    {"unit_after_roll", &YearRow::unit_after_roll, AmountForm::Currency},
-    {"sterling_after_roll", &YearRow::sterling_after_roll, AmountForm::Currency},
-    {"amc", &YearRow::amc, AmountForm::Currency},
-    {"death_benefit", &YearRow::death_benefit, AmountForm::Currency},
-    {"unit_fund", &YearRow::unit_fund, AmountForm::Currency},
-    {"sterling_fund", &YearRow::sterling_fund, AmountForm::Currency},
-    {"premiums_paid", &YearRow::premiums_paid, AmountForm::Currency},
+    {"premium", &YearRow::premium, Amount::Premium},
+    {"allocation", &YearRow::allocation, Amount::Allocation},
+    {"non_allocation", &YearRow::non_allocation, Amount::NonAllocation},
+    {"bid_value", &YearRow::bid_value, Amount::BidValue},
+    {"spread", &YearRow::spread, Amount::Spread},
+    {"unit_after_invest", &YearRow::unit_after_invest, Amount::UnitFund},
+    {"sterling_after_invest", &YearRow::sterling_after_invest, Amount::SterlingFund},
+    {"expenses", &YearRow::expenses, Amount::Expenses},
+    {"unit_after_roll", &YearRow::unit_after_roll, Amount::UnitFund},
+    {"sterling_after_roll", &YearRow::sterling_after_roll, Amount::SterlingFund},
+    {"amc", &YearRow::amc, Amount::ManagementCharge},
+    {"death_benefit", &YearRow::death_benefit, Amount::DeathBenefit},
+    {"unit_fund", &YearRow::unit_fund, Amount::UnitFund},
+    {"sterling_fund", &YearRow::sterling_fund, Amount::SterlingFund},
+    {"premiums_paid", &YearRow::premiums_paid, Amount::PremiumsPaid},
 }};
 
 } // namespace unitfund

@@ -1,9 +1,9 @@
 // The integer conversion of the Term box: the whole input is the text. Every
-// text must be accepted or rejected as a second reading says, which splits
-// off the blanks, the sign and the base prefix by hand and leaves the digits
-// and the range to std::from_chars.
+// text must be accepted or rejected as a second reading says, which reads
+// the blanks, the sign, the base prefix and every digit by hand, with its own
+// overflow test (the conversion leaves the digits and the range to
+// std::from_chars).
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -38,18 +38,26 @@ std::optional<std::int32_t> expected_value(std::string_view text) {
             break;
         }
     }
-    // from_chars takes no sign or prefix of its own here: the magnitude
-    // alone, as an unsigned 64-bit number.
-    if (text.empty() || text.front() == '+' || text.front() == '-')
+    if (text.empty())
         return std::nullopt;
-    std::uint64_t magnitude = 0;
-    const auto [ptr, error] =
-        std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (error != std::errc() || ptr != text.data() + text.size())
-        return std::nullopt;
+    // Decimal fits a signed 64-bit number, the other bases an unsigned one.
     constexpr std::uint64_t signed_max = std::numeric_limits<std::int64_t>::max();
-    if (base == 10 && magnitude > signed_max + (negative ? 1 : 0))
-        return std::nullopt;
+    const std::uint64_t limit = base != 10 ? std::numeric_limits<std::uint64_t>::max()
+                                : negative ? signed_max + 1
+                                           : signed_max;
+    std::uint64_t magnitude = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                                 : 99;
+        if (digit >= base)
+            return std::nullopt;
+        const auto d = static_cast<std::uint64_t>(digit);
+        if (magnitude > (limit - d) / static_cast<std::uint64_t>(base))
+            return std::nullopt;
+        magnitude = magnitude * static_cast<std::uint64_t>(base) + d;
+    }
     const std::uint64_t value = negative ? 0 - magnitude : magnitude;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xffffffffu));
 }

@@ -6,10 +6,11 @@
 // the next step available. Every amount shown goes through the amount texts.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,35 +19,14 @@
 #include "model/assumptions.h"
 #include "model/errors.h"
 #include "model/policy.h"
-#include "texts/amount_text.h"
+#include "support/same_policy.h"
+#include "texts/step_texts.h"
 
 namespace {
 
 using namespace unitfund;
 using fuzzing::require;
-
-bool same(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool same(const Assumptions& a, const Assumptions& b) {
-    for (std::size_t i = 0; i < a.Q.size(); ++i)
-        if (!same(a.Q[i], b.Q[i]))
-            return false;
-    return same(a.PREMIUMS, b.PREMIUMS) && same(a.ALLOCATION1, b.ALLOCATION1) &&
-           same(a.ALLOCATION2, b.ALLOCATION2) && same(a.BO_SPREAD, b.BO_SPREAD) &&
-           same(a.AMC, b.AMC) && same(a.UNIT_I, b.UNIT_I) && same(a.STERLING_I, b.STERLING_I) &&
-           same(a.INITIAL_E, b.INITIAL_E) && same(a.RENEWAL_E, b.RENEWAL_E) &&
-           same(a.INCREASE_E, b.INCREASE_E) && a.TERM == b.TERM && same(a.SA, b.SA) &&
-           same(a.AGE, b.AGE);
-}
-
-bool same(const PolicyState& a, const PolicyState& b) {
-    return a.YEAR == b.YEAR && same(a.PREMIUMS_PAID, b.PREMIUMS_PAID) &&
-           same(a.UNIT_FUND, b.UNIT_FUND) && same(a.STERLING_FUND, b.STERLING_FUND) &&
-           same(a.ACTUAL_PREMIUM, b.ACTUAL_PREMIUM) &&
-           same(a.ACTUAL_ALLOCATION, b.ACTUAL_ALLOCATION) && same(a.BID_PRICE, b.BID_PRICE);
-}
+using testing_support::same_policy;
 
 bool at_most_one(StepSet steps) {
     int count = 0;
@@ -55,56 +35,18 @@ bool at_most_one(StepSet steps) {
     return count <= 1;
 }
 
-// What the window would show, so that every amount a walk can reach is
-// written by the amount texts too.
-struct Shown {
-    const NumberSettings& settings;
-    void pound(double amount) const { require(!pound_text(amount, settings).empty(), "pound"); }
-    void currency(double amount) const {
-        require(!currency_text(amount, settings).empty(), "currency");
-    }
-};
-
-// Runs one step and shows its amounts; returns the step that must be
+// Runs one step and writes every text it shows, so that every amount a walk
+// can reach goes through the amount texts too; returns the step that must be
 // available after it, or nothing at the term's end.
-std::optional<Step> run(Policy& policy, Step step, const Shown& shown) {
-    switch (step) {
-    case Step::PayPremium:
-        shown.pound(policy.payPremium().premium);
-        return Step::AllocateUnits;
-    case Step::AllocateUnits: {
-        const UnitsAllocated a = policy.allocateUnits();
-        shown.pound(a.allocation);
-        shown.pound(a.non_allocation);
-        return Step::BuyUnits;
-    }
-    case Step::BuyUnits: {
-        const UnitsBought b = policy.buyUnits();
-        shown.pound(b.bid_value);
-        shown.pound(b.spread);
-        return Step::Invest;
-    }
-    case Step::Invest:
-        policy.invest();
-        return Step::PayExpenses;
-    case Step::PayExpenses:
-        shown.currency(policy.payExpenses().expenses);
-        return Step::RollOneYear;
-    case Step::RollOneYear:
-        policy.rollOneYear();
-        return Step::PayAmc;
-    case Step::PayAmc:
-        shown.currency(policy.payAmc().amc_cash);
-        return Step::DeathBenefit;
-    case Step::DeathBenefit: {
-        const DeathBenefitPaid d = policy.deathBenefit();
-        shown.currency(d.death_benefit);
-        if (d.term_complete)
-            return std::nullopt;
-        return Step::PayPremium;
-    }
-    }
-    return std::nullopt;
+std::optional<Step> run(Policy& policy, Step step, const NumberSettings& settings) {
+    const StepResult result = policy.run(step);
+    const std::span<const Amount> blanks = step_display(step).blanks;
+    for (const ShownText& shown : shown_texts(result, policy.state(), settings))
+        require(shown.text.empty() == (std::ranges::find(blanks, shown.amount) != blanks.end()),
+                "only a blanked amount has an empty text");
+    if (const auto* death = std::get_if<DeathBenefitPaid>(&result))
+        return death->term_complete ? std::nullopt : std::optional(Step::PayPremium);
+    return all_steps[static_cast<std::size_t>(step) + 1];
 }
 
 bool is_step_fault(std::string_view message) {
@@ -139,12 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string& text : texts)
         text = input.ConsumeRandomLengthString(300);
     const AssumptionTexts defaults = default_assumption_texts();
-    const Shown shown{settings};
 
     Policy policy;
     for (const std::uint8_t action : input.ConsumeRemainingBytes<std::uint8_t>()) {
-        const Assumptions assumptions = policy.assumptions();
-        const PolicyState state = policy.state();
+        const Policy before = policy;
         const StepSet available = policy.available();
         const unsigned choice = action % 10u;
         try {
@@ -157,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "Reset starts at year 0 with empty funds");
             } else {
                 const Step step = all_steps[choice];
-                const std::optional<Step> next = run(policy, step, shown);
+                const std::optional<Step> next = run(policy, step, settings);
                 require(available.contains(step), "only an available step runs");
                 require(policy.available() == (next ? StepSet::of(*next) : StepSet()),
                         "a step hands on to the next one");
@@ -165,16 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const StepNotAvailable&) {
             require(choice < 8 && !available.contains(all_steps[choice]),
                     "only an unavailable step is refused");
-            require(same(policy.state(), state) && same(policy.assumptions(), assumptions) &&
-                        policy.available() == available,
-                    "a refused step changes nothing");
+            require(same_policy(policy, before), "a refused step changes nothing");
         } catch (const PolicyError& error) {
             require(choice >= 8 ? names_a_box(error.message(), choice == 8 ? texts : defaults)
                                 : is_step_fault(error.message()),
                     "the fault is one the operation may raise");
-            require(same(policy.state(), state) && same(policy.assumptions(), assumptions) &&
-                        policy.available() == available,
-                    "a fault changes nothing");
+            require(same_policy(policy, before), "a fault changes nothing");
         }
         require(at_most_one(policy.available()), "at most one step is available");
     }

@@ -65,7 +65,8 @@ bool overflows(const DecimalParts& parts) {
 
 double decimal_from_text(std::string_view text, const NumberSettings& settings) {
     const auto invalid = [text] {
-        return ConversionError("\"" + std::string(text) + "\" is an invalid float");
+        return ConversionError(ConversionError::Kind::Float,
+                               "\"" + std::string(text) + "\" is an invalid float");
     };
     const char decimal = settings.decimal_separator;
     const char thousands = settings.thousands_separator;
@@ -178,7 +179,8 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
 
 std::int32_t integer_from_text(std::string_view text) {
     const auto invalid = [text] {
-        return ConversionError("\"" + std::string(text) + "\" is an invalid integer");
+        return ConversionError(ConversionError::Kind::Integer,
+                               "\"" + std::string(text) + "\" is an invalid integer");
     };
     if (text.size() > max_text_bytes)
         throw invalid();
@@ -216,29 +218,19 @@ std::int32_t integer_from_text(std::string_view text) {
         }
     }
 
+    // The digits of the base, and nothing else, to the end of the text.
     // Decimal texts must fit a signed 64-bit number, the other bases an
     // unsigned one.
     const std::uint64_t limit = base != 10 ? std::numeric_limits<std::uint64_t>::max()
                                 : negative ? std::uint64_t{1} << 63
                                            : (std::uint64_t{1} << 63) - 1;
-    if (pos == text.size())
-        throw invalid();
+    const std::string_view digits = text.substr(pos);
     std::uint64_t value = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        unsigned digit = base;
-        if (is_digit(c))
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        if (digit >= base)
-            throw invalid();
-        if (value > (limit - digit) / base)
-            throw invalid();
-        value = value * base + digit;
-    }
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, int(base));
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        value > limit)
+        throw invalid();
     if (negative)
         value = 0 - value;
     // The low 32 bits, read as a signed number.

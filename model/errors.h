@@ -25,7 +25,15 @@ private:
 // A box's text is not a number: "\"abc\" is an invalid float".
 class ConversionError : public PolicyError {
 public:
-    using PolicyError::PolicyError;
+    enum class Kind { Float, Integer }; // which conversion refused the text
+
+    ConversionError(Kind kind, std::string message)
+        : PolicyError(std::move(message))
+        , kind_(kind) {}
+    Kind kind() const noexcept { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 // An arithmetic fault of a step.

@@ -201,4 +201,26 @@ DeathBenefitPaid Policy::deathBenefit() {
     return shown;
 }
 
+StepResult Policy::run(Step step) {
+    switch (step) {
+    case Step::PayPremium:
+        return payPremium();
+    case Step::AllocateUnits:
+        return allocateUnits();
+    case Step::BuyUnits:
+        return buyUnits();
+    case Step::Invest:
+        return invest();
+    case Step::PayExpenses:
+        return payExpenses();
+    case Step::RollOneYear:
+        return rollOneYear();
+    case Step::PayAmc:
+        return payAmc();
+    case Step::DeathBenefit:
+        return deathBenefit();
+    }
+    throw StepNotAvailable("no such step");
+}
+
 } // namespace unitfund

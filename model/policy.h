@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 
 #include "assumptions.h"
 #include "number_settings.h"
@@ -17,7 +18,18 @@ struct PolicyState {
     double ACTUAL_PREMIUM = 0;    // premium received in the current year
     double ACTUAL_ALLOCATION = 0; // part of it allocated to units, at offer price
     double BID_PRICE = 0;         // bid value of the units bought with it
+
+    friend bool operator==(const PolicyState&, const PolicyState&) = default;
 };
+
+// What any one step returned, for code that runs the steps by their Step.
+using StepResult = std::variant<PremiumPaid, UnitsAllocated, UnitsBought, Invested, ExpensesPaid,
+                                YearRolled, AmcPaid, DeathBenefitPaid>;
+
+// The step that returned the result: the alternatives are in cycle order.
+inline Step step_of(const StepResult& result) {
+    return static_cast<Step>(result.index());
+}
 
 // One policy walked through its years. Before the first reset every field is
 // zero and no step is available.
@@ -40,6 +52,9 @@ public:
     YearRolled rollOneYear();
     AmcPaid payAmc();
     DeathBenefitPaid deathBenefit();
+
+    // The step named, as the function above of that step runs it.
+    StepResult run(Step step);
 
     const Assumptions& assumptions() const { return assumptions_; }
     const PolicyState& state() const { return state_; }

@@ -4,41 +4,21 @@
 #include <utility>
 
 #include "texts/amount_text.h"
-#include "texts/value_labels.h"
+#include "texts/amounts.h"
 
 namespace unitfund {
 
 namespace {
-
-constexpr const ValueLabel& value_label(std::string_view object_name) {
-    for (const ValueLabel& label : value_labels)
-        if (label.object_name == object_name)
-            return label;
-    throw std::logic_error("not a value label"); // reached only at compile time
-}
-
-constexpr const ValueLabel& premium_label = value_label("premiumlabel");
-constexpr const ValueLabel& allocation_label = value_label("alloclabel");
-constexpr const ValueLabel& non_allocation_label = value_label("Label24");
-constexpr const ValueLabel& bid_label = value_label("bidlabel");
-constexpr const ValueLabel& spread_label = value_label("Label26");
-constexpr const ValueLabel& unit_label = value_label("unitlabel");
-constexpr const ValueLabel& sterling_label = value_label("sterlinglabel");
-constexpr const ValueLabel& charge_label = value_label("AMClabel");
-constexpr const ValueLabel& expenses_label = value_label("explabel");
-constexpr const ValueLabel& death_label = value_label("deathlabel");
-constexpr const ValueLabel& premiums_paid_label = value_label("Label25");
-constexpr const ValueLabel& year_label = value_label("Label27");
 
 // The signs of the written formulas: a true minus and times, as in print.
 constexpr std::string_view minus = " \u2212 ";
 constexpr std::string_view times = " \u00d7 ";
 
 // "Bid value = " + formula: every explanation opens with its amount's name.
-Explanation said(const ValueLabel& label, std::string_view rest) {
-    std::string text(label.amount_name);
+Explanation said(Amount amount, std::string_view rest) {
+    std::string text(amount_name(amount));
     text += rest;
-    return {label.object_name, std::move(text)};
+    return {amount, std::move(text)};
 }
 
 std::string str(std::string_view text) {
@@ -55,10 +35,10 @@ Explanations explain(const PremiumPaid& paid, const NumberSettings& settings) {
     const std::string count =
         paid.year == 1 ? str("1 premium") : integer_text(paid.year) + " premiums";
     return {
-        said(premium_label, " = " + premium + ", paid at the start of year " + year),
-        said(premiums_paid_label, " = " + count + " of " + premium + " = " +
-                                      currency_text(paid.premiums_paid, settings)),
-        said(year_label, " = " + year + ": each premium begins a new policy year"),
+        said(Amount::Premium, " = " + premium + ", paid at the start of year " + year),
+        said(Amount::PremiumsPaid, " = " + count + " of " + premium + " = " +
+                                       currency_text(paid.premiums_paid, settings)),
+        said(Amount::Year, " = " + year + ": each premium begins a new policy year"),
     };
 }
 
@@ -68,11 +48,11 @@ Explanations explain(const UnitsAllocated& allocated, const NumberSettings& sett
     const std::string premium = pound_text(allocated.premium, settings);
     const std::string allocation = pound_text(allocated.allocation, settings);
     return {
-        said(allocation_label, " = " + rate_name + general_text(allocated.rate, settings) +
-                                   str(times) + "premium " + premium + " = " + allocation),
-        said(non_allocation_label, " = premium " + premium + str(minus) + "allocation " +
-                                       allocation + " = " +
-                                       pound_text(allocated.non_allocation, settings)),
+        said(Amount::Allocation, " = " + rate_name + general_text(allocated.rate, settings) +
+                                     str(times) + "premium " + premium + " = " + allocation),
+        said(Amount::NonAllocation, " = premium " + premium + str(minus) + "allocation " +
+                                        allocation + " = " +
+                                        pound_text(allocated.non_allocation, settings)),
     };
 }
 
@@ -80,11 +60,11 @@ Explanations explain(const UnitsBought& bought, const NumberSettings& settings) 
     const std::string allocation = pound_text(bought.allocation, settings);
     const std::string bid = pound_text(bought.bid_value, settings);
     return {
-        said(bid_label, " = (1" + str(minus) + "bid/offer spread " +
-                            general_text(bought.bo_spread, settings) + ")" + str(times) +
-                            "allocation " + allocation + " = " + bid),
-        said(spread_label, " = allocation " + allocation + str(minus) + "bid value " + bid + " = " +
-                               pound_text(bought.spread, settings)),
+        said(Amount::BidValue, " = (1" + str(minus) + "bid/offer spread " +
+                                   general_text(bought.bo_spread, settings) + ")" + str(times) +
+                                   "allocation " + allocation + " = " + bid),
+        said(Amount::Spread, " = allocation " + allocation + str(minus) + "bid value " + bid +
+                                 " = " + pound_text(bought.spread, settings)),
     };
 }
 
@@ -95,9 +75,10 @@ Explanations explain(const Invested& invested, const NumberSettings& settings) {
     // they show what the sterling fund keeps: the spread and the premium that
     // buys no units.
     return {
-        said(unit_label, " = " + currency_text(invested.unit_before, settings) + " + bid value " +
-                             bid + " = " + currency_text(invested.unit_after, settings)),
-        said(sterling_label,
+        said(Amount::UnitFund, " = " + currency_text(invested.unit_before, settings) +
+                                   " + bid value " + bid + " = " +
+                                   currency_text(invested.unit_after, settings)),
+        said(Amount::SterlingFund,
              " = " + currency_text(invested.sterling_before, settings) + " + spread (allocation " +
                  allocation + str(minus) + "bid value " + bid + ") + non-allocation (premium " +
                  pound_text(invested.premium, settings) + str(minus) + "allocation " + allocation +
@@ -108,43 +89,44 @@ Explanations explain(const Invested& invested, const NumberSettings& settings) {
 Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings) {
     const std::string expenses = currency_text(paid.expenses, settings);
     // Written as the model reckons it: every year but the first grows the
-    // renewal expense from year 2, even a year 0 left by a Reset mid-year.
+    // renewal expense from year 2.
     const std::string formula =
         paid.year == 1 ? "initial expenses " + pound_text(paid.initial_e, settings) + " (year 1)"
                        : "annual expenses " + pound_text(paid.renewal_e, settings) + str(times) +
                              "(1 + increase " + general_text(paid.increase_e, settings) +
                              ")^(year " + integer_text(paid.year) + str(minus) + "2)";
     return {
-        said(expenses_label, " = " + formula + " = " + expenses),
-        said(sterling_label, " = " + currency_text(paid.sterling_before, settings) + str(minus) +
-                                 "expenses " + expenses + " = " +
-                                 currency_text(paid.sterling_after, settings)),
+        said(Amount::Expenses, " = " + formula + " = " + expenses),
+        said(Amount::SterlingFund, " = " + currency_text(paid.sterling_before, settings) +
+                                       str(minus) + "expenses " + expenses + " = " +
+                                       currency_text(paid.sterling_after, settings)),
     };
 }
 
 Explanations explain(const YearRolled& rolled, const NumberSettings& settings) {
     return {
-        said(unit_label, " = (1 + return " + general_text(rolled.unit_i, settings) + ")" +
-                             str(times) + currency_text(rolled.unit_before, settings) + " = " +
-                             currency_text(rolled.unit_after, settings)),
-        said(sterling_label, " = (1 + interest " + general_text(rolled.sterling_i, settings) + ")" +
-                                 str(times) + currency_text(rolled.sterling_before, settings) +
-                                 " = " + currency_text(rolled.sterling_after, settings)),
+        said(Amount::UnitFund, " = (1 + return " + general_text(rolled.unit_i, settings) + ")" +
+                                   str(times) + currency_text(rolled.unit_before, settings) +
+                                   " = " + currency_text(rolled.unit_after, settings)),
+        said(Amount::SterlingFund, " = (1 + interest " + general_text(rolled.sterling_i, settings) +
+                                       ")" + str(times) +
+                                       currency_text(rolled.sterling_before, settings) + " = " +
+                                       currency_text(rolled.sterling_after, settings)),
     };
 }
 
 Explanations explain(const AmcPaid& paid, const NumberSettings& settings) {
     const std::string charge = currency_text(paid.amc_cash, settings);
     return {
-        said(charge_label, " = AMC " + general_text(paid.amc_rate, settings) + str(times) +
-                               "unit fund " + currency_text(paid.unit_before, settings) + " = " +
-                               charge),
-        said(unit_label, " = " + currency_text(paid.unit_before, settings) + str(minus) +
-                             "management charge " + charge + " = " +
-                             currency_text(paid.unit_after, settings)),
-        said(sterling_label, " = " + currency_text(paid.sterling_before, settings) +
-                                 " + management charge " + charge + " = " +
-                                 currency_text(paid.sterling_after, settings)),
+        said(Amount::ManagementCharge,
+             " = AMC " + general_text(paid.amc_rate, settings) + str(times) + "unit fund " +
+                 currency_text(paid.unit_before, settings) + " = " + charge),
+        said(Amount::UnitFund, " = " + currency_text(paid.unit_before, settings) + str(minus) +
+                                   "management charge " + charge + " = " +
+                                   currency_text(paid.unit_after, settings)),
+        said(Amount::SterlingFund, " = " + currency_text(paid.sterling_before, settings) +
+                                       " + management charge " + charge + " = " +
+                                       currency_text(paid.sterling_after, settings)),
     };
 }
 
@@ -161,45 +143,45 @@ Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& setting
     // The attained age indexes a table of ages 0 to 100, so it fits.
     const std::string age = integer_text(static_cast<std::int32_t>(paid.age_index));
     return {
-        said(death_label, " = sum at risk " + currency_text(paid.sum_at_risk, settings) + why +
-                              str(times) + "mortality rate " +
-                              general_text(paid.mortality_rate, settings) + " at age " + age +
-                              " = " + cost),
-        said(sterling_label, " = " + currency_text(paid.sterling_before, settings) + str(minus) +
-                                 "cost of death benefit " + cost + " = " +
-                                 currency_text(paid.sterling_after, settings)),
+        said(Amount::DeathBenefit, " = sum at risk " + currency_text(paid.sum_at_risk, settings) +
+                                       why + str(times) + "mortality rate " +
+                                       general_text(paid.mortality_rate, settings) + " at age " +
+                                       age + " = " + cost),
+        said(Amount::SterlingFund, " = " + currency_text(paid.sterling_before, settings) +
+                                       str(minus) + "cost of death benefit " + cost + " = " +
+                                       currency_text(paid.sterling_after, settings)),
     };
 }
 
 Explanations explain_reset(const PolicyState& state, const NumberSettings& settings) {
     return {
-        said(unit_label,
+        said(Amount::UnitFund,
              " = " + currency_text(state.UNIT_FUND, settings) + ": a new policy holds no units"),
-        said(sterling_label,
+        said(Amount::SterlingFund,
              " = " + currency_text(state.STERLING_FUND, settings) + ": a new policy holds no cash"),
-        said(premiums_paid_label, " = " + currency_text(state.PREMIUMS_PAID, settings) +
-                                      ": no premium has been paid yet"),
-        said(year_label,
+        said(Amount::PremiumsPaid, " = " + currency_text(state.PREMIUMS_PAID, settings) +
+                                       ": no premium has been paid yet"),
+        said(Amount::Year,
              " = " + integer_text(state.YEAR) + ": the first premium begins policy year 1"),
     };
 }
 
 Explanations explain_start() {
-    const auto until = [](const ValueLabel& label, Step step, std::string_view what) {
-        return said(label, ": none yet; " + str(step_caption(step)) + " shows " + str(what));
+    const auto until = [](Amount amount, Step step, std::string_view what) {
+        return said(amount, ": none yet; " + str(step_caption(step)) + " shows " + str(what));
     };
     return {
-        until(premium_label, Step::PayPremium, "the premium paid at the start of each year"),
-        until(allocation_label, Step::AllocateUnits, "the part of the premium that buys units"),
-        until(non_allocation_label, Step::AllocateUnits,
+        until(Amount::Premium, Step::PayPremium, "the premium paid at the start of each year"),
+        until(Amount::Allocation, Step::AllocateUnits, "the part of the premium that buys units"),
+        until(Amount::NonAllocation, Step::AllocateUnits,
               "the part of the premium that buys no units"),
-        until(bid_label, Step::BuyUnits, "the bid value of the units bought"),
-        until(spread_label, Step::BuyUnits, "the difference between the offer and bid values"),
-        said(unit_label, ": none yet; Reset starts a policy"),
-        said(sterling_label, ": none yet; Reset starts a policy"),
-        until(charge_label, Step::PayAmc, "the charge taken from the unit fund"),
-        until(expenses_label, Step::PayExpenses, "this year's expenses"),
-        until(death_label, Step::DeathBenefit, "this year's cost of the life cover"),
+        until(Amount::BidValue, Step::BuyUnits, "the bid value of the units bought"),
+        until(Amount::Spread, Step::BuyUnits, "the difference between the offer and bid values"),
+        said(Amount::UnitFund, ": none yet; Reset starts a policy"),
+        said(Amount::SterlingFund, ": none yet; Reset starts a policy"),
+        until(Amount::ManagementCharge, Step::PayAmc, "the charge taken from the unit fund"),
+        until(Amount::Expenses, Step::PayExpenses, "this year's expenses"),
+        until(Amount::DeathBenefit, Step::DeathBenefit, "this year's cost of the life cover"),
     };
 }
 
@@ -212,6 +194,10 @@ std::string event_line(std::int32_t year, Step step, const Explanations& explana
         separator = "; ";
     }
     return line;
+}
+
+Explanations explain(const StepResult& result, const NumberSettings& settings) {
+    return std::visit([&](const auto& shown) { return explain(shown, settings); }, result);
 }
 
 } // namespace unitfund

@@ -9,14 +9,15 @@
 #include "model/policy.h"
 #include "model/step_results.h"
 #include "model/steps.h"
+#include "texts/amounts.h"
 
 namespace unitfund {
 
 // How one amount on show came about, in words and with the policy's own
 // numbers: "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475".
-// The text begins with the amount's name from value_labels.h.
+// The text begins with the amount's name (amounts.h).
 struct Explanation {
-    std::string_view label; // object name of the value label showing the amount
+    Amount amount;
     std::string text;
 
     friend bool operator==(const Explanation&, const Explanation&) = default;
@@ -39,6 +40,9 @@ Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings);
 Explanations explain(const YearRolled& rolled, const NumberSettings& settings);
 Explanations explain(const AmcPaid& paid, const NumberSettings& settings);
 Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& settings);
+
+// Whichever step returned the result.
+Explanations explain(const StepResult& result, const NumberSettings& settings);
 
 // The fund, premiums-paid and year texts that Reset writes, from the state it
 // leaves.

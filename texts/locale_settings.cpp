@@ -1,4 +1,5 @@
 #include "texts/locale_settings.h"
+#include "texts/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -16,38 +17,6 @@
 namespace unitfund {
 
 namespace {
-
-// The code points of a UTF-8 text; nothing when it is not valid UTF-8.
-std::optional<std::vector<char32_t>> code_points(std::string_view text) {
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80                   ? 1
-                           : lead >= 0xc2 && lead < 0xe0 ? 2
-                           : lead >= 0xe0 && lead < 0xf0 ? 3
-                           : lead >= 0xf0 && lead < 0xf5 ? 4
-                                                         : 0;
-        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
-            return std::nullopt;
-        }
-        char32_t point = length == 1 ? lead : lead & (0x7f >> length);
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xc0) != 0x80) {
-                return std::nullopt;
-            }
-            point = (point << 6) | (next & 0x3f);
-        }
-        // Reject the over-long three- and four-byte forms and surrogates.
-        const bool over_long = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
-        if (over_long || (point >= 0xd800 && point < 0xe000) || point > 0x10ffff) {
-            return std::nullopt;
-        }
-        points.push_back(point);
-        i += static_cast<std::size_t>(length);
-    }
-    return points;
-}
 
 bool is_space_like(char32_t point) {
     constexpr std::array<char32_t, 6> space_like{0x0020, 0x00a0, 0x2002, 0x2003, 0x2009, 0x202f};

@@ -22,13 +22,14 @@
 
 #include "model/assumptions.h"
 #include "model/errors.h"
-#include "texts/amount_text.h"
 #include "texts/explanation.h"
 #include "texts/locale_settings.h"
-#include "texts/value_labels.h"
+#include "texts/step_texts.h"
 #include "ui/caption_fit.h"
 #include "ui/enter_clicks.h"
 #include "ui/screen_place.h"
+#include "ui/step_buttons.h"
+#include "ui/value_labels.h"
 
 #ifdef Q_OS_WIN
 #include <cwchar>
@@ -56,13 +57,6 @@ void set_label_text(QLabel* label, const std::string& text) {
 
 QString from_view(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// Each explanation becomes the tooltip of the label showing its amount.
-void show_explanations(const QWidget& form, const Explanations& explanations) {
-    for (const Explanation& explanation : explanations)
-        form.findChild<QLabel*>(from_view(explanation.label))
-            ->setToolTip(QString::fromStdString(explanation.text));
 }
 
 // The desktop's message font at the size it has at 96 dots per inch: the whole
@@ -138,10 +132,9 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
 
     // A screen reader names each amount; the boxes take their captions' names
     // from the buddies set in form1.ui.
-    for (const ValueLabel& value : value_labels)
-        findChild<QLabel*>(from_view(value.object_name))
-            ->setAccessibleName(from_view(value.amount_name));
-    show_explanations(*this, explain_start());
+    for (const AmountInfo& info : amount_infos)
+        valuelabel(info.amount)->setAccessibleName(from_view(info.name));
+    showtexts({}, explain_start());
 
     // The keyboard walks the year: each step hands the focus on to the next
     // (enablesteps), and Enter presses the button that has it.
@@ -204,96 +197,60 @@ void TForm1::ResetbtnClick() {
             texts[static_cast<std::size_t>(info.box)] = box->text().toStdString();
         }
         policy.reset(texts, settings);
-        resetlabels();
-        show_explanations(*this, explain_reset(policy.state(), settings));
+        showtexts(reset_texts(policy.state(), settings), explain_reset(policy.state(), settings));
     });
 }
 
 void TForm1::premiumbtnClick() {
-    handle([this] {
-        const PremiumPaid paid = policy.payPremium();
-        set_label_text(ui->premiumlabel, pound_text(paid.premium, settings));
-        showfunds();
-        set_label_text(ui->AMClabel, QString());
-        show_explanations(*this, explain(paid, settings));
-    });
+    runstep(Step::PayPremium);
 }
 
 void TForm1::Button1Click() {
-    handle([this] {
-        const UnitsAllocated allocated = policy.allocateUnits();
-        set_label_text(ui->alloclabel, pound_text(allocated.allocation, settings));
-        set_label_text(ui->Label24, pound_text(allocated.non_allocation, settings));
-        show_explanations(*this, explain(allocated, settings));
-    });
+    runstep(Step::AllocateUnits);
 }
 
 void TForm1::Button2Click() {
-    handle([this] {
-        const UnitsBought bought = policy.buyUnits();
-        set_label_text(ui->bidlabel, pound_text(bought.bid_value, settings));
-        set_label_text(ui->Label26, pound_text(bought.spread, settings));
-        show_explanations(*this, explain(bought, settings));
-    });
+    runstep(Step::BuyUnits);
 }
 
 void TForm1::Button5Click() {
-    handle([this] {
-        const Invested invested = policy.invest();
-        resetlabels();
-        show_explanations(*this, explain(invested, settings));
-    });
+    runstep(Step::Invest);
 }
 
 void TForm1::Button7Click() {
-    handle([this] {
-        const ExpensesPaid paid = policy.payExpenses();
-        set_label_text(ui->explabel, currency_text(paid.expenses, settings));
-        showfunds();
-        show_explanations(*this, explain(paid, settings));
-    });
+    runstep(Step::PayExpenses);
 }
 
 void TForm1::Button3Click() {
-    handle([this] {
-        const YearRolled rolled = policy.rollOneYear();
-        showfunds();
-        set_label_text(ui->explabel, QString());
-        show_explanations(*this, explain(rolled, settings));
-    });
+    runstep(Step::RollOneYear);
 }
 
 void TForm1::Button6Click() {
-    handle([this] {
-        const AmcPaid paid = policy.payAmc();
-        set_label_text(ui->AMClabel, currency_text(paid.amc_cash, settings));
-        showfunds();
-        set_label_text(ui->deathlabel, QString());
-        show_explanations(*this, explain(paid, settings));
-    });
+    runstep(Step::PayAmc);
 }
 
 void TForm1::Button4Click() {
-    handle([this] {
-        const DeathBenefitPaid paid = policy.deathBenefit();
-        set_label_text(ui->deathlabel, currency_text(paid.death_benefit, settings));
-        showfunds();
-        show_explanations(*this, explain(paid, settings));
+    runstep(Step::DeathBenefit);
+}
+
+void TForm1::runstep(Step step) {
+    handle([this, step] {
+        const StepResult result = policy.run(step);
+        showtexts(shown_texts(result, policy.state(), settings), explain(result, settings));
     });
 }
 
-void TForm1::showfunds() {
-    const PolicyState& state = policy.state();
-    set_label_text(ui->unitlabel, currency_text(state.UNIT_FUND, settings));
-    set_label_text(ui->sterlinglabel, currency_text(state.STERLING_FUND, settings));
-    set_label_text(ui->Label25, currency_text(state.PREMIUMS_PAID, settings));
-    set_label_text(ui->Label27, integer_text(state.YEAR));
+QLabel* TForm1::valuelabel(Amount amount) const {
+    return findChild<QLabel*>(from_view(value_label_name(amount)));
 }
 
-void TForm1::resetlabels() {
-    showfunds();
-    for (QLabel* label : {ui->premiumlabel, ui->alloclabel, ui->Label24, ui->bidlabel, ui->Label26})
-        set_label_text(label, QString());
+// The texts in the order the step writes them, then how each new amount came
+// about as its label's tooltip.
+void TForm1::showtexts(const std::vector<ShownText>& texts, const Explanations& explanations) {
+    for (const ShownText& shown : texts)
+        set_label_text(valuelabel(shown.amount), shown.text);
+    for (const Explanation& explanation : explanations)
+        valuelabel(explanation.amount)->setToolTip(QString::fromStdString(explanation.text));
 }
 
 // The buttons' enabled states are the policy's steps that may run now; Reset
@@ -303,24 +260,21 @@ void TForm1::resetlabels() {
 // the next key the user presses to go on would replace it.
 void TForm1::enablesteps() {
     const StepSet available = policy.available();
-    const std::pair<Step, QPushButton*> buttons[] = {
-        {Step::PayPremium, ui->premiumbtn}, {Step::AllocateUnits, ui->Button1},
-        {Step::BuyUnits, ui->Button2},      {Step::Invest, ui->Button5},
-        {Step::PayExpenses, ui->Button7},   {Step::RollOneYear, ui->Button3},
-        {Step::PayAmc, ui->Button6},        {Step::DeathBenefit, ui->Button4},
+    const auto button = [this](Step step) {
+        return findChild<QPushButton*>(from_view(step_button_name(step)));
     };
     QPushButton* next = ui->Resetbtn;
-    for (const auto& [step, button] : buttons) {
+    for (const Step step : all_steps) {
         if (available.contains(step)) {
-            button->setEnabled(true);
+            button(step)->setEnabled(true);
             if (next == ui->Resetbtn)
-                next = button;
+                next = button(step);
         }
     }
     next->setFocus(Qt::OtherFocusReason);
-    for (const auto& [step, button] : buttons)
+    for (const Step step : all_steps)
         if (!available.contains(step))
-            button->setEnabled(false);
+            button(step)->setEnabled(false);
 }
 
 } // namespace unitfund

@@ -3,9 +3,14 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
+
+class QLabel;
 
 #include "model/number_settings.h"
 #include "model/policy.h"
+#include "texts/explanation.h"
+#include "texts/step_texts.h"
 #include "ui/error_dialog.h"
 
 namespace Ui {
@@ -50,8 +55,11 @@ private:
     // nothing may unwind through Qt.
     template <typename Work> void handle(Work&& work);
 
-    void showfunds();
-    void resetlabels();
+    // Runs the step and writes what the step table (texts/step_texts.h)
+    // says it shows, its showfunds and resetlabels included.
+    void runstep(Step step);
+    void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
+    QLabel* valuelabel(Amount amount) const;
     void enablesteps();
 
     // Held by pointer so that users of this header need no uic output.

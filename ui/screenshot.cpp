@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ui/form1.h"
+#include "ui/step_buttons.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -18,8 +19,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     unitfund::TForm1 form({'.', ',', "£", 0, 1});
     form.show();
-    for (const char* name : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5", "Button7",
-                             "Button3", "Button6", "Button4"})
-        form.findChild<QPushButton*>(name)->click();
+    const auto click = [&form](std::string_view name) {
+        form.findChild<QPushButton*>(QString::fromUtf8(name.data(), qsizetype(name.size())))
+            ->click();
+    };
+    click(unitfund::reset_button_name);
+    for (const std::string_view name : unitfund::step_button_names)
+        click(name);
     return form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "cli/csv_text.h"
 #include "cli/table_text.h"
 #include "support/uk_settings.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 namespace {
@@ -97,16 +98,6 @@ TEST(TableText, AlignsByCharactersNotBytes) {
 
 TEST(TableText, NoYearsIsTheHeaderAlone) {
     EXPECT_EQ(lines_of(table_text({}, uk)).size(), 1u);
-}
-
-TEST(CodePointCount, CountsCharacters) {
-    EXPECT_EQ(code_point_count(""), 0u);
-    EXPECT_EQ(code_point_count("amc"), 3u);
-    EXPECT_EQ(code_point_count("\xc2\xa3"
-                               "5"),
-              2u);                                       // £5
-    EXPECT_EQ(code_point_count("5 \xe2\x82\xac"), 3u);   // 5 €
-    EXPECT_EQ(code_point_count("\xf0\x9f\x92\xb7"), 1u); // a four-byte character
 }
 
 struct ShortestCase {

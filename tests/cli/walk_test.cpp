@@ -10,11 +10,16 @@
 #include "print_args.h"
 
 #include "cli/run.h"
+#include "support/default_walk.h"
 #include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
 
+using testing_support::default_walk;
+using testing_support::Figure;
+using testing_support::matches;
+using testing_support::ReferenceYear;
 const NumberSettings uk = testing_support::uk_settings();
 
 struct Output {
@@ -58,61 +63,35 @@ const std::vector<std::string> header = {
     "expenses",      "unit_after_roll", "sterling_after_roll", "amc",
     "death_benefit", "unit_fund",       "sterling_fund",       "premiums_paid"};
 
-// An expected field: either the exact text (where binary64 holds the value
-// exactly and the arithmetic gets there without rounding) or a value given to
-// ten significant digits.
-struct Field {
-    std::string_view text;
-    bool exact;
+// The reference figures in the order of the header.
+constexpr std::array<Figure ReferenceYear::*, 16> columns = {
+    &ReferenceYear::year,
+    &ReferenceYear::premium,
+    &ReferenceYear::allocation,
+    &ReferenceYear::non_allocation,
+    &ReferenceYear::bid_value,
+    &ReferenceYear::spread,
+    &ReferenceYear::unit_after_invest,
+    &ReferenceYear::sterling_after_invest,
+    &ReferenceYear::expenses,
+    &ReferenceYear::unit_after_roll,
+    &ReferenceYear::sterling_after_roll,
+    &ReferenceYear::amc,
+    &ReferenceYear::death_benefit,
+    &ReferenceYear::unit_fund,
+    &ReferenceYear::sterling_fund,
+    &ReferenceYear::premiums_paid,
 };
-constexpr Field X(std::string_view text) {
-    return {text, true};
-}
-constexpr Field D(std::string_view text) {
-    return {text, false};
-}
 
-std::string ten_digits(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
-    return buffer;
-}
-
-void expect_field(const std::string& actual, Field expected) {
-    if (expected.exact) {
-        EXPECT_EQ(actual, expected.text);
-        return;
-    }
+void expect_field(const std::string& actual, Figure expected) {
     // std::stod would read the locale's decimal point; the CSV always has ".".
     std::istringstream in(actual);
     in.imbue(std::locale::classic());
     double value = 0;
     in >> value;
     ASSERT_TRUE(in && in.eof()) << "not a number: " << actual;
-    EXPECT_EQ(ten_digits(value), ten_digits(std::stod(std::string(expected.text))))
-        << "field " << actual << ", expected " << expected.text;
+    EXPECT_TRUE(matches(expected, value)) << "field " << actual;
 }
-
-// The five years of the default policy, as the model's documentation gives
-// them; premium, non-allocation, spread and premiums paid from the notes below
-// that table.
-const std::array<std::array<Field, 16>, 5> default_walk = {{
-    {X("1"), X("1000"), X("500"), X("500"), X("475"), X("25"), X("475"), X("525"), X("150"),
-     D("508.25"), X("382.5"), D("5.0825"), D("44.968325"), D("503.1675"), D("342.614175"),
-     X("1000")},
-    {X("2"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("1443.6675"), D("402.114175"),
-     X("30"), D("1544.724225"), D("379.5564585"), D("15.44724225"), D("34.70723017"),
-     D("1529.276983"), D("360.2964706"), X("2000")},
-    {X("3"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("2469.776983"),
-     D("419.7964706"), D("31.5"), D("2642.661372"), D("396.0624"), D("26.42661372"),
-     D("23.83765242"), D("2616.234758"), D("398.6513613"), X("3000")},
-    {X("4"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("3556.734758"),
-     D("458.1513613"), D("33.075"), D("3805.706191"), D("433.5778885"), D("38.05706191"),
-     D("12.32350871"), D("3767.649129"), D("459.3114417"), X("4000")},
-    {X("5"), X("1000"), X("990"), X("10"), X("940.5"), X("49.5"), D("4708.149129"),
-     D("518.8114417"), D("34.72875"), D("5037.719568"), D("493.7643455"), D("50.37719568"),
-     D("0.1265762769"), D("4987.342372"), D("544.0149649"), X("5000")},
-}};
 
 TEST(Walk, DefaultPolicyAsCsv) {
     const Output result = run({"--csv"});
@@ -126,7 +105,7 @@ TEST(Walk, DefaultPolicyAsCsv) {
         ASSERT_EQ(rows[y + 1].size(), header.size());
         for (std::size_t c = 0; c < header.size(); ++c) {
             SCOPED_TRACE(header[c]);
-            expect_field(rows[y + 1][c], default_walk[y][c]);
+            expect_field(rows[y + 1][c], default_walk[y].*columns[c]);
         }
     }
 }

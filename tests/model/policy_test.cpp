@@ -10,75 +10,25 @@
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "model/walk.h"
+#include "support/default_walk.h"
+#include "support/same_policy.h"
 
 namespace unitfund {
 namespace {
 
-const NumberSettings uk{}; // "." and ","
+using testing_support::default_walk;
+using testing_support::matches;
+using testing_support::ReferenceYear;
+using testing_support::same_policy;
 
-// The value as printed to ten significant digits.
-::testing::AssertionResult ten_digits(double expected, double actual) {
-    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 9);
-    if (std::fabs(actual - expected) <= 0.5 * unit * (1 + 1e-9))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected " << expected << " to ten digits, got " << std::to_string(actual);
-}
+const NumberSettings uk{}; // "." and ","
 
 AssumptionTexts texts_with(std::initializer_list<std::pair<AssumptionBox, std::string>> changes) {
     AssumptionTexts texts = default_assumption_texts();
     for (const auto& [box, text] : changes)
         texts[static_cast<std::size_t>(box)] = text;
     return texts;
-}
-
-// Every field of a policy, bit for bit (NaN equals NaN, -0 differs from +0).
-std::vector<std::uint64_t> bits_of(const Policy& p) {
-    const Assumptions& a = p.assumptions();
-    const PolicyState& s = p.state();
-    std::vector<std::uint64_t> bits;
-    for (const double d :
-         {a.PREMIUMS, a.ALLOCATION1, a.ALLOCATION2, a.BO_SPREAD, a.AMC, a.UNIT_I, a.STERLING_I,
-          a.INITIAL_E, a.RENEWAL_E, a.INCREASE_E, a.SA, a.AGE, s.PREMIUMS_PAID, s.UNIT_FUND,
-          s.STERLING_FUND, s.ACTUAL_PREMIUM, s.ACTUAL_ALLOCATION, s.BID_PRICE})
-        bits.push_back(std::bit_cast<std::uint64_t>(d));
-    for (const double q : a.Q)
-        bits.push_back(std::bit_cast<std::uint64_t>(q));
-    bits.push_back(static_cast<std::uint32_t>(a.TERM));
-    bits.push_back(static_cast<std::uint32_t>(s.YEAR));
-    for (const Step step : all_steps)
-        bits.push_back(p.available().contains(step));
-    return bits;
-}
-
-// Runs one step, whichever it is.
-void run(Policy& p, Step step) {
-    switch (step) {
-    case Step::PayPremium:
-        p.payPremium();
-        break;
-    case Step::AllocateUnits:
-        p.allocateUnits();
-        break;
-    case Step::BuyUnits:
-        p.buyUnits();
-        break;
-    case Step::Invest:
-        p.invest();
-        break;
-    case Step::PayExpenses:
-        p.payExpenses();
-        break;
-    case Step::RollOneYear:
-        p.rollOneYear();
-        break;
-    case Step::PayAmc:
-        p.payAmc();
-        break;
-    case Step::DeathBenefit:
-        p.deathBenefit();
-        break;
-    }
 }
 
 TEST(Reset, DefaultTextsGiveTheDefaultPolicy) {
@@ -109,73 +59,61 @@ TEST(Reset, DefaultTextsGiveTheDefaultPolicy) {
     Policy twice;
     twice.reset(default_assumption_texts(), uk);
     twice.reset(default_assumption_texts(), uk);
-    EXPECT_EQ(bits_of(twice), bits_of(p));
+    EXPECT_TRUE(same_policy(twice, p));
 }
 
-struct YearRow {
-    double allocation, bid, unit_invested, sterling_invested, expenses, unit_rolled,
-        sterling_rolled, charge, death, unit_end, sterling_end;
-};
-
-// The default policy, year by year.
-const YearRow default_walk[] = {
-    {500, 475, 475, 525, 150, 508.25, 382.5, 5.0825, 44.968325, 503.1675, 342.614175},
-    {990, 940.5, 1443.6675, 402.114175, 30, 1544.724225, 379.5564585, 15.44724225, 34.70723017,
-     1529.276983, 360.2964706},
-    {990, 940.5, 2469.776983, 419.7964706, 31.5, 2642.661372, 396.0624, 26.42661372, 23.83765242,
-     2616.234758, 398.6513613},
-    {990, 940.5, 3556.734758, 458.1513613, 33.075, 3805.706191, 433.5778885, 38.05706191,
-     12.32350871, 3767.649129, 459.3114417},
-    {990, 940.5, 4708.149129, 518.8114417, 34.72875, 5037.719568, 493.7643455, 50.37719568,
-     0.1265762769, 4987.342372, 544.0149649},
-};
-
+// The default policy through the model's walker, every figure each step
+// shows against the reference walk.
 TEST(Walk, DefaultPolicyYearByYear) {
-    Policy p;
-    p.reset(default_assumption_texts(), uk);
-    for (int y = 0; y < 5; ++y) {
-        SCOPED_TRACE("year " + std::to_string(y + 1));
-        const YearRow& row = default_walk[y];
-        const PremiumPaid premium = p.payPremium();
-        EXPECT_EQ(premium.premium, 1000);
-        EXPECT_EQ(premium.year, y + 1);
-        EXPECT_EQ(premium.premiums_paid, 1000.0 * (y + 1));
-        EXPECT_EQ(p.state().PREMIUMS_PAID, 1000.0 * (y + 1));
-
-        const UnitsAllocated allocated = p.allocateUnits();
-        EXPECT_EQ(allocated.allocation, row.allocation);
-        EXPECT_TRUE(ten_digits(y == 0 ? 500 : 10, allocated.non_allocation));
-
-        const UnitsBought bought = p.buyUnits();
-        EXPECT_TRUE(ten_digits(row.bid, bought.bid_value));
-        EXPECT_TRUE(ten_digits(y == 0 ? 25 : 49.5, bought.spread));
-
-        const Invested invested = p.invest();
-        EXPECT_TRUE(ten_digits(row.unit_invested, invested.unit_after));
-        EXPECT_TRUE(ten_digits(row.sterling_invested, invested.sterling_after));
-
-        const ExpensesPaid expenses = p.payExpenses();
-        EXPECT_TRUE(ten_digits(row.expenses, expenses.expenses));
-
-        const YearRolled rolled = p.rollOneYear();
-        EXPECT_TRUE(ten_digits(row.unit_rolled, rolled.unit_after));
-        EXPECT_TRUE(ten_digits(row.sterling_rolled, rolled.sterling_after));
-
-        const AmcPaid amc = p.payAmc();
-        EXPECT_TRUE(ten_digits(row.charge, amc.amc_cash));
-
-        const DeathBenefitPaid death = p.deathBenefit();
-        EXPECT_TRUE(ten_digits(row.death, death.death_benefit));
-        EXPECT_EQ(death.age_index, 60 + y);
-        EXPECT_EQ(death.term_complete, y == 4);
-        EXPECT_TRUE(ten_digits(row.unit_end, p.state().UNIT_FUND));
-        EXPECT_TRUE(ten_digits(row.sterling_end, p.state().STERLING_FUND));
-        EXPECT_EQ(death.sterling_after, p.state().STERLING_FUND);
-    }
-    // The exact binary64 results where the arithmetic is exact.
-    EXPECT_EQ(p.state().PREMIUMS_PAID, 5000);
-    EXPECT_EQ(p.state().YEAR, 5);
-    EXPECT_TRUE(p.available().empty());
+    int steps = 0;
+    const auto failure = walk_policy_steps(
+        default_assumption_texts(), uk, [&](Step step, const StepResult& result, const Policy& p) {
+            ++steps;
+            const PolicyState& s = p.state();
+            ASSERT_GE(s.YEAR, 1);
+            ASSERT_LE(s.YEAR, 5);
+            const ReferenceYear& y = default_walk[static_cast<std::size_t>(s.YEAR - 1)];
+            SCOPED_TRACE("year " + std::to_string(s.YEAR) + ", " + std::string(step_caption(step)));
+            std::visit(
+                [&](const auto& shown) {
+                    using Shown = std::decay_t<decltype(shown)>;
+                    if constexpr (std::is_same_v<Shown, PremiumPaid>) {
+                        EXPECT_TRUE(matches(y.premium, shown.premium));
+                        EXPECT_TRUE(matches(y.year, shown.year));
+                        EXPECT_TRUE(matches(y.premiums_paid, shown.premiums_paid));
+                        EXPECT_EQ(s.PREMIUMS_PAID, shown.premiums_paid);
+                    } else if constexpr (std::is_same_v<Shown, UnitsAllocated>) {
+                        EXPECT_TRUE(matches(y.allocation, shown.allocation));
+                        EXPECT_TRUE(matches(y.non_allocation, shown.non_allocation));
+                    } else if constexpr (std::is_same_v<Shown, UnitsBought>) {
+                        EXPECT_TRUE(matches(y.bid_value, shown.bid_value));
+                        EXPECT_TRUE(matches(y.spread, shown.spread));
+                    } else if constexpr (std::is_same_v<Shown, Invested>) {
+                        EXPECT_TRUE(matches(y.unit_after_invest, shown.unit_after));
+                        EXPECT_TRUE(matches(y.sterling_after_invest, shown.sterling_after));
+                    } else if constexpr (std::is_same_v<Shown, ExpensesPaid>) {
+                        EXPECT_TRUE(matches(y.expenses, shown.expenses));
+                    } else if constexpr (std::is_same_v<Shown, YearRolled>) {
+                        EXPECT_TRUE(matches(y.unit_after_roll, shown.unit_after));
+                        EXPECT_TRUE(matches(y.sterling_after_roll, shown.sterling_after));
+                    } else if constexpr (std::is_same_v<Shown, AmcPaid>) {
+                        EXPECT_TRUE(matches(y.amc, shown.amc_cash));
+                    } else if constexpr (std::is_same_v<Shown, DeathBenefitPaid>) {
+                        EXPECT_TRUE(matches(y.death_benefit, shown.death_benefit));
+                        EXPECT_EQ(shown.age_index, 59 + s.YEAR);
+                        EXPECT_EQ(shown.term_complete, s.YEAR == 5);
+                        EXPECT_TRUE(matches(y.unit_fund, s.UNIT_FUND));
+                        EXPECT_TRUE(matches(y.sterling_fund, s.STERLING_FUND));
+                        EXPECT_EQ(shown.sterling_after, s.STERLING_FUND);
+                    }
+                },
+                result);
+            if (step == Step::DeathBenefit && s.YEAR == 5) {
+                EXPECT_TRUE(p.available().empty());
+            }
+        });
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(steps, 5 * 8);
 }
 
 TEST(Walk, FirstYearAmountsAreExact) {
@@ -196,18 +134,18 @@ TEST(Walk, FirstYearAmountsAreExact) {
 TEST(StepOrder, OnlyTheNextStepRuns) {
     Policy p;
     for (const Step step : all_steps)
-        EXPECT_THROW(run(p, step), StepNotAvailable) << step_caption(step);
+        EXPECT_THROW(p.run(step), StepNotAvailable) << step_caption(step);
     p.reset(default_assumption_texts(), uk);
     for (const Step step : all_steps) {
         EXPECT_EQ(p.available(), StepSet::of(step));
         for (const Step other : all_steps) {
             if (other == step)
                 continue;
-            const auto before = bits_of(p);
-            EXPECT_THROW(run(p, other), StepNotAvailable) << step_caption(other);
-            EXPECT_EQ(bits_of(p), before);
+            const Policy before = p;
+            EXPECT_THROW(p.run(other), StepNotAvailable) << step_caption(other);
+            EXPECT_TRUE(same_policy(p, before));
         }
-        run(p, step);
+        p.run(step);
     }
     EXPECT_EQ(p.available(), StepSet::of(Step::PayPremium));
 }
@@ -217,7 +155,7 @@ int years_walked(const std::string& term) {
     p.reset(texts_with({{AssumptionBox::Term, term}}), uk);
     int steps = 0;
     for (std::size_t i = 0; !p.available().empty(); i = (i + 1) % all_steps.size(), ++steps)
-        run(p, all_steps[i]);
+        p.run(all_steps[i]);
     EXPECT_EQ(steps % 8, 0);
     return p.state().YEAR;
 }
@@ -237,7 +175,7 @@ TEST(Reset, InvalidTextChangesNothing) {
     p.reset(texts_with({{AssumptionBox::Premiums, "2000"}}), uk);
     p.payPremium();
     p.allocateUnits();
-    const auto before = bits_of(p);
+    const Policy before = p;
     const NumberSettings comma{.decimal_separator = ',', .thousands_separator = '.'};
     try {
         p.reset(default_assumption_texts(), comma); // "0.5" is not a number here
@@ -245,11 +183,11 @@ TEST(Reset, InvalidTextChangesNothing) {
     } catch (const ConversionError& e) {
         EXPECT_STREQ(e.what(), "\"0.5\" is an invalid float");
     }
-    EXPECT_EQ(bits_of(p), before);
+    EXPECT_TRUE(same_policy(p, before));
 
     EXPECT_THROW(p.reset(texts_with({{AssumptionBox::Term, "5.0"}}), uk), ConversionError);
     EXPECT_THROW(p.reset(texts_with({{AssumptionBox::Age, ""}}), uk), ConversionError);
-    EXPECT_EQ(bits_of(p), before);
+    EXPECT_TRUE(same_policy(p, before));
 }
 
 TEST(Reset, FirstInvalidBoxInReadingOrderIsReported) {
@@ -301,19 +239,19 @@ TEST_P(StepFault, ChangesNothing) {
         const Step step = all_steps[i];
         ASSERT_FALSE(p.available().empty()) << "the walk ended without the fault";
         if (p.state().YEAR == c.year && step == c.step) {
-            const auto before = bits_of(p);
+            const Policy before = p;
             for (int attempt = 0; attempt < 2; ++attempt) {
                 try {
-                    run(p, step);
+                    p.run(step);
                     FAIL() << "no fault";
                 } catch (const PolicyError& e) {
                     EXPECT_EQ(std::string(e.what()), c.message);
                 }
-                EXPECT_EQ(bits_of(p), before);
+                EXPECT_TRUE(same_policy(p, before));
             }
             return;
         }
-        run(p, step);
+        p.run(step);
     }
 }
 
@@ -380,7 +318,7 @@ TEST(Walk, InfinitiesAreCarriedAlong) {
 
     p.reset(texts_with({{B::RenewalE, "nan"}, {B::Term, "2"}}), uk);
     for (int i = 0; i < 12; ++i)
-        run(p, all_steps[i % 8]);
+        p.run(all_steps[i % 8]);
     EXPECT_TRUE(std::isnan(p.payExpenses().expenses));
     EXPECT_TRUE(std::isnan(p.state().STERLING_FUND));
 }
@@ -390,7 +328,7 @@ TEST(Walk, DeathBenefitEdges) {
     // A unit fund above the sum assured costs nothing.
     p.reset(texts_with({{B::Sa, "100"}}), uk);
     for (int i = 0; i < 7; ++i)
-        run(p, all_steps[i]);
+        p.run(all_steps[i]);
     const double sterling = p.state().STERLING_FUND;
     const DeathBenefitPaid death = p.deathBenefit();
     EXPECT_EQ(death.sum_at_risk, 0);
@@ -400,7 +338,7 @@ TEST(Walk, DeathBenefitEdges) {
     // A zero charge leaves both funds as they were.
     p.reset(texts_with({{B::Amc, "0"}}), uk);
     for (int i = 0; i < 6; ++i)
-        run(p, all_steps[i]);
+        p.run(all_steps[i]);
     const PolicyState rolled = p.state();
     const AmcPaid amc = p.payAmc();
     EXPECT_EQ(amc.amc_cash, 0);
@@ -410,7 +348,7 @@ TEST(Walk, DeathBenefitEdges) {
     // A fractional age is truncated: 60.7 uses the rate at 60.
     p.reset(texts_with({{B::Age, "60.7"}}), uk);
     for (int i = 0; i < 7; ++i)
-        run(p, all_steps[i]);
+        p.run(all_steps[i]);
     EXPECT_EQ(p.deathBenefit().age_index, 60);
 }
 

@@ -14,7 +14,7 @@ namespace unitfund {
 
 // Shows a whole explanation when a comparison fails.
 void PrintTo(const Explanation& explanation, std::ostream* out) {
-    *out << explanation.label << ": \"" << explanation.text << "\"";
+    *out << amount_name(explanation.amount) << ": \"" << explanation.text << "\"";
 }
 
 namespace {
@@ -37,86 +37,88 @@ const std::vector<Event> default_walk = {
          p.reset(default_assumption_texts(), uk);
          return explain_reset(p.state(), uk);
      },
-     {{"unitlabel", "Unit fund = £0: a new policy holds no units"},
-      {"sterlinglabel", "Sterling fund = £0: a new policy holds no cash"},
-      {"Label25", "Premiums paid = £0: no premium has been paid yet"},
-      {"Label27", "Year = 0: the first premium begins policy year 1"}}},
+     {{Amount::UnitFund, "Unit fund = £0: a new policy holds no units"},
+      {Amount::SterlingFund, "Sterling fund = £0: a new policy holds no cash"},
+      {Amount::PremiumsPaid, "Premiums paid = £0: no premium has been paid yet"},
+      {Amount::Year, "Year = 0: the first premium begins policy year 1"}}},
 
     // Year 1.
     {"Pay Premium 1",
      [](Policy& p) { return explain(p.payPremium(), uk); },
-     {{"premiumlabel", "Premium = £1000, paid at the start of year 1"},
-      {"Label25", "Premiums paid = 1 premium of £1000 = £1,000"},
-      {"Label27", "Year = 1: each premium begins a new policy year"}}},
+     {{Amount::Premium, "Premium = £1000, paid at the start of year 1"},
+      {Amount::PremiumsPaid, "Premiums paid = 1 premium of £1000 = £1,000"},
+      {Amount::Year, "Year = 1: each premium begins a new policy year"}}},
     {"Allocate units 1",
      [](Policy& p) { return explain(p.allocateUnits(), uk); },
-     {{"alloclabel", "Allocation = first-year allocation rate 0.5 × premium £1000 = £500"},
-      {"Label24", "Non-allocation = premium £1000 − allocation £500 = £500"}}},
+     {{Amount::Allocation, "Allocation = first-year allocation rate 0.5 × premium £1000 = £500"},
+      {Amount::NonAllocation, "Non-allocation = premium £1000 − allocation £500 = £500"}}},
     {"Buy units 1",
      [](Policy& p) { return explain(p.buyUnits(), uk); },
-     {{"bidlabel", "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475"},
-      {"Label26", "Bid/offer spread = allocation £500 − bid value £475 = £25"}}},
+     {{Amount::BidValue, "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475"},
+      {Amount::Spread, "Bid/offer spread = allocation £500 − bid value £475 = £25"}}},
     {"Invest 1",
      [](Policy& p) { return explain(p.invest(), uk); },
-     {{"unitlabel", "Unit fund = £0 + bid value £475 = £475"},
-      {"sterlinglabel", "Sterling fund = £0 + spread (allocation £500 − bid value £475)"
-                        " + non-allocation (premium £1000 − allocation £500) = £525"}}},
+     {{Amount::UnitFund, "Unit fund = £0 + bid value £475 = £475"},
+      {Amount::SterlingFund, "Sterling fund = £0 + spread (allocation £500 − bid value £475)"
+                             " + non-allocation (premium £1000 − allocation £500) = £525"}}},
     {"Pay expenses 1",
      [](Policy& p) { return explain(p.payExpenses(), uk); },
-     {{"explabel", "Expenses = initial expenses £150 (year 1) = £150"},
-      {"sterlinglabel", "Sterling fund = £525 − expenses £150 = £375"}}},
+     {{Amount::Expenses, "Expenses = initial expenses £150 (year 1) = £150"},
+      {Amount::SterlingFund, "Sterling fund = £525 − expenses £150 = £375"}}},
     {"Roll one year 1",
      [](Policy& p) { return explain(p.rollOneYear(), uk); },
-     {{"unitlabel", "Unit fund = (1 + return 0.07) × £475 = £508"},
-      {"sterlinglabel", "Sterling fund = (1 + interest 0.02) × £375 = £383"}}},
+     {{Amount::UnitFund, "Unit fund = (1 + return 0.07) × £475 = £508"},
+      {Amount::SterlingFund, "Sterling fund = (1 + interest 0.02) × £375 = £383"}}},
     {"Pay AMC 1",
      [](Policy& p) { return explain(p.payAmc(), uk); },
-     {{"AMClabel", "Management charge = AMC 0.01 × unit fund £508 = £5"},
-      {"unitlabel", "Unit fund = £508 − management charge £5 = £503"},
-      {"sterlinglabel", "Sterling fund = £383 + management charge £5 = £388"}}},
+     {{Amount::ManagementCharge, "Management charge = AMC 0.01 × unit fund £508 = £5"},
+      {Amount::UnitFund, "Unit fund = £508 − management charge £5 = £503"},
+      {Amount::SterlingFund, "Sterling fund = £383 + management charge £5 = £388"}}},
     {"Death benefit 1",
      [](Policy& p) { return explain(p.deathBenefit(), uk); },
-     {{"deathlabel", "Cost of death benefit = sum at risk £4,497 (sum assured £5000 − unit fund "
-                     "£503) × mortality rate 0.01 at age 60 = £45"},
-      {"sterlinglabel", "Sterling fund = £388 − cost of death benefit £45 = £343"}}},
+     {{Amount::DeathBenefit,
+       "Cost of death benefit = sum at risk £4,497 (sum assured £5000 − unit fund "
+       "£503) × mortality rate 0.01 at age 60 = £45"},
+      {Amount::SterlingFund, "Sterling fund = £388 − cost of death benefit £45 = £343"}}},
 
     // Year 2: the later allocation rate, the renewal expense and the next age.
     {"Pay Premium 2",
      [](Policy& p) { return explain(p.payPremium(), uk); },
-     {{"premiumlabel", "Premium = £1000, paid at the start of year 2"},
-      {"Label25", "Premiums paid = 2 premiums of £1000 = £2,000"},
-      {"Label27", "Year = 2: each premium begins a new policy year"}}},
+     {{Amount::Premium, "Premium = £1000, paid at the start of year 2"},
+      {Amount::PremiumsPaid, "Premiums paid = 2 premiums of £1000 = £2,000"},
+      {Amount::Year, "Year = 2: each premium begins a new policy year"}}},
     {"Allocate units 2",
      [](Policy& p) { return explain(p.allocateUnits(), uk); },
-     {{"alloclabel", "Allocation = later-year allocation rate 0.99 × premium £1000 = £990"},
-      {"Label24", "Non-allocation = premium £1000 − allocation £990 = £10"}}},
+     {{Amount::Allocation, "Allocation = later-year allocation rate 0.99 × premium £1000 = £990"},
+      {Amount::NonAllocation, "Non-allocation = premium £1000 − allocation £990 = £10"}}},
     {"Buy units 2",
      [](Policy& p) { return explain(p.buyUnits(), uk); },
-     {{"bidlabel", "Bid value = (1 − bid/offer spread 0.05) × allocation £990 = £940.5"},
-      {"Label26", "Bid/offer spread = allocation £990 − bid value £940.5 = £49.5"}}},
+     {{Amount::BidValue, "Bid value = (1 − bid/offer spread 0.05) × allocation £990 = £940.5"},
+      {Amount::Spread, "Bid/offer spread = allocation £990 − bid value £940.5 = £49.5"}}},
     {"Invest 2",
      [](Policy& p) { return explain(p.invest(), uk); },
-     {{"unitlabel", "Unit fund = £503 + bid value £940.5 = £1,444"},
-      {"sterlinglabel", "Sterling fund = £343 + spread (allocation £990 − bid value £940.5)"
-                        " + non-allocation (premium £1000 − allocation £990) = £402"}}},
+     {{Amount::UnitFund, "Unit fund = £503 + bid value £940.5 = £1,444"},
+      {Amount::SterlingFund, "Sterling fund = £343 + spread (allocation £990 − bid value £940.5)"
+                             " + non-allocation (premium £1000 − allocation £990) = £402"}}},
     {"Pay expenses 2",
      [](Policy& p) { return explain(p.payExpenses(), uk); },
-     {{"explabel", "Expenses = annual expenses £30 × (1 + increase 0.05)^(year 2 − 2) = £30"},
-      {"sterlinglabel", "Sterling fund = £402 − expenses £30 = £372"}}},
+     {{Amount::Expenses, "Expenses = annual expenses £30 × (1 + increase 0.05)^(year 2 − 2) = £30"},
+      {Amount::SterlingFund, "Sterling fund = £402 − expenses £30 = £372"}}},
     {"Roll one year 2",
      [](Policy& p) { return explain(p.rollOneYear(), uk); },
-     {{"unitlabel", "Unit fund = (1 + return 0.07) × £1,444 = £1,545"},
-      {"sterlinglabel", "Sterling fund = (1 + interest 0.02) × £372 = £380"}}},
+     {{Amount::UnitFund, "Unit fund = (1 + return 0.07) × £1,444 = £1,545"},
+      {Amount::SterlingFund, "Sterling fund = (1 + interest 0.02) × £372 = £380"}}},
     {"Pay AMC 2",
      [](Policy& p) { return explain(p.payAmc(), uk); },
-     {{"AMClabel", "Management charge = AMC 0.01 × unit fund £1,545 = £15"},
-      {"unitlabel", "Unit fund = £1,545 − management charge £15 = £1,529"},
-      {"sterlinglabel", "Sterling fund = £380 + management charge £15 = £395"}}},
+     {{Amount::ManagementCharge, "Management charge = AMC 0.01 × unit fund £1,545 = £15"},
+      {Amount::UnitFund, "Unit fund = £1,545 − management charge £15 = £1,529"},
+      {Amount::SterlingFund, "Sterling fund = £380 + management charge £15 = £395"}}},
     {"Death benefit 2",
      [](Policy& p) { return explain(p.deathBenefit(), uk); },
-     {{"deathlabel", "Cost of death benefit = sum at risk £3,471 (sum assured £5000 − unit fund "
-                     "£1,529) × mortality rate 0.01 at age 61 = £35"},
-      {"sterlinglabel", "Sterling fund = £395 − cost of death benefit £35 = £360"}}},
+     {{Amount::DeathBenefit,
+       "Cost of death benefit = sum at risk £3,471 (sum assured £5000 − unit fund "
+       "£1,529) × mortality rate 0.01 at age 61 = £35"},
+      {Amount::SterlingFund, "Sterling fund = £395 − cost of death benefit £35 = £360"}}},
 };
 
 TEST(Explain, EveryAmountOfTheFirstTwoDefaultYears) {
@@ -142,11 +144,12 @@ TEST(Explain, NothingAtRiskWhenTheUnitFundExceedsTheSumAssured) {
     policy.rollOneYear();
     policy.payAmc();
     EXPECT_EQ(explain(policy.deathBenefit(), uk),
-              (Explanations{{"deathlabel", "Cost of death benefit = sum at risk £0 (the unit fund "
-                                           "£503 exceeds the sum assured £100) × mortality rate "
-                                           "0.01 at age 60 = £0"},
-                            {"sterlinglabel", "Sterling fund = £388 − cost of death benefit £0 = "
-                                              "£388"}}));
+              (Explanations{
+                  {Amount::DeathBenefit, "Cost of death benefit = sum at risk £0 (the unit fund "
+                                         "£503 exceeds the sum assured £100) × mortality rate "
+                                         "0.01 at age 60 = £0"},
+                  {Amount::SterlingFund, "Sterling fund = £388 − cost of death benefit £0 = "
+                                         "£388"}}));
 }
 
 TEST(Explain, EventLineJoinsAStepsExplanations) {

@@ -51,7 +51,10 @@ enum Text : std::size_t {
 };
 
 // What the window must show, kept from the test's policy by the window's
-// rules: which step writes and blanks which text.
+// rules: which step writes and blanks which text. This reading of the step
+// order and of the display is the test's own on purpose, written here
+// rather than taken from Policy::run or the step table (texts/step_texts.h):
+// a mistake in those must show up as a difference, not be copied.
 class Expected {
 public:
     explicit Expected(NumberSettings settings)
@@ -82,7 +85,7 @@ public:
         QStringList names{"Resetbtn"};
         for (std::size_t i = 0; i < all_steps.size(); ++i)
             if (policy_.available().contains(all_steps[i]))
-                names << step_buttons[i];
+                names << qtext(step_buttons[i]);
         return names;
     }
 

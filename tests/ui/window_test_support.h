@@ -12,11 +12,14 @@
 
 #include <functional>
 #include <ostream>
+#include <string_view>
 #include <unistd.h>
 
 #include "model/number_settings.h"
 #include "support/uk_settings.h"
 #include "ui/form1.h"
+#include "ui/step_buttons.h"
+#include "ui/value_labels.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -25,33 +28,33 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace unitfund::testing_support {
 
-template <typename Widget> Widget* child(const QWidget& form, const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+inline QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+template <typename Widget> Widget* child(const QWidget& form, std::string_view name) {
+    auto* widget = form.findChild<Widget*>(qtext(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
-inline QLabel* label(const QWidget& form, const char* name) {
+inline QLabel* label(const QWidget& form, std::string_view name) {
     return child<QLabel>(form, name);
 }
-inline QLineEdit* box(const QWidget& form, const char* name) {
+inline QLineEdit* box(const QWidget& form, std::string_view name) {
     return child<QLineEdit>(form, name);
 }
-inline QPushButton* button(const QWidget& form, const char* name) {
+inline QPushButton* button(const QWidget& form, std::string_view name) {
     return child<QPushButton>(form, name);
 }
 
-// Reset and the eight steps, in cycle order.
-inline const char* const step_buttons[] = {"premiumbtn", "Button1", "Button2", "Button5",
-                                           "Button7",    "Button3", "Button6", "Button4"};
-
-// The twelve value texts, in the order of the window's table.
-inline const char* const value_labels[] = {
-    "premiumlabel",  "alloclabel", "Label24",  "bidlabel",   "Label26", "unitlabel",
-    "sterlinglabel", "AMClabel",   "explabel", "deathlabel", "Label25", "Label27"};
+// The eight steps' buttons, in cycle order, and the twelve value texts, in
+// the order of the window's table: the window's own lists.
+inline constexpr const auto& step_buttons = step_button_names;
+inline constexpr const auto& value_labels = value_label_names;
 
 inline QStringList value_texts(const QWidget& form) {
     QStringList texts;
-    for (const char* name : value_labels)
+    for (const std::string_view name : value_labels)
         texts << label(form, name)->text();
     return texts;
 }
@@ -61,9 +64,9 @@ inline QStringList enabled_buttons(const QWidget& form) {
     QStringList names;
     if (button(form, "Resetbtn")->isEnabled())
         names << "Resetbtn";
-    for (const char* name : step_buttons)
+    for (const std::string_view name : step_buttons)
         if (button(form, name)->isEnabled())
-            names << name;
+            names << qtext(name);
     return names;
 }
 
@@ -77,8 +80,11 @@ inline void click(const QWidget& form, std::initializer_list<const char*> names)
 }
 
 inline void walk_year(const QWidget& form) {
-    for (const char* name : step_buttons)
-        click(form, {name});
+    for (const std::string_view name : step_buttons) {
+        QPushButton* b = button(form, name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
 }
 
 // Answers the next error dialog from inside its own event loop: the timer

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/number_settings.h"
+
+namespace unitfund {
+
+// Every amount the policy shows: the premium path, the funds and the totals.
+enum class Amount : std::uint8_t {
+    Premium,
+    Allocation,
+    NonAllocation,
+    BidValue,
+    Spread,
+    UnitFund,
+    SterlingFund,
+    ManagementCharge,
+    Expenses,
+    DeathBenefit,
+    PremiumsPaid,
+    Year,
+};
+inline constexpr std::size_t amount_count = 12;
+
+// The text forms of amounts (amount_text.h): the premium path as pound text,
+// the funds and the amounts drawn from them as currency text, the year as an
+// integer.
+enum class TextForm : std::uint8_t { Pound, Currency, Integer };
+
+struct AmountInfo {
+    Amount amount;
+    std::string_view name; // begins the amount's explanation; a screen reader says it
+    TextForm form;
+};
+
+// One row per amount, in the order of the enum.
+inline constexpr std::array<AmountInfo, amount_count> amount_infos = {{
+    {Amount::Premium, "Premium", TextForm::Pound},
+    {Amount::Allocation, "Allocation", TextForm::Pound},
+    {Amount::NonAllocation, "Non-allocation", TextForm::Pound},
+    {Amount::BidValue, "Bid value", TextForm::Pound},
+    {Amount::Spread, "Bid/offer spread", TextForm::Pound},
+    {Amount::UnitFund, "Unit fund", TextForm::Currency},
+    {Amount::SterlingFund, "Sterling fund", TextForm::Currency},
+    {Amount::ManagementCharge, "Management charge", TextForm::Currency},
+    {Amount::Expenses, "Expenses", TextForm::Currency},
+    {Amount::DeathBenefit, "Cost of death benefit", TextForm::Currency},
+    {Amount::PremiumsPaid, "Premiums paid", TextForm::Currency},
+    {Amount::Year, "Year", TextForm::Integer},
+}};
+
+constexpr const AmountInfo& amount_info(Amount amount) {
+    return amount_infos[static_cast<std::size_t>(amount)];
+}
+constexpr std::string_view amount_name(Amount amount) {
+    return amount_info(amount).name;
+}
+constexpr TextForm text_form(Amount amount) {
+    return amount_info(amount).form;
+}
+
+// The value in the amount's own text form. The year is a whole number held
+// exactly in the double.
+//   Premium 1000 -> "£1000"   UnitFund 1000 -> "£1,000" (UK settings)   Year 2 -> "2"
+std::string amount_text(Amount amount, double value, const NumberSettings& settings);
+
+} // namespace unitfund

@@ -1,0 +1,118 @@
+#include "texts/step_texts.h"
+
+#include <array>
+
+#include "texts/amount_text.h"
+
+namespace unitfund {
+
+namespace {
+
+using A = Amount;
+
+constexpr std::array<A, 1> premium{A::Premium};
+constexpr std::array<A, 2> allocation{A::Allocation, A::NonAllocation};
+constexpr std::array<A, 2> purchase{A::BidValue, A::Spread};
+constexpr std::array<A, 1> expenses{A::Expenses};
+constexpr std::array<A, 1> charge{A::ManagementCharge};
+constexpr std::array<A, 1> death{A::DeathBenefit};
+// Reset and Invest clear the premium path for the next premium.
+constexpr std::array<A, 5> premium_path{A::Premium, A::Allocation, A::NonAllocation, A::BidValue,
+                                        A::Spread};
+
+// Indexed by Step. The charge and the death benefit are blanked a step
+// before they are written again, so each shows until the next year replaces it.
+const std::array<StepDisplay, 8> displays = {{
+    {premium, true, charge},  // Pay Premium
+    {allocation, false, {}},  // Allocate units
+    {purchase, false, {}},    // Buy units
+    {{}, true, premium_path}, // Invest
+    {expenses, true, {}},     // Pay expenses
+    {{}, true, expenses},     // Roll one year
+    {charge, true, death},    // Pay AMC
+    {death, true, {}},        // Death benefit
+}};
+const StepDisplay reset{{}, true, premium_path};
+
+double fund_value(Amount amount, const PolicyState& state) {
+    switch (amount) {
+    case A::UnitFund:
+        return state.UNIT_FUND;
+    case A::SterlingFund:
+        return state.STERLING_FUND;
+    case A::PremiumsPaid:
+        return state.PREMIUMS_PAID;
+    default:
+        return state.YEAR;
+    }
+}
+
+// The unit fund, sterling fund, premiums-paid and year texts from the state.
+void showfunds(std::vector<ShownText>& texts, const PolicyState& state,
+               const NumberSettings& settings) {
+    for (const Amount amount : fund_amounts)
+        texts.push_back({amount, amount_text(amount, fund_value(amount, state), settings)});
+}
+
+// Reset's and Invest's display, showfunds then blanking the premium path, is
+// what the window calls resetlabels.
+std::vector<ShownText> texts_of(const StepDisplay& display,
+                                const std::vector<std::pair<Amount, double>>& own,
+                                const PolicyState& after, const NumberSettings& settings) {
+    std::vector<ShownText> texts;
+    for (const auto& [amount, value] : own)
+        texts.push_back({amount, amount_text(amount, value, settings)});
+    if (display.refreshes_funds)
+        showfunds(texts, after, settings);
+    for (const Amount amount : display.blanks)
+        texts.push_back({amount, {}});
+    return texts;
+}
+
+} // namespace
+
+const StepDisplay& step_display(Step step) {
+    return displays[static_cast<std::size_t>(step)];
+}
+
+const StepDisplay& reset_display() {
+    return reset;
+}
+
+std::vector<std::pair<Amount, double>> own_amounts(const StepResult& result) {
+    const std::span<const Amount> shows = step_display(step_of(result)).shows;
+    const auto values = std::visit(
+        [](const auto& r) -> std::array<double, 2> {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, PremiumPaid>)
+                return {r.premium, 0};
+            else if constexpr (std::is_same_v<R, UnitsAllocated>)
+                return {r.allocation, r.non_allocation};
+            else if constexpr (std::is_same_v<R, UnitsBought>)
+                return {r.bid_value, r.spread};
+            else if constexpr (std::is_same_v<R, ExpensesPaid>)
+                return {r.expenses, 0};
+            else if constexpr (std::is_same_v<R, AmcPaid>)
+                return {r.amc_cash, 0};
+            else if constexpr (std::is_same_v<R, DeathBenefitPaid>)
+                return {r.death_benefit, 0};
+            else
+                return {0, 0};
+        },
+        result);
+    std::vector<std::pair<Amount, double>> own;
+    for (std::size_t i = 0; i < shows.size(); ++i)
+        own.emplace_back(shows[i], values[i]);
+    return own;
+}
+
+std::vector<ShownText> shown_texts(const StepResult& result, const PolicyState& after,
+                                   const NumberSettings& settings) {
+    return texts_of(step_display(step_of(result)), own_amounts(result), after, settings);
+}
+
+std::vector<ShownText> reset_texts(const PolicyState& after, const NumberSettings& settings) {
+    return texts_of(reset, {}, after, settings);
+}
+
+} // namespace unitfund

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace unitfund {
+
+// The one reading of UTF-8 in the program: shortest forms only, no
+// surrogates, nothing past U+10FFFF.
+
+// The code points of a UTF-8 text; nothing when it is not valid UTF-8.
+//   "a£" -> {U+0061, U+00A3}   "" -> {}   "\xff" -> nothing   "\xc0\x80" -> nothing
+std::optional<std::vector<char32_t>> code_points(std::string_view utf8_text);
+
+// How many characters a text shows: its code points, each byte that is not
+// valid UTF-8 counting as one character of its own.
+//   "£1,000" -> 6   "" -> 0   "\xff" -> 1   "\xe2\x82" (cut short) -> 2
+std::size_t code_point_count(std::string_view utf8_text);
+
+} // namespace unitfund
