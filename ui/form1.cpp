@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "texts/explanation.h"
 #include "texts/locale_settings.h"
 #include "texts/step_texts.h"
+#include "ui/application_icon.h"
 #include "ui/caption_fit.h"
 #include "ui/enter_clicks.h"
 #include "ui/screen_place.h"
@@ -89,15 +89,6 @@ void fill_boxes(const QWidget& form, char decimal_separator) {
     }
 }
 
-// The icon in all its sizes. Files added with their size are read only when
-// that size is drawn, so a window system that shows no icon pays nothing.
-QIcon application_icon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/unitfund-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 } // namespace
 
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
@@ -143,7 +134,7 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
 
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    setWindowIcon(application_icon());
+    set_icon_after_first_frame(*this);
     // uic takes only the size of a top-level form, not its place; on a
     // screen too small for the whole frame there, it moves up and left.
     const QPoint designed(130, 118);

@@ -5,14 +5,18 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <ostream>
 #include <string>
 
+#include "ui/application_icon.h"
 #include "ui/form1.h"
 #include "ui/screen_place.h"
 #include "window_test_support.h"
@@ -95,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                          [](const testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.screen);
                          });
+
+TEST(ApplicationIcon, HasSixSizesEachDecodedWhenAskedFor) {
+    const QIcon icon = application_icon();
+    EXPECT_EQ(icon.availableSizes(),
+              QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20)); // from the 32-pixel picture
+    EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
+    EXPECT_EQ(icon.actualSize(QSize(100, 100)), QSize(100, 100));
+    EXPECT_EQ(icon.actualSize(QSize(300, 300)), QSize(256, 256));
+    // A picture, not a blank: the corner of the 256-pixel one is see-through,
+    // the unit box at its lower left is not.
+    const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+    EXPECT_EQ(large.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(large.pixelColor(40, 200).alpha(), 255);
+}
+
+TEST(ApplicationIcon, IsGivenToTheWindowOnlyAfterItsFirstFrame) {
+    TForm1 form(uk_settings());
+    form.show();
+    EXPECT_TRUE(form.windowIcon().isNull()); // nothing painted yet
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.repaint();
+    QTRY_COMPARE(form.windowIcon().availableSizes().size(), 6);
+}
 
 // The desktop's message font set to a pixel size for one test, and put back.
 class MessageFont {
