@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QtMath>
 
 #include <algorithm>
@@ -26,12 +28,12 @@ namespace {
 // Beyond this many characters a message is not measured: it is long.
 constexpr qsizetype measured_length = 2000;
 
-// Whether the text has a run of this many characters without a blank or a
-// line break. Wrapping such a run at word boundaries first looks for one
-// along the whole run, which takes minutes for a pasted megabyte; wrapping
-// anywhere takes a second.
+// Whether the text has a run of more than this many characters without a
+// blank or a line break. Wrapping such a run at word boundaries first looks
+// for one along the whole run, which grows with the square of its length
+// (minutes for a pasted megabyte); wrapping anywhere takes a second.
 bool has_long_run(const QString& text) {
-    constexpr qsizetype longest_word = 80;
+    constexpr qsizetype longest_word = 10000;
     qsizetype run = 0;
     for (const QChar c : text) {
         run = c.isSpace() ? 0 : run + 1;
@@ -39,6 +41,23 @@ bool has_long_run(const QString& text) {
             return true;
     }
     return false;
+}
+
+// Beyond this many characters a text is not laid out to find its height: it
+// is taller than any screen.
+constexpr qsizetype measured_height_length = 50000;
+
+// The height of the text laid out as the text box lays it out, `width`
+// pixels wide with the box's margins.
+int text_height(const QString& text, const QFont& font, QTextOption::WrapMode wrap, int width) {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    document.setTextWidth(width);
+    return qCeil(document.size().height());
 }
 
 // The message box of the toolkit, kept within the screen's available area
@@ -110,18 +129,25 @@ private:
         text_box_->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
         text_box_->setLineWrapMode(QTextEdit::WidgetWidth);
-        text_box_->setWordWrapMode(has_long_run(text) ? QTextOption::WrapAnywhere
-                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QTextOption::WrapMode wrap = has_long_run(text)
+                                               ? QTextOption::WrapAnywhere
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        text_box_->setWordWrapMode(wrap);
         text_box_->setPlainText(text);
         text_box_->setFocusPolicy(Qt::ClickFocus);
         // A little wider than the usual box's text, and as tall as the text
         // up to half the area; the dialog is fitted to the area once shown.
         const int width = std::min(560, area().width() * 2 / 3);
         const int frame = 2 * text_box_->frameWidth();
-        text_box_->document()->setTextWidth(width - frame -
-                                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        const int needed = qCeil(text_box_->document()->size().height()) + frame;
-        text_box_->setFixedSize(width, std::min(needed, area().height() / 2));
+        const int most = area().height() / 2;
+        const int height =
+            text.size() > measured_height_length
+                ? most
+                : std::min(most, frame + text_height(
+                                             text, text_box_->font(), wrap,
+                                             width - frame -
+                                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        text_box_->setFixedSize(width, height);
         if (label) {
             label->hide();
             delete layout()->replaceWidget(label, text_box_);
