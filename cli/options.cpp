@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "model/profit_test.h"
+
 namespace unitfund {
 
 namespace {
@@ -22,11 +24,32 @@ std::optional<AssumptionBox> box_named(std::string_view name) {
     return static_cast<AssumptionBox>(found - option_names.begin());
 }
 
+constexpr std::string_view risk_discount_option = "risk-discount";
+
+// The options that take no value, each with the choice it makes.
+bool* flag_named(TableOptions& options, std::string_view name) {
+    if (name == "csv")
+        return &options.csv;
+    if (name == "explain")
+        return &options.explain;
+    if (name == "help")
+        return &options.help;
+    if (name == "profit")
+        return &options.profit;
+    if (name == "zeroise")
+        return &options.zeroise;
+    return nullptr;
+}
+
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
 } // namespace
+
+std::string risk_discount_text(const TableOptions& options, const NumberSettings& settings) {
+    return options.risk_discount.value_or(default_risk_discount_text(settings));
+}
 
 std::string_view option_name(AssumptionBox box) {
     return option_names[static_cast<std::size_t>(box)];
@@ -44,18 +67,16 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         const std::string_view name = body.substr(0, equals);
         const bool inline_value = equals != std::string_view::npos;
 
-        if (name == "csv" || name == "explain" || name == "help") {
+        if (bool* const flag = flag_named(options, name)) {
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
-            if (name == "help") {
-                options.help = true;
+            *flag = true;
+            if (name == "help")
                 return options;
-            }
-            (name == "csv" ? options.csv : options.explain) = true;
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
-        if (!box)
+        if (!box && name != "report" && name != risk_discount_option)
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -65,11 +86,30 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         } else {
             throw UsageError("option --" + std::string(name) + " needs a value");
         }
-        options.texts[static_cast<std::size_t>(*box)] = std::string(value);
+        if (box) {
+            options.texts[static_cast<std::size_t>(*box)] = std::string(value);
+        } else if (name == risk_discount_option) {
+            options.risk_discount = std::string(value);
+        } else if (value.empty()) {
+            throw UsageError("option --report needs a file name, or - for standard output");
+        } else {
+            options.report = std::string(value);
+        }
     }
     // Both replace the table, so asking for both can only be a mistake.
     if (options.csv && options.explain)
         throw UsageError("options --csv and --explain cannot be combined");
+    // The report holds the table and the explanations already.
+    for (const auto& [asked, other] :
+         {std::pair{options.csv, "--csv"}, {options.explain, "--explain"}})
+        if (asked && options.report)
+            throw UsageError(std::string("options --report and ") + other + " cannot be combined");
+    // The walk has no use for them: without --profit (or the report, which
+    // holds the profit test) they would be ignored in silence.
+    if (options.risk_discount && !options.profit && !options.report)
+        throw UsageError("option --risk-discount needs --profit or --report");
+    if (options.zeroise && !options.profit && !options.report)
+        throw UsageError("option --zeroise needs --profit or --report");
     return options;
 }
 
@@ -87,6 +127,8 @@ std::string usage_text(char decimal_separator) {
     };
     std::size_t option_width = 0;
     std::size_t caption_width = 0;
+    const std::string risk_discount_with_value = "--" + std::string(risk_discount_option) + " TEXT";
+    option_width = risk_discount_with_value.size();
     for (const AssumptionInfo& info : assumption_infos) {
         option_width = std::max(option_width, with_value(info.box).size());
         caption_width = std::max(caption_width, quoted_caption(info).size());
@@ -95,17 +137,18 @@ std::string usage_text(char decimal_separator) {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text =
-        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"
-        "\n"
-        "Presses Reset with the assumption texts, then runs the eight steps in\n"
-        "cycle order, year after year, until no step is available, and prints\n"
-        "every amount the window shows: a header row, then one row per policy\n"
-        "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
-        "\n"
-        "Assumptions: each option takes one text, exactly as it would be typed\n"
-        "into the window's box (read with the locale's separators), and defaults\n"
-        "to that box's default text.\n";
+    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
+                       "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
+                       "                      [--report FILE] [--help]\n"
+                       "\n"
+                       "Presses Reset with the assumption texts, then runs the eight steps in\n"
+                       "cycle order, year after year, until no step is available, and prints\n"
+                       "every amount the window shows: a header row, then one row per policy\n"
+                       "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
+                       "\n"
+                       "Assumptions: each option takes one text, exactly as it would be typed\n"
+                       "into the window's box (read with the locale's separators), and defaults\n"
+                       "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
         text += line(with_value(info.box),
                      padded(std::string(info.edit_name), 6) + "  " +
@@ -120,12 +163,32 @@ std::string usage_text(char decimal_separator) {
     text += line("--explain", "an event log instead, one line per step that ran,");
     text += line("", "\"Year 1, Buy units: Bid value = ...\": each amount");
     text += line("", "the step shows, worked out from its operands");
+    text += line("--report FILE", "the whole policy as one HTML page, to FILE (\"-\":");
+    text += line("", "standard output): the assumptions, every year's");
+    text += line("", "figures with their explanations as tooltips, a");
+    text += line("", "chart of the funds and the profit signature, and");
+    text += line("", "the profit test; self-contained, for any browser");
+    text += line("", "or for printing");
     text += line("--help", "this text, and nothing else");
+    text += "\n"
+            "The insurer's profit test of the walk, per policy in force at the start\n"
+            "of each year (--csv and --explain apply to it too):\n";
+    text += line("--profit", "instead of the walk, one row per year: year in_force");
+    text += line("", "cash_flow profit reserve profit_after_reserves");
+    text += line("", "signature discount discounted_signature cumulative_npv;");
+    text += line("", "then npv epv_premiums margin irr payback_year, each");
+    text += line("", "on a line of its own (\"none\", or an empty CSV cell,");
+    text += line("", "for a figure that does not exist)");
+    text += line(risk_discount_with_value, "the risk discount rate, typed like a rate box's");
+    text += line("", "text; default " + default_text_for(risk_discount_default, decimal_separator));
+    text += line("--zeroise", "hold the reserves that remove every loss after year 1");
     text += "\n"
             "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
             "the arithmetic or the mortality table stopped it (the message goes to\n"
             "standard error, after the years already completed, or with --explain\n"
-            "the steps); 2 on bad usage.\n";
+            "the steps; with --profit after the header alone, and with --explain\n"
+            "--profit alone; a report is written all the same, with the message in\n"
+            "it); 2 on bad usage.\n";
     return text;
 }
 

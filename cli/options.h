@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "model/assumptions.h"
+#include "model/number_settings.h"
 
 namespace unitfund {
 
@@ -14,7 +16,15 @@ struct TableOptions {
     AssumptionTexts texts; // as typed into the boxes
     bool csv = false;
     bool explain = false; // the event log instead of the table
+    // --report FILE: the HTML report instead, written to FILE, or to standard
+    // output for "-"
+    std::optional<std::string> report;
     bool help = false;
+    bool profit = false; // the profit test instead of the walk
+    // The risk discount rate's text as typed; none: the default text, written
+    // with the locale's decimal separator (default_risk_discount_text).
+    std::optional<std::string> risk_discount;
+    bool zeroise = false; // hold the reserves that remove later losses
 };
 
 // The command line is not one the tool understands; what() says why, in a
@@ -23,6 +33,10 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The risk discount text the profit test reads: as given, or the default
+// text in the locale's form ("0.1", "0,1").
+std::string risk_discount_text(const TableOptions& options, const NumberSettings& settings);
 
 // The option that sets a box's text, without its "--": "premiums", "amc", ...
 std::string_view option_name(AssumptionBox box);
@@ -34,9 +48,12 @@ std::string_view option_name(AssumptionBox box);
 // exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // "--help" ends the reading, so whatever follows it is not looked at.
-// Throws UsageError for an unknown option, a positional argument, an option
-// without its value, "--csv"/"--explain"/"--help" with one, or "--csv" with
-// "--explain".
+// "--report FILE" and "--risk-discount TEXT" take their values the same
+// way; the file name must not be empty. Throws UsageError for an unknown
+// option, a positional argument, an option without its value,
+// "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with
+// "--explain", "--report" with either, or "--risk-discount" or "--zeroise"
+// without "--profit" or "--report".
 TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator);
 
 // The help: synopsis, every option with its box, caption and default text

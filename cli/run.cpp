@@ -1,16 +1,104 @@
 #include "cli/run.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "cli/csv_text.h"
 #include "cli/event_log.h"
+#include "cli/explained_walk.h"
+#include "cli/html_report.h"
 #include "cli/options.h"
+#include "cli/page_language.h"
+#include "cli/profit_table.h"
 #include "cli/table_text.h"
 #include "cli/walk.h"
 #include "texts/error_message.h"
+#include "texts/profit_explanation.h"
 
 namespace unitfund {
+
+namespace {
+
+// The profit test of a walk with its explanations; none for a walk that
+// stopped early (its message is the walk's, said once).
+ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& walk,
+                             const NumberSettings& settings) {
+    ProfitSection profit;
+    profit.risk_discount_text = risk_discount_text(options, settings);
+    profit.zeroise = options.zeroise;
+    if (walk.failure)
+        return profit;
+    ProfitRun run =
+        run_profit_test(options.texts, profit.risk_discount_text, options.zeroise, settings);
+    if (run.test)
+        profit.explanations = explain_profit_test(run.years, run.basis, *run.test, settings);
+    profit.test = std::move(run.test);
+    profit.failure = std::move(run.failure);
+    return profit;
+}
+
+// The report, to the file the user named or to standard output. The page is
+// written whole even when the walk stopped; its message then also goes to
+// standard error, as with the table.
+int write_report(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
+                 std::ostream& err) {
+    ReportContent content{options.texts, explain_years(options.texts, settings), {}};
+    content.profit = profit_section(options, content.walk, settings);
+    const std::string page = html_report(content, settings, messages_language());
+
+    const std::string& path = *options.report;
+    if (path == "-") {
+        out << page;
+        out.flush();
+    } else {
+        // Opened by name only: no shell, no expansion of the name.
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        if (file)
+            file << page;
+        file.close();
+        if (!file) {
+            err << "unitfund-table: cannot write the output: " << path << ": "
+                << std::strerror(errno) << '\n';
+            return exit_policy_error;
+        }
+    }
+    const std::optional<std::string>& failure =
+        content.walk.failure ? content.walk.failure : content.profit.failure;
+    if (failure) {
+        err << error_sentence(*failure) << '\n';
+        return exit_policy_error;
+    }
+    return exit_done;
+}
+
+// The profit test instead of the walk: all of it, or on any failure the
+// header alone (nothing with --explain) and the message.
+int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
+               std::ostream& err) {
+    const ProfitRun run = run_profit_test(options.texts, risk_discount_text(options, settings),
+                                          options.zeroise, settings);
+    if (run.test) {
+        if (options.explain) {
+            for (const std::string& line :
+                 explain_profit_test(run.years, run.basis, *run.test, settings))
+                out << line << '\n';
+        } else {
+            out << (options.csv ? profit_csv_text(*run.test)
+                                : profit_table_text(*run.test, settings));
+        }
+        return exit_done;
+    }
+    if (!options.explain)
+        out << (options.csv ? profit_rows_csv({}) : profit_rows_text({}, settings));
+    out.flush();
+    err << error_sentence(run.failure.value_or("")) << '\n';
+    return exit_policy_error;
+}
+
+} // namespace
 
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
               std::ostream& out, std::ostream& err) {
@@ -26,6 +114,12 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
         out << usage_text(settings.decimal_separator);
         return exit_done;
     }
+
+    // The report holds the profit test too, so it goes first.
+    if (options.report)
+        return write_report(options, settings, out, err);
+    if (options.profit)
+        return run_profit(options, settings, out, err);
 
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings);

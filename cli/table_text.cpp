@@ -13,10 +13,10 @@ namespace unitfund {
 namespace {
 
 constexpr std::size_t column_count = 1 + amount_columns.size();
-using Line = std::array<std::string, column_count>;
+using Line = std::vector<std::string>;
 
 Line header_line() {
-    Line line;
+    Line line(column_count);
     line[0] = year_column_name;
     for (std::size_t c = 0; c < amount_columns.size(); ++c)
         line[c + 1] = amount_columns[c].name;
@@ -24,7 +24,7 @@ Line header_line() {
 }
 
 Line year_line(const YearRow& row, const NumberSettings& settings) {
-    Line line;
+    Line line(column_count);
     line[0] = integer_text(row.year);
     for (std::size_t c = 0; c < amount_columns.size(); ++c) {
         const AmountColumn& column = amount_columns[c];
@@ -39,15 +39,20 @@ std::string table_text(std::span<const YearRow> rows, const NumberSettings& sett
     std::vector<Line> lines{header_line()};
     for (const YearRow& row : rows)
         lines.push_back(year_line(row, settings));
+    return right_aligned_text(lines);
+}
 
-    std::array<std::size_t, column_count> widths{};
-    for (const Line& line : lines)
-        for (std::size_t c = 0; c < column_count; ++c)
+std::string right_aligned_text(std::span<const std::vector<std::string>> lines) {
+    std::vector<std::size_t> widths;
+    for (const Line& line : lines) {
+        widths.resize(std::max(widths.size(), line.size()));
+        for (std::size_t c = 0; c < line.size(); ++c)
             widths[c] = std::max(widths[c], code_point_count(line[c]));
+    }
 
     std::string text;
     for (const Line& line : lines) {
-        for (std::size_t c = 0; c < column_count; ++c) {
+        for (std::size_t c = 0; c < line.size(); ++c) {
             const std::size_t blanks = widths[c] - code_point_count(line[c]) + (c == 0 ? 0 : 2);
             text.append(blanks, ' ');
             text += line[c];

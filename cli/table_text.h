@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/year_row.h"
 #include "model/number_settings.h"
@@ -16,5 +17,10 @@ namespace unitfund {
 // widths count characters (UTF-8 code points), not bytes, since the "£" and
 // many currency symbols take more than one byte. Lines end in "\n".
 std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings);
+
+// Cells laid out as such a table: every column right-aligned to its widest
+// cell in characters, columns two blanks apart, each line ending in "\n".
+//   {{"year", "amc"}, {"1", "£5"}} -> "year  amc\n   1   £5\n"
+std::string right_aligned_text(std::span<const std::vector<std::string>> lines);
 
 } // namespace unitfund

@@ -33,6 +33,7 @@ void record(YearRow& row, const StepResult& result, const PolicyState& after) {
             } else if constexpr (std::is_same_v<Shown, YearRolled>) {
                 row.unit_after_roll = shown.unit_after;
                 row.sterling_after_roll = shown.sterling_after;
+                row.sterling_i = shown.sterling_i;
             } else if constexpr (std::is_same_v<Shown, AmcPaid>) {
                 row.amc = shown.amc_cash;
             } else if constexpr (std::is_same_v<Shown, DeathBenefitPaid>) {
@@ -48,7 +49,8 @@ void record(YearRow& row, const StepResult& result, const PolicyState& after) {
 
 } // namespace
 
-PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings) {
+PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,
+                       const StepVisitor& also_on_step) {
     PolicyWalk walk;
     YearRow row;
     const std::optional<WalkFailure> failure = walk_policy_steps(
@@ -57,6 +59,8 @@ PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& setti
             // A year completes with its death benefit.
             if (step == Step::DeathBenefit)
                 walk.rows.push_back(row);
+            if (also_on_step)
+                also_on_step(step, result, policy);
         });
     if (failure)
         walk.failure = failure->message;

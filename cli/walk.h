@@ -7,6 +7,7 @@
 #include "cli/year_row.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
+#include "model/walk.h"
 
 namespace unitfund {
 
@@ -19,6 +20,10 @@ struct PolicyWalk {
 // after year, until no step is available, as the window's user would. A year
 // completes with its death benefit; when Reset or a step fails, the walk stops
 // there, keeping the years already completed and dropping the partial one.
-PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings);
+// `also_on_step`, when given, hears of every step that completed as well,
+// after its amounts went into the row: a caller that notes more than the
+// rows (the report, each figure's explanation) walks the policy only once.
+PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,
+                       const StepVisitor& also_on_step = {});
 
 } // namespace unitfund

@@ -9,7 +9,8 @@
 namespace unitfund {
 
 // Every amount the window shows in one policy year, as the steps returned it,
-// plus the funds and the premiums paid at the end of that year.
+// plus the funds and the premiums paid at the end of that year, and the two
+// rates the profit test reads besides.
 struct YearRow {
     std::int32_t year = 0;
     double premium = 0;
@@ -28,6 +29,7 @@ struct YearRow {
     double sterling_fund = 0;
     double premiums_paid = 0;
     double mortality_rate = 0; // the rate the death benefit used; not a column
+    double sterling_i = 0;     // the interest Roll one year credited; not a column
 };
 
 // Each column shows one of the window's amounts, in that amount's text form.

@@ -4,6 +4,8 @@
 // every action at most one step is available; a step or Reset that raised
 // changed nothing and raised only what it may; one that ran left exactly
 // the next step available. Every amount shown goes through the amount texts.
+// When the texts walk the whole term, the profit test of that walk keeps its
+// properties too (check_profit_test).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -21,6 +23,14 @@
 #include "model/policy.h"
 #include "support/same_policy.h"
 #include "texts/step_texts.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "cli/profit_table.h"
+#include "cli/walk.h"
+#include "model/profit_test.h"
 
 namespace {
 
@@ -65,6 +75,91 @@ bool names_a_box(std::string_view message, const AssumptionTexts& texts) {
             return true;
     }
     return false;
+}
+
+// --- The profit test ---------------------------------------------------------
+
+bool is_arithmetic_fault(std::string_view message) {
+    return message == "Floating point overflow" || message == "Floating point division by zero" ||
+           message == "Invalid floating point operation";
+}
+
+void check_profit_test_of(const std::vector<ProfitYear>& years, const ProfitBasis& basis) {
+    ProfitTest test;
+    try {
+        test = profit_test(years, basis);
+    } catch (const FloatingPointError& error) {
+        require(is_arithmetic_fault(error.message()), "the profit test faults as the steps do");
+        return;
+    }
+    const auto finite = [](double x) { return std::isfinite(x); };
+    bool finite_inputs =
+        finite(basis.premiums) && finite(basis.sterling_i) && finite(basis.risk_discount);
+    for (const ProfitYear& y : years)
+        finite_inputs = finite_inputs && finite(y.non_allocation) && finite(y.spread) &&
+                        finite(y.expenses) && finite(y.amc) && finite(y.death_benefit) &&
+                        finite(y.mortality_rate);
+    require(test.rows.size() == years.size(), "one row per year");
+
+    const double interest_factor = 1 + basis.sterling_i;
+    // A reserve too small for any double leaves a loss as small as that.
+    const double unheld = 2 * interest_factor * std::numeric_limits<double>::denorm_min();
+    double scale = 0;     // what rounding in the NPV is measured against
+    double magnitude = 0; // and the signatures, for what underflow loses
+    for (std::size_t t = 0; t < test.rows.size(); ++t) {
+        const ProfitRow& row = test.rows[t];
+        require(!std::isnan(row.reserve) && !(row.reserve < 0), "reserves are never negative");
+        if (!basis.zeroise)
+            require(row.reserve == 0 && row.profit_after_reserves == row.profit,
+                    "without zeroising no reserve is held");
+        if (!finite_inputs)
+            continue;
+        for (const ProfitColumn& column : profit_columns)
+            require(finite(row.*column.figure), "finite inputs give finite figures");
+        // Reserves earning a rate above -100% remove every later loss.
+        if (basis.zeroise && t > 0 && interest_factor > 0)
+            require(row.profit_after_reserves >= 0 ||
+                        (test.rows[t - 1].reserve == 0 && -row.profit_after_reserves <= unheld),
+                    "every profit after reserves from year 2 is >= 0");
+        scale += std::fabs(row.discounted_signature);
+        magnitude += std::fabs(row.signature);
+    }
+    if (!finite_inputs)
+        return;
+    require(finite(test.npv) && finite(test.epv_premiums) && finite(test.margin.value_or(0)) &&
+                finite(test.irr.value_or(0)),
+            "finite inputs give finite results");
+    require(test.margin.has_value() == (test.epv_premiums != 0), "a margin exactly when EPV != 0");
+
+    // The NPV summed forwards against Horner's rule from the last year back.
+    double horner = 0;
+    const double discount_factor = 1 + basis.risk_discount;
+    for (auto row = test.rows.rbegin(); row != test.rows.rend(); ++row)
+        horner = (horner + row->signature) / discount_factor;
+    const double n = static_cast<double>(test.rows.size());
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double tolerance = 8 * (n + 1) * epsilon * scale + 4 * (n + 1) * tiny * (1 + magnitude);
+    if (std::isfinite(horner) && std::isfinite(tolerance))
+        require(std::fabs(test.npv - horner) <= tolerance,
+                "the NPV forwards equals Horner's rule backwards");
+}
+
+// The profit test of the texts' whole walk, when it runs its term, with and
+// without reserves, at risk discount rates the texts themselves give: the
+// sterling interest, the unit fund's return and the expense growth.
+void check_profit_test(const AssumptionTexts& texts, const NumberSettings& settings) {
+    const PolicyWalk walk = walk_policy(texts, settings);
+    if (walk.failure || walk.rows.empty())
+        return;
+    const Assumptions assumptions = getdata(texts, settings);
+    const std::vector<ProfitYear> years = profit_years(walk.rows);
+    for (const double rate : {assumptions.STERLING_I, assumptions.UNIT_I, assumptions.INCREASE_E})
+        for (const bool zeroise : {false, true})
+            check_profit_test_of(years, {.premiums = walk.rows.front().premium,
+                                         .sterling_i = walk.rows.front().sterling_i,
+                                         .risk_discount = rate,
+                                         .zeroise = zeroise});
 }
 
 } // namespace
@@ -114,5 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(at_most_one(policy.available()), "at most one step is available");
     }
+    check_profit_test(texts, settings);
     return 0;
 }

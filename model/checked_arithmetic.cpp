@@ -32,6 +32,12 @@ double mul(double a, double b) {
     return check(a * b, a, b);
 }
 
+double div(double a, double b) {
+    if (b == 0 && a != 0 && std::isfinite(a))
+        throw FloatingPointError(Kind::DivisionByZero);
+    return check(a / b, a, b);
+}
+
 double ln(double x) {
     if (x == 0)
         throw FloatingPointError(Kind::DivisionByZero);

@@ -11,7 +11,7 @@ namespace unitfund::checked {
 // Overflow: an infinite result from finite operands   -> "Floating point overflow"
 // Invalid:  inf - inf, 0 * inf, ln of a negative, a NaN compared, an age that
 //           cannot be truncated                       -> "Invalid floating point operation"
-// ln(0)                                               -> "Floating point division by zero"
+// ln(0), a finite non-zero number divided by zero    -> "Floating point division by zero"
 // Operations that merely carry an infinity or a NaN along (inf * 2, nan + 1)
 // raise nothing, and underflow to a subnormal or zero is silent.
 // Each throws FloatingPointError and returns the IEEE result otherwise.
@@ -19,6 +19,12 @@ namespace unitfund::checked {
 double add(double a, double b);
 double sub(double a, double b);
 double mul(double a, double b);
+
+// a / b: a finite non-zero a over +-0 is a division by zero, 0 / 0 and
+// inf / inf are invalid, a finite quotient too large an overflow;
+// inf / 0 = inf and nan / 0 = nan quietly.
+//   1 / 0 -> division by zero   0 / 0 -> invalid   1 / 4 -> 0.25   1e308 / 0.1 -> overflow
+double div(double a, double b);
 
 // Natural logarithm: ln(+-0) is a division by zero, ln(x < 0) invalid,
 // ln(+inf) = +inf and ln(nan) = nan quietly.

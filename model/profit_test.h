@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/assumptions.h"
+#include "model/number_settings.h"
 
 namespace unitfund {
 
@@ -19,6 +24,12 @@ struct ProfitYear {
     double death_benefit;  // Death benefit: its cost
     double mortality_rate; // the rate Death benefit used, q_t
 };
+
+// The risk discount rate is typed like the rate boxes and read by the
+// decimal conversion; until the user types one it is this text, written with
+// the locale's decimal separator: "0.1", or "0,1" with ",".
+inline constexpr std::string_view risk_discount_default = "0.1";
+std::string default_risk_discount_text(const NumberSettings& settings);
 
 struct ProfitBasis {
     double premiums;      // PREMIUMS
@@ -46,16 +57,31 @@ struct ProfitRow {
 
 struct ProfitTest {
     std::vector<ProfitRow> rows;
-    double npv = 0;                          // the last cumulative NPV; 0 with no year
-    double epv_premiums = 0;                 // sum of (PREMIUMS x P_t) x D_{t-1}
-    std::optional<double> margin;            // NPV / EPV; none when EPV is 0
-    std::optional<double> irr;               // only when the signature changes sign once
+    double npv = 0;                           // the last cumulative NPV; 0 with no year
+    double epv_premiums = 0;                  // sum of (PREMIUMS x P_t) x D_{t-1}
+    std::optional<double> margin;             // NPV / EPV; none when EPV is 0
+    std::optional<double> irr;                // only when the signature changes sign once
     std::optional<std::int32_t> payback_year; // first year from which the NPV stays >= 0
+    int signature_sign_changes = 0;           // zeros skipped; the IRR needs exactly 1
 
     friend bool operator==(const ProfitTest&, const ProfitTest&) = default;
 };
 
-// Throws FloatingPointError (errors.h) for an arithmetic fault, as the steps do.
+// The profit test of the years given, in year order. Every figure is
+// binary64 arithmetic in the order its comment writes it, checked as the
+// steps' arithmetic is (checked_arithmetic.h); the IRR is found as
+// internal_rate.h describes. With zeroise, the reserves are worked out from
+// the last year back: V_last = 0, V_{t-1} = max(0, ((1 - q_t) x V_t - PR_t) /
+// (1 + STERLING_I)); PR'_1 = PR_1 - (1 - q_1) x V_1, and for t >= 2 PR'_t is
+// exactly 0 where V_{t-1} > 0 and PR_t - (1 - q_t) x V_t otherwise. Without
+// it every reserve is 0 and PR' is PR.
+//
+// Throws FloatingPointError (errors.h) for an arithmetic fault, as the steps
+// do: a risk discount rate of -1, or with zeroise a STERLING_I of -1 and two
+// years or more, divides by zero (0 / 0, where the loss to meet is 0, is
+// invalid); a NaN reaching a comparison (a reserve, the signature's signs, the
+// payback year) is invalid; a figure, or an IRR, beyond the largest double
+// overflows.
 ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& basis);
 
 } // namespace unitfund

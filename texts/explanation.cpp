@@ -5,14 +5,15 @@
 
 #include "texts/amount_text.h"
 #include "texts/amounts.h"
+#include "texts/formula_signs.h"
 
 namespace unitfund {
 
 namespace {
 
-// The signs of the written formulas: a true minus and times, as in print.
-constexpr std::string_view minus = " \u2212 ";
-constexpr std::string_view times = " \u00d7 ";
+// The signs of the written formulas, shared with the profit test's.
+constexpr std::string_view minus = minus_sign;
+constexpr std::string_view times = times_sign;
 
 // "Bid value = " + formula: every explanation opens with its amount's name.
 Explanation said(Amount amount, std::string_view rest) {

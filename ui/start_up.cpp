@@ -78,8 +78,14 @@ std::unique_ptr<QApplication> start_application(int& argc, char** argv) {
     }
     connecting().held.clear();
 
-    QCoreApplication::setApplicationName(QString::fromStdString(
-        application_title(QCoreApplication::applicationFilePath().toStdString())));
+    // The file name as it was started, a copy's or a link's own; on Windows
+    // the command may leave out ".exe", so the file's own path is taken.
+#ifdef Q_OS_WIN
+    const std::string executable = QCoreApplication::applicationFilePath().toStdString();
+#else
+    const std::string executable = invoked;
+#endif
+    QCoreApplication::setApplicationName(QString::fromStdString(application_title(executable)));
     return app;
 }
 

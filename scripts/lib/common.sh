@@ -27,6 +27,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev fonts-liberation locales
                 desktop-file-utils appstream)
 
+# What the tests need besides: a real browser and PDF tools for the report's
+# tests, and zlib for reading the browser's screenshots.
+TEST_PACKAGES=(chromium poppler-utils zlib1g-dev)
+
 # need_locales NAME...: generates the listed UTF-8 locales when missing.
 need_locales() {
   local missing=()

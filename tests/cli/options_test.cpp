@@ -97,10 +97,44 @@ TEST(ParseOptions, AValueThatLooksLikeAnOptionIsNotOne) {
     EXPECT_EQ(text_of(options, AssumptionBox::Term), "--help");
 }
 
+TEST(ParseOptions, ProfitWithItsOptions) {
+    const TableOptions plain = parse({"--profit"});
+    EXPECT_TRUE(plain.profit);
+    EXPECT_FALSE(plain.zeroise);
+    EXPECT_FALSE(plain.risk_discount); // the default text, in the locale's form
+    NumberSettings comma;
+    comma.decimal_separator = ',';
+    EXPECT_EQ(risk_discount_text(plain, comma), "0,1");
+    EXPECT_EQ(risk_discount_text(parse({"--profit", "--risk-discount=0.2"}), comma), "0.2");
+    EXPECT_FALSE(parse({}).profit);
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--risk-discount", "0.05", "--profit", "--zeroise"},
+          std::vector<std::string_view>{"--zeroise", "--profit", "--risk-discount=0.05"}}) {
+        const TableOptions options = parse(args);
+        EXPECT_TRUE(options.profit && options.zeroise);
+        EXPECT_EQ(options.risk_discount, "0.05");
+    }
+    // It takes its text whatever it holds, like the boxes' options.
+    EXPECT_EQ(parse({"--profit", "--risk-discount", "--csv"}).risk_discount, "--csv");
+    EXPECT_TRUE(parse({"--profit", "--csv"}).csv);
+    EXPECT_TRUE(parse({"--profit", "--explain"}).explain);
+}
+
 TEST(ParseOptions, CsvAndHelp) {
     EXPECT_TRUE(parse({"--csv", "--sa", "1"}).csv);
     // --help ends the reading: what follows it is not even looked at.
     EXPECT_TRUE(parse({"--csv", "--help", "--no-such-option"}).help);
+}
+
+TEST(ParseOptions, ReportTakesAFileNameAsAnyOptionTakesItsText) {
+    EXPECT_FALSE(parse({}).report);
+    EXPECT_EQ(parse({"--report", "policy.html"}).report, "policy.html");
+    EXPECT_EQ(parse({"--report=-"}).report, "-");
+    EXPECT_EQ(parse({"--report", "--csv"}).report, "--csv");
+    EXPECT_EQ(parse({"--report", "a", "--report", "b c"}).report, "b c");
+    const TableOptions with_texts = parse({"--term", "3", "--report", "r.html", "--sa=9"});
+    EXPECT_EQ(text_of(with_texts, AssumptionBox::Term), "3");
+    EXPECT_EQ(text_of(with_texts, AssumptionBox::Sa), "9");
 }
 
 struct UsageCase {
@@ -123,25 +157,38 @@ TEST_P(BadUsage, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadUsage,
-    ::testing::Values(UsageCase{{"--bogus"}, "unknown option '--bogus'"},
-                      UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
-                      UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
-                      UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
-                      UsageCase{{"1000"}, "unexpected argument '1000'"},
-                      UsageCase{{"--"}, "unexpected argument '--'"},
-                      UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
-                      UsageCase{{"--csv=yes"}, "option --csv takes no value"},
-                      UsageCase{{"--help="}, "option --help takes no value"},
-                      UsageCase{{"--explain=1"}, "option --explain takes no value"},
-                      UsageCase{{"--explain", "--csv"},
-                                "options --csv and --explain cannot be combined"},
-                      // the reading stops at the first fault, --help after it or not
-                      UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
+    ::testing::Values(
+        UsageCase{{"--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"--bogus=1"}, "unknown option '--bogus=1'"},
+        UsageCase{{"--Premiums", "1"}, "unknown option '--Premiums'"},
+        UsageCase{{"-p", "1"}, "unexpected argument '-p'"},
+        UsageCase{{"1000"}, "unexpected argument '1000'"},
+        UsageCase{{"--"}, "unexpected argument '--'"},
+        UsageCase{{"--csv", "--premiums"}, "option --premiums needs a value"},
+        UsageCase{{"--csv=yes"}, "option --csv takes no value"},
+        UsageCase{{"--help="}, "option --help takes no value"},
+        UsageCase{{"--explain=1"}, "option --explain takes no value"},
+        UsageCase{{"--explain", "--csv"}, "options --csv and --explain cannot be combined"},
+        UsageCase{{"--report"}, "option --report needs a value"},
+        UsageCase{{"--report="}, "option --report needs a file name, or - for standard output"},
+        UsageCase{{"--report", "r.html", "--csv"}, "options --report and --csv cannot be combined"},
+        UsageCase{{"--explain", "--report=-"}, "options --report and --explain cannot be combined"},
+        UsageCase{{"--zeroise"}, "option --zeroise needs --profit or --report"},
+        UsageCase{{"--csv", "--zeroise"}, "option --zeroise needs --profit or --report"},
+        UsageCase{{"--risk-discount", "0.05"}, "option --risk-discount needs --profit or --report"},
+        UsageCase{{"--risk-discount=0.05"}, "option --risk-discount needs --profit or --report"},
+        UsageCase{{"--profit", "--risk-discount"}, "option --risk-discount needs a value"},
+        UsageCase{{"--profit=yes"}, "option --profit takes no value"},
+        UsageCase{{"--profit", "--zeroise="}, "option --zeroise takes no value"},
+        // the reading stops at the first fault, --help after it or not
+        UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     const std::string usage = usage_text('.');
     EXPECT_TRUE(usage.starts_with(
-        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain] [--help]\n"));
+        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
+        "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
+        "                      [--report FILE] [--help]\n"));
     for (const AssumptionInfo& info : assumption_infos) {
         const std::string option = "  --" + std::string(option_name(info.box)) + " TEXT ";
         const std::size_t at = usage.find(option);
@@ -152,8 +199,11 @@ TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
         EXPECT_NE(line.find("\"" + std::string(info.caption) + "\""), std::string::npos) << line;
         EXPECT_TRUE(line.ends_with("default " + std::string(info.default_text))) << line;
     }
-    EXPECT_NE(usage.find("\n  --csv "), std::string::npos);
-    EXPECT_NE(usage.find("\n  --help "), std::string::npos);
+    for (const std::string option : {"--csv ", "--explain ", "--help ", "--profit ",
+                                     "--risk-discount TEXT ", "--zeroise ", "--report FILE "})
+        EXPECT_NE(usage.find("\n  " + option), std::string::npos) << option;
+    EXPECT_NE(usage.find("--risk-discount TEXT  the risk discount rate"), std::string::npos);
+    EXPECT_NE(usage.find("default 0.1\n"), std::string::npos);
 }
 
 TEST(UsageText, ShowsTheDefaultsAsTheyWillBeRead) {
@@ -161,6 +211,7 @@ TEST(UsageText, ShowsTheDefaultsAsTheyWillBeRead) {
     EXPECT_NE(comma.find("  --allocation1 TEXT "), std::string::npos) << comma;
     EXPECT_NE(comma.find("default 0,5\n"), std::string::npos) << comma;
     EXPECT_NE(comma.find("default 1000\n"), std::string::npos) << comma;
+    EXPECT_NE(comma.find("text; default 0,1\n"), std::string::npos) << comma; // risk discount
     EXPECT_EQ(comma.find("default 0."), std::string::npos) << comma;
 }
 

@@ -2,6 +2,7 @@
 // statuses, its two streams, and the number settings of the real locale.
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 
 #include "print_args.h"
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/run.h"
 #include "library_run.h"
@@ -38,7 +40,10 @@ Output run_tool(const std::string& locale, const std::vector<std::string_view>& 
                 bool merge = false) {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_'); // parameterised tests: "Name/3"
-    const std::string base = ::testing::TempDir() + "unitfund_table_" + name;
+    // The process id keeps apart the same test run at once by another build
+    // (the sanitizer run, another checkout) that shares the temporary folder.
+    const std::string base =
+        ::testing::TempDir() + "unitfund_table_" + std::to_string(getpid()) + "_" + name;
     std::string command = "LC_ALL=" + locale + " " + shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
         command += " " + shell_quoted(arg);
@@ -46,8 +51,11 @@ Output run_tool(const std::string& locale, const std::vector<std::string_view>& 
                (merge ? std::string("&1") : shell_quoted(base + ".err"));
     const int wait_status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(wait_status)) << command;
-    return {WEXITSTATUS(wait_status), read_file(base + ".out"),
-            merge ? std::string() : read_file(base + ".err")};
+    Output output{WEXITSTATUS(wait_status), read_file(base + ".out"),
+                  merge ? std::string() : read_file(base + ".err")};
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return output;
 }
 
 struct ExitCase {
@@ -67,12 +75,15 @@ TEST_P(ToolExit, MatchesRunTable) {
     EXPECT_EQ(tool.err, library.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, ToolExit,
-                         ::testing::Values(ExitCase{{}, exit_done}, ExitCase{{"--csv"}, exit_done},
-                                           ExitCase{{"--help"}, exit_done},
-                                           ExitCase{{"--premiums", "abc"}, exit_policy_error},
-                                           ExitCase{{"--bogus"}, exit_usage},
-                                           ExitCase{{"--age"}, exit_usage}));
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ToolExit,
+    ::testing::Values(
+        ExitCase{{}, exit_done}, ExitCase{{"--csv"}, exit_done}, ExitCase{{"--help"}, exit_done},
+        ExitCase{{"--premiums", "abc"}, exit_policy_error}, ExitCase{{"--bogus"}, exit_usage},
+        ExitCase{{"--age"}, exit_usage}, ExitCase{{"--profit"}, exit_done},
+        ExitCase{{"--profit", "--zeroise", "--csv"}, exit_done},
+        ExitCase{{"--profit", "--risk-discount", "x"}, exit_policy_error},
+        ExitCase{{"--zeroise"}, exit_usage}, ExitCase{{"--risk-discount=0.2"}, exit_usage}));
 
 TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {
     const Output merged = run_tool("C", {"--increase-e", "-1", "--csv"}, true);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ struct ArithmeticCase {
     std::optional<double> result; // empty: the message below is raised
     std::string message;
 };
+void PrintTo(const ArithmeticCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CheckedArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
 
@@ -57,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"inf-inf", [] { return checked::sub(inf, inf); }, {}, invalid},
         ArithmeticCase{"inf+-inf", [] { return checked::add(inf, -inf); }, {}, invalid},
         ArithmeticCase{"0*inf", [] { return checked::mul(0, inf); }, {}, invalid},
+        ArithmeticCase{"1/0", [] { return checked::div(1, 0); }, {}, by_zero},
+        ArithmeticCase{"-1/-0", [] { return checked::div(-1, -0.0); }, {}, by_zero},
+        ArithmeticCase{"0/0", [] { return checked::div(0, 0); }, {}, invalid},
+        ArithmeticCase{"inf/inf", [] { return checked::div(inf, -inf); }, {}, invalid},
+        ArithmeticCase{"max/0.5", [] { return checked::div(max, 0.5); }, {}, overflow},
         ArithmeticCase{"ln(-1)", [] { return checked::ln(-1); }, {}, invalid},
         ArithmeticCase{"ln(-inf)", [] { return checked::ln(-inf); }, {}, invalid},
         ArithmeticCase{"ln(0)", [] { return checked::ln(0); }, {}, by_zero},
@@ -76,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticCase{"inf*-inf", [] { return checked::mul(inf, -inf); }, -inf, ""},
                       ArithmeticCase{"nan-nan", [] { return checked::sub(nan, nan); }, nan, ""},
                       ArithmeticCase{"nan*0", [] { return checked::mul(nan, 0); }, nan, ""},
+                      ArithmeticCase{"inf/0", [] { return checked::div(inf, 0); }, inf, ""},
+                      ArithmeticCase{"nan/0", [] { return checked::div(nan, 0); }, nan, ""},
+                      ArithmeticCase{"1/inf", [] { return checked::div(1, inf); }, 0.0, ""},
                       ArithmeticCase{"ln(inf)", [] { return checked::ln(inf); }, inf, ""},
                       ArithmeticCase{"ln(nan)", [] { return checked::ln(nan); }, nan, ""},
                       ArithmeticCase{"exp(inf)", [] { return checked::exp(inf); }, inf, ""},
@@ -90,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"exp subnormal", [] { return checked::exp(-745.1332191019411); },
                        4.9406564584124654e-324, ""},
         ArithmeticCase{"tiny*tiny", [] { return checked::mul(1e-300, 1e-300); }, 0.0, ""},
+        ArithmeticCase{"tiny/huge", [] { return checked::div(1e-300, 1e300); }, 0.0, ""},
+        ArithmeticCase{"1/4", [] { return checked::div(1, 4); }, 0.25, ""},
         ArithmeticCase{"trunc(60.7)", [] { return double(checked::trunc(60.7)); }, 60.0, ""},
         ArithmeticCase{"trunc(-60.7)", [] { return double(checked::trunc(-60.7)); }, -60.0, ""},
         ArithmeticCase{"trunc below 2^63",

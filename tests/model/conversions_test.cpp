@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "support/case_names.h"
 
 namespace unitfund {
 namespace {
@@ -25,6 +27,13 @@ struct DecimalCase {
     std::string text;
     double value;
 };
+// The text, and the separators when they are not the default "." and ",".
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+    *os << testing_support::quoted(c.text);
+    if (*c.settings != point_comma)
+        *os << " with decimal '" << c.settings->decimal_separator << "' thousands '"
+            << c.settings->thousands_separator << "'";
+}
 
 // Same value, telling -0 from +0 and accepting any NaN for a NaN.
 ::testing::AssertionResult same_value(double expected, double actual) {
@@ -161,6 +170,9 @@ struct IntegerCase {
     std::string text;
     std::int32_t value;
 };
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << testing_support::quoted(c.text);
+}
 
 class AcceptedInteger : public ::testing::TestWithParam<IntegerCase> {};
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,9 @@ struct FaultCase {
     Step step; // the step that fails
     std::string message;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StepFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -294,8 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"AgeNotANumber", texts_with({{B::Age, "nan"}}), 1, Step::DeathBenefit, invalid},
         FaultCase{"AgeInfinite", texts_with({{B::Age, "-inf"}}), 1, Step::DeathBenefit, invalid},
         FaultCase{"AgeTooLargeToTruncate", texts_with({{B::Age, "9223372036854775808"}}), 1,
-                  Step::DeathBenefit, invalid}),
-    [](const auto& info) { return info.param.name; });
+                  Step::DeathBenefit, invalid}));
 
 INSTANTIATE_TEST_SUITE_P(
     Mortality, StepFault,
@@ -304,10 +307,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "No mortality rate for age 101; the table covers ages 0 to 100"},
         FaultCase{"NegativeAge", texts_with({{B::Age, "-5"}}), 1, Step::DeathBenefit,
                   "No mortality rate for age -5; the table covers ages 0 to 100"},
-        FaultCase{"LargestTruncatedAge", texts_with({{B::Age, "9223372036854774784"}}), 1,
-                  Step::DeathBenefit,
-                  "No mortality rate for age 9223372036854774784; the table covers ages 0 to 100"}),
-    [](const auto& info) { return info.param.name; });
+        FaultCase{
+            "LargestTruncatedAge", texts_with({{B::Age, "9223372036854774784"}}), 1,
+            Step::DeathBenefit,
+            "No mortality rate for age 9223372036854774784; the table covers ages 0 to 100"}));
 
 // Amounts that only carry an infinity or a NaN along raise nothing.
 TEST(Walk, InfinitiesAreCarriedAlong) {

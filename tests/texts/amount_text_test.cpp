@@ -1,11 +1,14 @@
-#include "support/uk_settings.h"
 #include "texts/amount_text.h"
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/case_names.h"
+#include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
@@ -33,6 +36,9 @@ struct ShownAmount {
     std::string uk_currency;
     std::string us_currency;
 };
+void PrintTo(const ShownAmount& c, std::ostream* os) {
+    *os << testing_support::shortest(c.amount);
+}
 
 class UkAndUsTexts : public ::testing::TestWithParam<ShownAmount> {};
 
@@ -65,6 +71,9 @@ struct TextCase {
     double amount;
     std::string expected;
 };
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << testing_support::shortest(c.amount);
+}
 
 class GeneralText : public ::testing::TestWithParam<TextCase> {};
 
@@ -178,6 +187,9 @@ struct PatternCase {
     int pattern;
     std::string expected;
 };
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << "pattern " << c.pattern;
+}
 
 // Each pattern once, with a two-byte symbol and a grouped amount.
 class PositivePattern : public ::testing::TestWithParam<PatternCase> {};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace unitfund {
 
 void PrintTo(const DecimalDigits& value, std::ostream* out) {
@@ -17,6 +19,9 @@ struct SeventeenCase {
     double amount;
     DecimalDigits expected;
 };
+void PrintTo(const SeventeenCase& c, std::ostream* out) {
+    *out << testing_support::shortest(c.amount);
+}
 
 class SeventeenDigits : public ::testing::TestWithParam<SeventeenCase> {};
 
@@ -44,6 +49,11 @@ struct RoundCase {
     int kept;
     DecimalDigits expected;
 };
+// {"26749999999999998", 0} kept 3
+void PrintTo(const RoundCase& c, std::ostream* out) {
+    PrintTo(c.value, out);
+    *out << " kept " << c.kept;
+}
 
 class RoundToDigits : public ::testing::TestWithParam<RoundCase> {};
 

@@ -1,6 +1,8 @@
 #include "texts/explanation.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "model/assumptions.h"
 #include "model/policy.h"
 #include "support/uk_settings.h"
+#include "texts/step_texts.h"
 
 namespace unitfund {
 
@@ -160,6 +163,58 @@ TEST(Explain, EventLineJoinsAStepsExplanations) {
     EXPECT_EQ(event_line(policy.state().YEAR, Step::BuyUnits, explain(policy.buyUnits(), uk)),
               "Year 1, Buy units: Bid value = (1 − bid/offer spread 0.05) × allocation £500 = "
               "£475; Bid/offer spread = allocation £500 − bid value £475 = £25");
+}
+
+// Before the first Reset every "£0" of the window's design says what it will
+// show and which step shows it; the premiums paid and the year start empty
+// and say nothing.
+TEST(ExplainStart, SaysWhatEachAmountWillShowAndWhichStepShowsIt) {
+    EXPECT_EQ(
+        explain_start(),
+        (Explanations{
+            {Amount::Premium,
+             "Premium: none yet; Pay Premium shows the premium paid at the start of each year"},
+            {Amount::Allocation,
+             "Allocation: none yet; Allocate units shows the part of the premium that buys units"},
+            {Amount::NonAllocation, "Non-allocation: none yet; Allocate units shows the part of "
+                                    "the premium that buys no units"},
+            {Amount::BidValue, "Bid value: none yet; Buy units shows the bid value of the units "
+                               "bought"},
+            {Amount::Spread, "Bid/offer spread: none yet; Buy units shows the difference between "
+                             "the offer and bid values"},
+            {Amount::UnitFund, "Unit fund: none yet; Reset starts a policy"},
+            {Amount::SterlingFund, "Sterling fund: none yet; Reset starts a policy"},
+            {Amount::ManagementCharge, "Management charge: none yet; Pay AMC shows the charge "
+                                       "taken from the unit fund"},
+            {Amount::Expenses, "Expenses: none yet; Pay expenses shows this year's expenses"},
+            {Amount::DeathBenefit, "Cost of death benefit: none yet; Death benefit shows this "
+                                   "year's cost of the life cover"},
+        }));
+}
+
+// The step a start text names is one that writes the amount, read from the
+// table of what each step shows; the funds are first written by Reset.
+TEST(ExplainStart, NamesAStepThatWritesTheAmount) {
+    for (const Explanation& explanation : explain_start()) {
+        SCOPED_TRACE(explanation.text);
+        const std::string opening = std::string(amount_name(explanation.amount)) + ": none yet; ";
+        ASSERT_EQ(explanation.text.rfind(opening, 0), 0u);
+        const std::string said = explanation.text.substr(opening.size());
+
+        std::optional<Step> named;
+        for (const Step step : all_steps)
+            if (said.rfind(std::string(step_caption(step)) + " shows ", 0) == 0)
+                named = step;
+        if (named) {
+            const auto shows = step_display(*named).shows;
+            EXPECT_NE(std::find(shows.begin(), shows.end(), explanation.amount), shows.end());
+        } else {
+            EXPECT_EQ(said, "Reset starts a policy");
+            EXPECT_TRUE(reset_display().refreshes_funds);
+            EXPECT_NE(std::find(fund_amounts.begin(), fund_amounts.end(), explanation.amount),
+                      fund_amounts.end());
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "texts/amount_text.h"
 
 namespace unitfund {
@@ -32,6 +33,9 @@ struct SeparatorCase {
     std::string text;
     char expected;
 };
+void PrintTo(const SeparatorCase& c, std::ostream* out) {
+    *out << testing_support::quoted(c.text);
+}
 
 class SeparatorCharacter : public ::testing::TestWithParam<SeparatorCase> {};
 
@@ -75,6 +79,9 @@ struct LayoutCase {
     CurrencyLayout layout;
     int expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    PrintTo(c.layout, out);
+}
 
 class NegativePatternFor : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -191,6 +198,9 @@ struct LocaleCase {
     NumberSettings expected;
     std::string currency_of_minus_1234_5;
 };
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RealLocale : public UserLocale, public ::testing::WithParamInterface<LocaleCase> {};
 
@@ -213,10 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"fr_FR.UTF-8", {',', ' ', "\u20ac", 3, 8}, "-1 235 \u20ac"},
                       // U+2019 as thousands separator has no stand-in: the default ",".
                       // "CHF- 1" has no pattern of its own and reads "CHF -1".
-                      LocaleCase{"de_CH.UTF-8", {'.', ',', "CHF", 2, 12}, "CHF -1,235"}),
-    [](const ::testing::TestParamInfo<LocaleCase>& info) {
-        return std::string(info.param.name).substr(0, 5);
-    });
+                      LocaleCase{"de_CH.UTF-8", {'.', ',', "CHF", 2, 12}, "CHF -1,235"}));
 
 TEST_F(UserLocale, TheCLocaleGivesTheDefaults) {
     EXPECT_EQ(NumberSettings{}, read_under("C"));

@@ -173,7 +173,11 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 ++shown;
                 text = box->text();
-                dialog_button(*box, "&OK")->click();
+                try {
+                    dialog_button(*box, "&OK")->click();
+                } catch (const NoSuchWidget&) {
+                    box->reject(); // failed already; no exception may leave the event loop
+                }
             }
         });
         timer.start(0);

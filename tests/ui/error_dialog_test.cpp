@@ -72,7 +72,7 @@ TEST_P(AnsweredOk, ABadTextInResetIsReportedAndChangesNothing) {
     click(form, {"Resetbtn"});
 
     ASSERT_TRUE(answer.shown);
-    EXPECT_EQ(seen.title, QCoreApplication::applicationName());
+    EXPECT_EQ(seen.title, "unitfund");
     EXPECT_EQ(seen.text, "\"abc\" is an invalid float.\r\n\r\n"
                          "Press OK to ignore and risk data corruption.\r\n"
                          "Press Abort to kill the program.");
@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         OkAnswer{"OkButton", [](QMessageBox& box) { dialog_button(box, "&OK")->click(); }},
         OkAnswer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
         OkAnswer{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-        OkAnswer{"CloseBox", [](QMessageBox& box) { box.close(); }}),
-    [](const testing::TestParamInfo<OkAnswer>& info) { return std::string(info.param.name); });
+        OkAnswer{"CloseBox", [](QMessageBox& box) { box.close(); }}));
 
 TEST(ErrorDialog, AFailingStepChangesNothingAndResetStillWorks) {
     TForm1 form(uk_settings());

@@ -36,6 +36,38 @@ TEST(Form1Explains, EachAmountInItsTooltipUntilTheLabelIsBlanked) {
     EXPECT_EQ(label(form, "unitlabel")->toolTip(), "Unit fund = (1 + return 0.07) × £475 = £508");
 }
 
+// Before the first Reset each "£0" says which step will show its amount; Reset
+// replaces the funds' texts and blanks the premium path, but the expenses,
+// the charge and the death benefit keep their "£0" and its explanation until
+// their steps first write them.
+TEST(Form1Explains, EachStartTextUntilItsStepWritesTheAmount) {
+    TForm1 form(uk_settings());
+    const QString charge_at_start =
+        "Management charge: none yet; Pay AMC shows the charge taken from the unit fund";
+    const QString expenses_at_start = "Expenses: none yet; Pay expenses shows this year's expenses";
+    EXPECT_EQ(label(form, "premiumlabel")->toolTip(),
+              "Premium: none yet; Pay Premium shows the premium paid at the start of each year");
+    EXPECT_EQ(label(form, "unitlabel")->toolTip(), "Unit fund: none yet; Reset starts a policy");
+    EXPECT_EQ(label(form, "AMClabel")->toolTip(), charge_at_start);
+    EXPECT_EQ(label(form, "explabel")->toolTip(), expenses_at_start);
+    EXPECT_EQ(label(form, "Label25")->toolTip(), "");
+    EXPECT_EQ(label(form, "Label27")->toolTip(), "");
+
+    click(form, {"Resetbtn"});
+    EXPECT_EQ(label(form, "premiumlabel")->toolTip(), "");
+    EXPECT_EQ(label(form, "unitlabel")->toolTip(), "Unit fund = £0: a new policy holds no units");
+    EXPECT_EQ(label(form, "AMClabel")->toolTip(), charge_at_start);
+    EXPECT_EQ(label(form, "explabel")->toolTip(), expenses_at_start);
+
+    // Pay Premium blanks the charge; Pay expenses first writes the expenses.
+    click(form, {"premiumbtn", "Button1", "Button2", "Button5"});
+    EXPECT_EQ(label(form, "AMClabel")->toolTip(), "");
+    EXPECT_EQ(label(form, "explabel")->toolTip(), expenses_at_start);
+    click(form, {"Button7"});
+    EXPECT_EQ(label(form, "explabel")->toolTip(),
+              "Expenses = initial expenses £150 (year 1) = £150");
+}
+
 TEST(Form1Explains, EveryBoxByItsCaptionAndEveryAmountByName) {
     TForm1 form(uk_settings());
     const auto spoken = [](QWidget* widget) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <vector>
 
 #include "ui/start_up.h"
 
@@ -18,7 +19,14 @@ int main(int argc, char** argv) {
     // that already holds an application object.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
+    // The window sees the program's own name, as when it runs as the unitfund
+    // executable, so that what it shows by that name (the error dialog's
+    // title) can be checked against "unitfund" itself. GoogleTest keeps the
+    // real path for restarting the binary in a death test.
+    std::vector<char*> app_argv(argv, argv + argc + 1);
+    char program_name[] = "unitfund";
+    app_argv[0] = program_name;
     // Made as the program makes it.
-    const std::unique_ptr<QApplication> app = unitfund::start_application(argc, argv);
+    const std::unique_ptr<QApplication> app = unitfund::start_application(argc, app_argv.data());
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -32,10 +34,27 @@ inline QString qtext(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A widget a test asked for by a name the window or dialog does not have, or
+// that belongs to a widget of another kind. The lookups below record the
+// failure with the name and then throw this, so that the one test stops there
+// (GoogleTest catches the exception in the test body) instead of following a
+// null pointer and ending the whole binary with every test after it.
+class NoSuchWidget : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] inline void no_such_widget(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw NoSuchWidget(what);
+}
+
+// Never null.
 template <typename Widget> Widget* child(const QWidget& form, std::string_view name) {
-    auto* widget = form.findChild<Widget*>(qtext(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    if (auto* widget = form.findChild<Widget*>(qtext(name)))
+        return widget;
+    no_such_widget(std::string("the window has no ") + Widget::staticMetaObject.className() +
+                   " named \"" + std::string(name) + '"');
 }
 inline QLabel* label(const QWidget& form, std::string_view name) {
     return child<QLabel>(form, name);
@@ -98,7 +117,13 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no error dialog is up";
             shown = true;
-            answer(*box);
+            // No exception may leave Qt's event loop: a missing button has
+            // failed the test already, and closing the dialog lets it go on.
+            try {
+                answer(*box);
+            } catch (const NoSuchWidget&) {
+                box->reject();
+            }
         });
         timer.start(0);
     }
@@ -109,12 +134,12 @@ private:
     QTimer timer;
 };
 
+// Never null.
 inline QAbstractButton* dialog_button(const QMessageBox& box, const QString& text) {
     for (QAbstractButton* b : box.buttons())
         if (b->text() == text)
             return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
+    no_such_widget("the dialog has no button \"" + text.toStdString() + '"');
 }
 
 // A death test's child must end by itself; if it hangs (say, behind a dialog

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/explained_walk.h"
+#include "model/assumptions.h"
+#include "model/number_settings.h"
+#include "model/profit_test.h"
+
+namespace unitfund {
+
+// The profit test as the report shows it.
+struct ProfitSection {
+    std::string risk_discount_text; // as typed, or the default
+    bool zeroise = false;
+    std::optional<ProfitTest> test;     // when it ran
+    std::optional<std::string> failure; // the model's message, when it failed
+    // What --explain --profit prints: a line a year, then one a summary figure.
+    std::vector<std::string> explanations;
+};
+
+// Everything one report shows.
+struct ReportContent {
+    AssumptionTexts texts; // as typed into the boxes
+    ExplainedWalk walk;
+    ProfitSection profit;
+};
+
+// The whole report as one HTML5 page that needs nothing else: styles inline,
+// the chart as inline SVG, no script, nothing fetched (its
+// Content-Security-Policy allows no script and no outside load). It shows the
+// assumptions as typed beside the boxes' captions; the walk, a row a year, in
+// the window's text forms (the texts of the table tool's table), each figure
+// with its explanation as its tooltip, and every step's explanation in a
+// list that opens on demand; the chart; the profit test and its summary;
+// and, when the walk or the profit test stopped, the message. Every text
+// that comes from the user or the locale is escaped (html_text.h). Printed,
+// the tables' headers repeat on each page and the chart is never split.
+// `language` is the page's lang (page_language.h): letters only.
+std::string html_report(const ReportContent& content, const NumberSettings& settings,
+                        std::string_view language);
+
+} // namespace unitfund

@@ -1,0 +1,107 @@
+#include "model/profit_test.h"
+
+#include <cstddef>
+
+#include "model/checked_arithmetic.h"
+#include "model/internal_rate.h"
+
+namespace unitfund {
+
+namespace ck = checked;
+
+namespace {
+
+// The reserve, 0 unless positive: written so that a -0 quotient gives +0,
+// and a NaN one is an invalid comparison, as in the steps.
+double at_least_zero(double x) {
+    return ck::less(0, x) ? x : 0;
+}
+
+// The first year from which the cumulative NPV stays >= 0 to the end, found
+// from the end backwards; none when the last one is negative.
+std::optional<std::int32_t> payback_year_of(const std::vector<ProfitRow>& rows) {
+    std::optional<std::int32_t> year;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (ck::less(row->cumulative_npv, 0))
+            break;
+        year = row->year;
+    }
+    return year;
+}
+
+} // namespace
+
+std::string default_risk_discount_text(const NumberSettings& settings) {
+    return default_text_for(risk_discount_default, settings.decimal_separator);
+}
+
+ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& basis) {
+    const std::size_t n = years.size();
+    const double interest_factor = ck::add(1, basis.sterling_i);
+
+    ProfitTest test;
+    test.rows.resize(n);
+    std::vector<ProfitRow>& rows = test.rows;
+    for (std::size_t t = 0; t < n; ++t) {
+        const ProfitYear& y = years[t];
+        ProfitRow& row = rows[t];
+        row.year = static_cast<std::int32_t>(t + 1);
+        row.in_force =
+            t == 0 ? 1 : ck::mul(rows[t - 1].in_force, ck::sub(1, years[t - 1].mortality_rate));
+        row.cash_flow = ck::sub(ck::add(y.non_allocation, y.spread), y.expenses);
+        row.profit =
+            ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), y.amc), y.death_benefit);
+    }
+
+    // Reserves, from the last year back: each one, earning STERLING_I for a
+    // year, meets the next year's loss together with the reserve that the
+    // survivors must then hold. None is held after the last year.
+    if (basis.zeroise) {
+        for (std::size_t t = n; t-- > 1;) {
+            const double needed = ck::sub(
+                ck::mul(ck::sub(1, years[t].mortality_rate), rows[t].reserve), rows[t].profit);
+            rows[t - 1].reserve = at_least_zero(ck::div(needed, interest_factor));
+        }
+    }
+
+    double discount = 1; // D_0
+    double npv = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        ProfitRow& row = rows[t];
+        if (!basis.zeroise) {
+            row.profit_after_reserves = row.profit;
+        } else if (t > 0 && ck::less(0, rows[t - 1].reserve)) {
+            row.profit_after_reserves = 0; // the reserve released meets the loss
+        } else {
+            row.profit_after_reserves =
+                ck::sub(row.profit, ck::mul(ck::sub(1, years[t].mortality_rate), row.reserve));
+        }
+        row.signature = ck::mul(row.in_force, row.profit_after_reserves);
+        discount = ck::div(discount, ck::add(1, basis.risk_discount));
+        row.discount = discount;
+        row.discounted_signature = ck::mul(row.signature, row.discount);
+        npv = ck::add(npv, row.discounted_signature);
+        row.cumulative_npv = npv;
+    }
+    test.npv = npv;
+
+    // Premiums are paid at the start of each year, by those then in force.
+    double epv = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        const double discount_at_start = t == 0 ? 1 : rows[t - 1].discount;
+        epv = ck::add(epv, ck::mul(ck::mul(basis.premiums, rows[t].in_force), discount_at_start));
+    }
+    test.epv_premiums = epv;
+    if (epv != 0)
+        test.margin = ck::div(npv, epv);
+
+    std::vector<double> signature(n);
+    for (std::size_t t = 0; t < n; ++t)
+        signature[t] = rows[t].signature;
+    test.signature_sign_changes = sign_changes(signature);
+    test.irr = internal_rate_of_return(signature);
+    test.payback_year = payback_year_of(rows);
+    return test;
+}
+
+} // namespace unitfund
