@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -25,8 +25,9 @@ namespace unitfund {
 
 namespace {
 
-// Beyond this many characters a message is not measured: it is long.
-constexpr qsizetype measured_length = 2000;
+// Beyond this many characters a message is not measured for the usual
+// dialog: it is too long for it.
+constexpr qsizetype label_length_limit = 2000;
 
 // Whether the text has a run of more than this many characters without a
 // blank or a line break. Wrapping such a run at word boundaries first looks
@@ -77,9 +78,6 @@ public:
             show_in_text_box(text);
     }
 
-    // The text box of a long message; nullptr for one that fits the label.
-    QTextEdit* textBox() const { return text_box_; }
-
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
@@ -112,7 +110,7 @@ private:
     // The usual message box wraps its text at blanks within about 500
     // pixels.
     bool fits_as_label(const QString& text) const {
-        if (text.size() > measured_length)
+        if (text.size() > label_length_limit)
             return false;
         const QRect limit(0, 0, std::min(500, area().width() / 2), area().height() / 2);
         const QRect needed = QFontMetrics(font()).boundingRect(QRect(0, 0, limit.width(), INT_MAX),
