@@ -71,8 +71,7 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
             *flag = true;
-            if (name == "help")
-                return options;
+            // --help too reads on: a usage error after it is still one.
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
@@ -188,7 +187,8 @@ std::string usage_text(char decimal_separator) {
             "standard error, after the years already completed, or with --explain\n"
             "the steps; with --profit after the header alone, and with --explain\n"
             "--profit alone; a report is written all the same, with the message in\n"
-            "it); 2 on bad usage.\n";
+            "it), or when the output could not be written; 2 on bad usage, even\n"
+            "with --help.\n";
     return text;
 }
 

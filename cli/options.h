@@ -47,7 +47,8 @@ std::string_view option_name(AssumptionBox box);
 // assumption option takes
 // exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
 // holds (empty, or starting with "-"); the last one given for a box wins.
-// "--help" ends the reading, so whatever follows it is not looked at.
+// The whole command line is read even with "--help", so that a usage error
+// anywhere on it is one: {"--help", "--bogus"} throws as {"--bogus"} does.
 // "--report FILE" and "--risk-discount TEXT" take their values the same
 // way; the file name must not be empty. Throws UsageError for an unknown
 // option, a positional argument, an option without its value,

@@ -34,18 +34,24 @@ std::vector<ProfitYear> profit_years(std::span<const YearRow> rows) {
 
 ProfitRun run_profit_test(const AssumptionTexts& texts, std::string_view risk_discount_text,
                           bool zeroise, const NumberSettings& settings) {
-    ProfitRun run;
     const PolicyWalk walk = walk_policy(texts, settings);
     if (walk.failure) {
+        ProfitRun run;
         run.failure = walk.failure;
         return run;
     }
-    run.years = profit_years(walk.rows);
+    return profit_test_of_walk(walk.rows, risk_discount_text, zeroise, settings);
+}
+
+ProfitRun profit_test_of_walk(std::span<const YearRow> rows, std::string_view risk_discount_text,
+                              bool zeroise, const NumberSettings& settings) {
+    ProfitRun run;
+    run.years = profit_years(rows);
     // A walk that ran to its end completed year 1 at least; every year
     // showed the same premium and credited the same interest.
-    if (!walk.rows.empty()) {
-        run.basis.premiums = walk.rows.front().premium;
-        run.basis.sterling_i = walk.rows.front().sterling_i;
+    if (!rows.empty()) {
+        run.basis.premiums = rows.front().premium;
+        run.basis.sterling_i = rows.front().sterling_i;
     }
     run.basis.zeroise = zeroise;
     try {

@@ -31,6 +31,11 @@ struct ProfitRun {
 ProfitRun run_profit_test(const AssumptionTexts& texts, std::string_view risk_discount_text,
                           bool zeroise, const NumberSettings& settings);
 
+// The same for the rows of a walk that ran its term, so that a caller that
+// has walked already need not walk again.
+ProfitRun profit_test_of_walk(std::span<const YearRow> rows, std::string_view risk_discount_text,
+                              bool zeroise, const NumberSettings& settings);
+
 // What the profit test reads of each year of the walk.
 std::vector<ProfitYear> profit_years(std::span<const YearRow> rows);
 

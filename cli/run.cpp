@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "cli/csv_text.h"
@@ -31,8 +32,10 @@ ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& w
     profit.zeroise = options.zeroise;
     if (walk.failure)
         return profit;
-    ProfitRun run =
-        run_profit_test(options.texts, profit.risk_discount_text, options.zeroise, settings);
+    std::vector<YearRow> rows;
+    for (const ExplainedYear& year : walk.years)
+        rows.push_back(year.row);
+    ProfitRun run = profit_test_of_walk(rows, profit.risk_discount_text, options.zeroise, settings);
     if (run.test)
         profit.explanations = explain_profit_test(run.years, run.basis, *run.test, settings);
     profit.test = std::move(run.test);
@@ -62,7 +65,7 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
         if (!file) {
             err << "unitfund-table: cannot write the output: " << path << ": "
                 << std::strerror(errno) << '\n';
-            return exit_policy_error;
+            return exit_write_error;
         }
     }
     const std::optional<std::string>& failure =
@@ -98,10 +101,66 @@ int run_profit(const TableOptions& options, const NumberSettings& settings, std:
     return exit_policy_error;
 }
 
-} // namespace
+// Passes everything on to the real output and keeps the system's reason for
+// the first write that failed. The reason is taken the moment the write
+// fails, before anything else (such as writing a message to standard error)
+// can overwrite errno.
+class WatchedOutput : public std::streambuf {
+public:
+    explicit WatchedOutput(std::streambuf* target)
+        : target_(target) {}
 
-int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
-              std::ostream& out, std::ostream& err) {
+    bool failed() const { return failed_; }
+    // "No space left on device"; a generic reason when the stream gave none.
+    std::string reason() const {
+        return error_ != 0 ? std::string(std::strerror(error_)) : std::string("write error");
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        errno = 0;
+        if (traits_type::eq_int_type(target_->sputc(traits_type::to_char_type(c)),
+                                     traits_type::eof())) {
+            fail();
+            return traits_type::eof();
+        }
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        errno = 0;
+        const std::streamsize written = target_->sputn(text, count);
+        if (written != count)
+            fail();
+        return written;
+    }
+
+    int sync() override {
+        errno = 0;
+        if (target_->pubsync() != 0) {
+            fail();
+            return -1;
+        }
+        return 0;
+    }
+
+private:
+    void fail() {
+        if (!failed_)
+            error_ = errno;
+        failed_ = true;
+    }
+
+    std::streambuf* target_;
+    bool failed_ = false;
+    int error_ = 0;
+};
+
+// One mode of the tool, from reading the command line to its last line.
+int run_mode(std::span<const std::string_view> args, const NumberSettings& settings,
+             std::ostream& out, std::ostream& err) {
     TableOptions options;
     try {
         options = parse_options(args, settings.decimal_separator);
@@ -141,6 +200,23 @@ int run_table(std::span<const std::string_view> args, const NumberSettings& sett
         return exit_policy_error;
     }
     return exit_done;
+}
+
+} // namespace
+
+int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
+              std::ostream& out, std::ostream& err) {
+    // Every mode writes through this one check, so that none of them can
+    // claim success for output that never arrived.
+    WatchedOutput watched(out.rdbuf());
+    std::ostream checked_out(&watched);
+    const int status = run_mode(args, settings, checked_out, err);
+    checked_out.flush();
+    if (watched.failed()) {
+        err << "unitfund-table: cannot write the output: " << watched.reason() << '\n';
+        return exit_write_error;
+    }
+    return status;
 }
 
 } // namespace unitfund

@@ -12,6 +12,7 @@ namespace unitfund {
 inline constexpr int exit_done = 0;         // the policy ran its term, or --help
 inline constexpr int exit_policy_error = 1; // a text, the arithmetic or the table failed
 inline constexpr int exit_usage = 2;        // the command line was not understood
+inline constexpr int exit_write_error = 1;  // the output could not be written
 
 // The whole tool: reads the arguments after the program's name, walks the
 // policy with the given number settings and writes the table, CSV or event
@@ -20,6 +21,9 @@ inline constexpr int exit_usage = 2;        // the command line was not understo
 // `out`, and then writes the window's error sentence to `err`, so on a shared
 // terminal the message follows the rows. Bad usage writes the
 // reason and the usage to `err`; --help writes the usage to `out`.
+// Whatever the mode, a write to `out` that fails (a full disk, a closed
+// stream) ends in "unitfund-table: cannot write the output: <reason>" on
+// `err` and exit_write_error, never in a success.
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
               std::ostream& out, std::ostream& err);
 

@@ -3,11 +3,18 @@
 // separator, the thousands separator, the positive and the negative pattern
 // (signed bytes, so numbers outside the patterns come too), one byte each;
 // the rest is the currency symbol, any bytes at all.
+//
+// Every text must equal, byte for byte, the one that a second reading of the
+// rules builds here: the 17 digits from printf rather than the texts'
+// std::to_chars, the rounding as integer arithmetic on those digits rather
+// than the texts' walk over them, and the currency layouts from their table
+// rather than the texts' layout strings.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,162 +26,178 @@
 
 namespace {
 
-using unitfund::fuzzing::require;
+using unitfund::fuzzing::require_equal;
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+// |amount| correctly rounded to 17 significant digits, ties to even:
+// mantissa x 10^(exponent - 16), the mantissa from 10^16 to 10^17 - 1.
+struct Seventeen {
+    std::uint64_t mantissa;
+    int exponent; // of the first digit
+};
+
+Seventeen seventeen_of(double amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.16e", std::fabs(amount)); // "d.dddddddddddddddde+XX"
+    std::uint64_t mantissa = 0;
+    const char* c = text;
+    for (; *c != 'e'; ++c)
+        if (*c != '.')
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*c - '0');
+    return {mantissa, std::atoi(c + 1)};
 }
 
-// Reads a text written with `decimal` as its decimal separator, wider than
-// binary64 so that the comparison itself rounds nothing that matters.
-long double read_back(std::string text, char decimal) {
-    for (char& c : text)
-        if (c == decimal)
-            c = '.';
-    return std::strtold(text.c_str(), nullptr);
+constexpr std::uint64_t power_of_ten(int n) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
 }
 
-// General text: the shape of fixed or scientific notation, at most 15
-// significant digits, no thousands separator, and read back within half a
-// unit of its 15th digit (plus the 17-digit rounding that comes first).
-void check_general(double amount, const unitfund::NumberSettings& settings) {
-    const std::string text = unitfund::general_text(amount, settings);
-    require(unitfund::pound_text(amount, settings) == "\u00a3" + text,
-            "pound text is the sign and the general text");
-    if (std::isnan(amount)) {
-        require(text == "Nan", "not-a-number reads Nan");
-        return;
-    }
-    if (std::isinf(amount)) {
-        require(text == (amount > 0 ? "+Inf" : "-Inf"), "infinities read +Inf and -Inf");
-        return;
-    }
-    if (amount == 0) {
-        require(text == "0", "zero of either sign reads 0");
-        return;
-    }
-    const char decimal = settings.decimal_separator;
-    const char thousands = settings.thousands_separator;
-    if (thousands != decimal && !is_digit(thousands) && thousands != '-' && thousands != 'E')
-        require(text.find(thousands) == std::string::npos, "no thousands separator");
-
-    std::string_view rest = text;
-    require(rest.starts_with('-') == (amount < 0), "a minus exactly for a negative amount");
-    if (amount < 0)
-        rest.remove_prefix(1);
-    const auto digits_at_front = [&rest] {
-        std::size_t n = 0;
-        while (n < rest.size() && is_digit(rest[n]))
-            ++n;
-        const std::string_view digits = rest.substr(0, n);
-        rest.remove_prefix(n);
-        return digits;
-    };
-    const std::string_view integer_part = digits_at_front();
-    std::string_view fraction;
-    if (rest.starts_with(decimal)) {
-        rest.remove_prefix(1);
-        fraction = digits_at_front();
-        require(!fraction.empty() && fraction.back() != '0', "no trailing zeros or bare point");
-    }
-    require(!integer_part.empty(), "digits before the point");
-    int exponent = 0; // of the text's first significant digit
-    if (rest.starts_with('E')) {
-        rest.remove_prefix(1);
-        const bool negative = rest.starts_with('-');
-        if (negative)
-            rest.remove_prefix(1);
-        const std::string_view written = digits_at_front();
-        require(!written.empty() && written.front() != '0', "an exponent without leading zeros");
-        require(integer_part.size() == 1 && integer_part != "0", "one digit before the point");
-        exponent = std::atoi(std::string(written).c_str()) * (negative ? -1 : 1);
-        require(exponent < -5 || exponent > 14, "scientific only outside -5 to 14");
-    } else {
-        require(integer_part.size() == 1 || integer_part.front() != '0', "no leading zeros");
-        if (integer_part != "0") {
-            exponent = static_cast<int>(integer_part.size()) - 1;
-        } else {
-            const std::size_t zeros = fraction.find_first_not_of('0');
-            exponent = -static_cast<int>(zeros) - 1;
-        }
-        require(exponent >= -5 && exponent <= 14, "fixed only from -5 to 14");
-    }
-    require(rest.empty(), "nothing after the number");
-    std::size_t significant = integer_part.size() + fraction.size();
-    if (integer_part == "0")
-        significant = fraction.size() - fraction.find_first_not_of('0');
-    require(significant <= 15, "at most 15 significant digits");
-
-    const long double error = std::fabs(read_back(text, decimal) - amount);
-    require(error <= 0.51L * std::pow(10.0L, exponent - 14), "agrees to 15 significant digits");
+// The 17 digits kept to `kept` significant ones: value x 10^(exponent - kept + 1),
+// where `value` has `kept` digits, or one more after a carry. The kept part
+// goes up by one when the dropped part is at least half a unit of the last
+// kept place; with four or more digits dropped also when it falls short of
+// the half by at most 20 units of the 17th digit, which is what a dropped
+// "49...98x" or "49...99x" comes to: a binary64 stored just below a half.
+std::uint64_t kept_digits(const Seventeen& d, int kept) {
+    if (kept >= 17)
+        return d.mantissa;
+    if (kept < 0)
+        return 0; // even the first dropped digit is a leading zero
+    const std::uint64_t unit = power_of_ten(17 - kept); // of the last kept place
+    const std::uint64_t half = unit / 2;
+    const std::uint64_t dropped = d.mantissa % unit;
+    const std::uint64_t threshold = 17 - kept >= 4 ? half - 20 : half;
+    return d.mantissa / unit + (dropped >= threshold ? 1 : 0);
 }
 
-// The currency symbol without the characters that the check below reads as
-// digits, separators, signs or blanks, so that removing it leaves S.
-std::string plain_symbol(std::string symbol, char thousands) {
-    std::erase_if(symbol, [thousands](char c) {
-        return is_digit(c) || c == thousands ||
-               std::string_view("-() ").find(c) != std::string_view::npos;
-    });
-    return symbol;
+// Decimal digits without trailing zeros, and the exponent of the first one.
+struct Digits {
+    std::string text;
+    int exponent;
+};
+
+Digits significant(std::uint64_t value, int exponent_of_last) {
+    std::string text = std::to_string(value);
+    const int exponent = exponent_of_last + static_cast<int>(text.size()) - 1;
+    text.erase(text.find_last_not_of('0') + 1);
+    return {text, exponent};
 }
 
-// Currency text: S grouped in threes, a sign exactly for a negative amount
-// that does not round to zero, and S read back within a half of the amount
-// (the 17-digit rounding may lift a stored x.498 to the half, so 0.51) or,
-// past 17 digits, within half a unit of the 17th.
-void check_currency(double amount, unitfund::NumberSettings settings) {
-    const std::string raw = unitfund::currency_text(amount, settings);
-    if (std::isnan(amount) || std::isinf(amount)) {
-        require(raw.find(std::isnan(amount) ? "Nan" : "Inf") != std::string::npos,
-                "Nan and Inf are named");
-        return;
+std::string expected_general(double amount, char decimal) {
+    if (std::isnan(amount))
+        return "Nan";
+    if (std::isinf(amount))
+        return amount > 0 ? "+Inf" : "-Inf";
+    if (amount == 0)
+        return "0";
+    const Seventeen d = seventeen_of(amount);
+    const Digits g = significant(kept_digits(d, 15), d.exponent - 14);
+    const std::string sign = amount < 0 ? "-" : "";
+    const int e = g.exponent;
+    if (e >= -5 && e <= 14) {
+        if (e < 0)
+            return sign + "0" + decimal + std::string(static_cast<std::size_t>(-e - 1), '0') +
+                   g.text;
+        std::string whole = g.text.substr(0, std::min<std::size_t>(g.text.size(), e + 1));
+        whole.resize(static_cast<std::size_t>(e + 1), '0');
+        const std::string fraction = g.text.size() > static_cast<std::size_t>(e + 1)
+                                         ? g.text.substr(static_cast<std::size_t>(e + 1))
+                                         : "";
+        return sign + whole + (fraction.empty() ? "" : decimal + fraction);
     }
-    if (is_digit(settings.thousands_separator))
-        settings.thousands_separator = ',';
-    settings.currency_symbol = plain_symbol(settings.currency_symbol, settings.thousands_separator);
-    const std::string text = unitfund::currency_text(amount, settings);
-    if (std::fabs(amount) >= 1e255)
-        return; // the short scientific form
-
-    const std::size_t first = text.find_first_of("0123456789");
-    const std::size_t last = text.find_last_of("0123456789");
-    require(first != std::string::npos, "currency text holds digits");
-    const std::string_view grouped = std::string_view(text).substr(first, last - first + 1);
-    std::string digits;
-    for (std::size_t i = 0; i < grouped.size(); ++i) {
-        const bool separator_place = (grouped.size() - i) % 4 == 0;
-        require(separator_place ? grouped[i] == settings.thousands_separator : is_digit(grouped[i]),
-                "digits grouped in threes");
-        if (!separator_place)
-            digits += grouped[i];
-    }
-    require(digits.size() == 1 || digits.front() != '0', "no leading zeros");
-
-    std::string outside = text.substr(0, first) + text.substr(last + 1);
-    const std::string& symbol = settings.currency_symbol;
-    if (!symbol.empty())
-        if (const auto at = outside.find(symbol); at != std::string::npos)
-            outside.erase(at, symbol.size());
-    std::erase(outside, ' ');
-    const bool rounds_to_zero = digits == "0";
-    const int negative_pattern = settings.negative_currency_pattern;
-    const bool signed_text =
-        amount < 0 && !rounds_to_zero && negative_pattern >= 0 && negative_pattern <= 15;
-    if (signed_text)
-        require(outside == "-" || outside == "()", "a negative amount carries one sign");
-    else
-        require(outside.empty(), "no sign otherwise");
-
-    const long double error = std::fabs(std::strtold(digits.c_str(), nullptr) - std::fabs(amount));
-    const int exponent = static_cast<int>(digits.size()) - 1;
-    require(error <= std::max(0.51L, 0.51L * std::pow(10.0L, exponent - 16)),
-            "S is the amount in whole units");
+    const std::string rest = g.text.size() > 1 ? decimal + g.text.substr(1) : "";
+    return sign + g.text.front() + rest + "E" + (e < 0 ? "-" : "") + std::to_string(std::abs(e));
 }
 
-void check_integer(std::int32_t value) {
-    const std::string text = unitfund::integer_text(value);
-    require(text == std::to_string(value), "integer text is the plain decimal digits");
+// The positive and negative currency formats, as their table lists them.
+std::string positive_layout(int pattern, const std::string& cs, const std::string& s) {
+    switch (pattern) {
+    case 0:
+        return cs + s;
+    case 1:
+        return s + cs;
+    case 2:
+        return cs + " " + s;
+    case 3:
+        return s + " " + cs;
+    default:
+        return s;
+    }
+}
+
+std::string negative_layout(int pattern, const std::string& cs, const std::string& s) {
+    switch (pattern) {
+    case 0:
+        return "(" + cs + s + ")";
+    case 1:
+        return "-" + cs + s;
+    case 2:
+        return cs + "-" + s;
+    case 3:
+        return cs + s + "-";
+    case 4:
+        return "(" + s + cs + ")";
+    case 5:
+        return "-" + s + cs;
+    case 6:
+        return s + "-" + cs;
+    case 7:
+        return s + cs + "-";
+    case 8:
+        return "-" + s + " " + cs;
+    case 9:
+        return "-" + cs + " " + s;
+    case 10:
+        return s + " " + cs + "-";
+    case 11:
+        return cs + " " + s + "-";
+    case 12:
+        return cs + " " + "-" + s;
+    case 13:
+        return s + "-" + " " + cs;
+    case 14:
+        return "(" + cs + " " + s + ")";
+    case 15:
+        return "(" + s + " " + cs + ")";
+    default:
+        return s;
+    }
+}
+
+std::string expected_currency(double amount, const unitfund::NumberSettings& settings) {
+    const std::string& cs = settings.currency_symbol;
+    const int positive = settings.positive_currency_pattern;
+    const int negative = settings.negative_currency_pattern;
+    if (std::isnan(amount))
+        return positive_layout(positive, cs, "Nan");
+    if (std::isinf(amount))
+        return amount > 0 ? positive_layout(positive, cs, "+Inf")
+                          : negative_layout(negative, cs, "Inf");
+    const Seventeen d = seventeen_of(amount);
+    if (amount != 0 && d.exponent + 1 > 255) {
+        // Two digits, then the exponent, which has three digits from 1E255 on.
+        const Digits two = significant(kept_digits(d, 2), d.exponent - 1);
+        const std::string s = std::string(1, two.text[0]) + settings.decimal_separator +
+                              (two.text.size() > 1 ? two.text[1] : '0') + "E+" +
+                              std::to_string(two.exponent);
+        return amount < 0 ? negative_layout(negative, cs, s)
+                          : positive_layout(positive, cs, " " + s);
+    }
+    const std::uint64_t whole = amount == 0 ? 0 : kept_digits(d, d.exponent + 1);
+    if (whole == 0)
+        return positive_layout(positive, cs, "0");
+    // Past the 17th digit the integer part is written with zeros.
+    const std::string digits =
+        std::to_string(whole) +
+        std::string(static_cast<std::size_t>(std::max(0, d.exponent - 16)), '0');
+    std::string s;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            s += settings.thousands_separator;
+        s += digits[i];
+    }
+    return amount < 0 ? negative_layout(negative, cs, s) : positive_layout(positive, cs, s);
 }
 
 } // namespace
@@ -196,8 +219,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.currency_symbol.assign(reinterpret_cast<const char*>(data) + head.size(),
                                         size - head.size());
 
-    check_general(amount, settings);
-    check_currency(amount, settings);
-    check_integer(integer);
+    const std::string general = expected_general(amount, settings.decimal_separator);
+    require_equal(unitfund::general_text(amount, settings), general,
+                  "general text: 15 digits, halves up, fixed from 1E-5 to 1E14");
+    require_equal(unitfund::pound_text(amount, settings), "\u00a3" + general,
+                  "pound text: the fixed sign before the general text");
+    require_equal(unitfund::currency_text(amount, settings), expected_currency(amount, settings),
+                  "currency text: whole units, grouped, in the pattern drawn");
+    require_equal(unitfund::integer_text(integer), std::to_string(integer),
+                  "integer text: the plain decimal digits");
     return 0;
 }

@@ -16,4 +16,14 @@ inline void require(bool holds, std::string_view property) {
     std::abort();
 }
 
+// A text that must be exactly the expected one; a broken one prints both.
+inline void require_equal(std::string_view actual, std::string_view expected,
+                          std::string_view property) {
+    if (actual == expected)
+        return;
+    std::fprintf(stderr, "got      \"%.*s\"\nexpected \"%.*s\"\n", static_cast<int>(actual.size()),
+                 actual.data(), static_cast<int>(expected.size()), expected.data());
+    require(false, property);
+}
+
 } // namespace unitfund::fuzzing

@@ -122,8 +122,7 @@ TEST(ParseOptions, ProfitWithItsOptions) {
 
 TEST(ParseOptions, CsvAndHelp) {
     EXPECT_TRUE(parse({"--csv", "--sa", "1"}).csv);
-    // --help ends the reading: what follows it is not even looked at.
-    EXPECT_TRUE(parse({"--csv", "--help", "--no-such-option"}).help);
+    EXPECT_TRUE(parse({"--csv", "--help", "--sa", "1"}).help);
 }
 
 TEST(ParseOptions, ReportTakesAFileNameAsAnyOptionTakesItsText) {
@@ -181,7 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--profit=yes"}, "option --profit takes no value"},
         UsageCase{{"--profit", "--zeroise="}, "option --zeroise takes no value"},
         // the reading stops at the first fault, --help after it or not
-        UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"}));
+        UsageCase{{"--bogus", "--help"}, "unknown option '--bogus'"},
+        // and --help before it does not hide it
+        UsageCase{{"--help", "--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"--csv", "--help", "--no-such-option"}, "unknown option '--no-such-option'"},
+        UsageCase{{"--help", "--age"}, "option --age needs a value"},
+        UsageCase{{"--help", "stray"}, "unexpected argument 'stray'"},
+        UsageCase{{"--help", "--csv", "--explain"},
+                  "options --csv and --explain cannot be combined"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     const std::string usage = usage_text('.');

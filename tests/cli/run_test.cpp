@@ -2,22 +2,33 @@
 #include "cli/run.h"
 #include "library_run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
+#include "print_args.h"
 
 namespace unitfund {
 namespace {
 
 TEST(RunTable, BadUsageGivesTheReasonAndTheUsageOnErr) {
     const Output result = run({"--premiums", "1", "--bogus"});
+    EXPECT_EQ(result.status, exit_usage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text('.'));
+}
+
+TEST(RunTable, HelpWithBadUsageIsBadUsage) {
+    const Output result = run({"--help", "--bogus"});
     EXPECT_EQ(result.status, exit_usage);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text('.'));
@@ -75,6 +86,89 @@ TEST(RunTable, AStoppedWalkIsReportedInThePageAndOnErr) {
     EXPECT_EQ(result.status, exit_policy_error);
     EXPECT_NE(result.out.find("&quot;5e&quot; is an invalid float.</p>"), std::string::npos);
     EXPECT_EQ(result.err, "\"5e\" is an invalid float.\n");
+}
+
+// An output that takes `room` bytes and then fails as a full disk does,
+// either at once or, like a buffered file, only when it is flushed.
+class FullDisk : public std::streambuf {
+public:
+    FullDisk(std::size_t room, bool fails_at_flush)
+        : room_(room)
+        , fails_at_flush_(fails_at_flush) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        const auto taken = std::min<std::streamsize>(count, static_cast<std::streamsize>(room_));
+        room_ -= static_cast<std::size_t>(taken);
+        lost_ = lost_ || taken < count;
+        if (taken < count && !fails_at_flush_) {
+            errno = ENOSPC;
+            return taken;
+        }
+        return count;
+    }
+    int sync() override {
+        if (!lost_)
+            return 0;
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    std::size_t room_;
+    bool fails_at_flush_;
+    bool lost_ = false;
+};
+
+struct LostOutputCase {
+    std::vector<std::string_view> args;
+    std::size_t room;    // bytes written before the disk is full
+    bool fails_at_flush; // the failure shows only when flushed
+};
+void PrintTo(const LostOutputCase& c, std::ostream* os) {
+    print_args(c.args, os);
+    *os << (c.room == 0 ? " nothing written" : " cut short")
+        << (c.fails_at_flush ? " seen at the flush" : " seen at once");
+}
+class LostOutput : public ::testing::TestWithParam<LostOutputCase> {};
+
+// Whatever the mode, and however the loss shows, the tool never says it
+// succeeded; a policy's own failure still gives its message first.
+TEST_P(LostOutput, SaysSoAndFails) {
+    FullDisk disk(GetParam().room, GetParam().fails_at_flush);
+    std::ostream out(&disk);
+    std::ostringstream err;
+    const int status = run_table(GetParam().args, NumberSettings{}, out, err);
+    EXPECT_EQ(status, exit_write_error);
+    const Output intact = run(GetParam().args);
+    EXPECT_EQ(err.str(), intact.err + "unitfund-table: cannot write the output: " +
+                             std::strerror(ENOSPC) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LostOutput,
+    ::testing::Values(LostOutputCase{{}, 0, false}, LostOutputCase{{}, 100, false},
+                      LostOutputCase{{}, 100, true}, LostOutputCase{{"--csv"}, 0, false},
+                      LostOutputCase{{"--csv"}, 10, true}, LostOutputCase{{"--explain"}, 0, false},
+                      LostOutputCase{{"--explain"}, 300, true},
+                      LostOutputCase{{"--help"}, 0, false}, LostOutputCase{{"--help"}, 20, true},
+                      LostOutputCase{{"--increase-e", "-1"}, 0, false},
+                      LostOutputCase{{"--increase-e", "-1", "--explain"}, 50, true}));
+
+TEST(RunTable, AStreamThatFailsWithoutAReasonStillFails) {
+    struct Refuses : std::streambuf {}; // takes nothing, and sets no errno
+    Refuses refuses;
+    std::ostream out(&refuses);
+    std::ostringstream err;
+    EXPECT_EQ(run_table(std::vector<std::string_view>{"--help"}, NumberSettings{}, out, err),
+              exit_write_error);
+    EXPECT_EQ(err.str(), "unitfund-table: cannot write the output: write error\n");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The built executable, run through the shell (POSIX only): its exit
 // statuses, its two streams, and the number settings of the real locale.
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -83,7 +85,59 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{{"--age"}, exit_usage}, ExitCase{{"--profit"}, exit_done},
         ExitCase{{"--profit", "--zeroise", "--csv"}, exit_done},
         ExitCase{{"--profit", "--risk-discount", "x"}, exit_policy_error},
-        ExitCase{{"--zeroise"}, exit_usage}, ExitCase{{"--risk-discount=0.2"}, exit_usage}));
+        ExitCase{{"--zeroise"}, exit_usage}, ExitCase{{"--risk-discount=0.2"}, exit_usage},
+        ExitCase{{"--help", "--bogus"}, exit_usage}));
+
+// Runs unitfund-table with its standard output sent by `redirection`
+// ("> /dev/full", ">&-"); returns its status and its standard error.
+Output run_tool_into(const std::string& redirection, const std::vector<std::string_view>& args) {
+    // One file per test and process, as in run_tool.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string err_file = ::testing::TempDir() + "unitfund_table_lost_" +
+                                 std::to_string(getpid()) + "_" + name + ".err";
+    std::string command = "LC_ALL=C " + shell_quoted(UNITFUND_TABLE_EXE);
+    for (const std::string_view arg : args)
+        command += " " + shell_quoted(arg);
+    command += " " + redirection + " 2>" + shell_quoted(err_file);
+    const int wait_status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(wait_status)) << command;
+    Output output{WEXITSTATUS(wait_status), "", read_file(err_file)};
+    std::remove(err_file.c_str());
+    return output;
+}
+
+struct LostCase {
+    std::string redirection;
+    std::vector<std::string_view> args;
+    std::string reason;
+};
+void PrintTo(const LostCase& c, std::ostream* os) {
+    *os << (c.redirection == ">&-" ? "closed " : "full ");
+    print_args(c.args, os);
+}
+class ToolLostOutput : public ::testing::TestWithParam<LostCase> {};
+
+TEST_P(ToolLostOutput, SaysSoAndExitsWithOne) {
+    const Output tool = run_tool_into(GetParam().redirection, GetParam().args);
+    EXPECT_EQ(tool.status, exit_write_error);
+    const Output library = run(GetParam().args);
+    EXPECT_EQ(tool.err,
+              library.err + "unitfund-table: cannot write the output: " + GetParam().reason + "\n");
+}
+
+const std::string full = std::strerror(ENOSPC);
+const std::string closed = std::strerror(EBADF);
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ToolLostOutput,
+    ::testing::Values(LostCase{">/dev/full", {}, full}, LostCase{">/dev/full", {"--csv"}, full},
+                      LostCase{">/dev/full", {"--explain"}, full},
+                      LostCase{">/dev/full", {"--help"}, full},
+                      // longer than any buffer, so the loss shows before the end
+                      LostCase{">/dev/full", {"--term", "101", "--age", "0"}, full},
+                      LostCase{">/dev/full", {"--premiums", "abc"}, full},
+                      LostCase{">&-", {}, closed}, LostCase{">&-", {"--csv"}, closed},
+                      LostCase{">&-", {"--explain"}, closed}, LostCase{">&-", {"--help"}, closed}));
 
 TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {
     const Output merged = run_tool("C", {"--increase-e", "-1", "--csv"}, true);

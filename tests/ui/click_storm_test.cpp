@@ -1,7 +1,8 @@
 // A class of students at the window: a few thousand random clicks on enabled
 // and disabled buttons and random texts in random boxes, with a fixed seed.
-// A policy of the test's own, fed the same texts and steps, says after each
-// action what every value text must read and which step comes next.
+// A plain reading of the rules of the test's own, fed the same texts and
+// steps, says after each action what every value text must read, which step
+// comes next, and which clicks raise.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,7 +24,7 @@
 
 #include "model/assumptions.h"
 #include "model/errors.h"
-#include "model/policy.h"
+#include "support/plain_policy.h"
 #include "texts/amount_text.h"
 #include "texts/error_message.h"
 #include "ui/form1.h"
@@ -50,11 +51,13 @@ enum Text : std::size_t {
     Year,
 };
 
-// What the window must show, kept from the test's policy by the window's
-// rules: which step writes and blanks which text. This reading of the step
-// order and of the display is the test's own on purpose, written here
-// rather than taken from Policy::run or the step table (texts/step_texts.h):
-// a mistake in those must show up as a difference, not be copied.
+// What the window must show, from a plain reading of the policy's rules
+// (support/plain_policy.h) and the window's own: which step writes and
+// blanks which text. Only Reset's reading of the texts is the model's. This
+// reading of the figures, the step order and the display is the test's own
+// on purpose, written rather than taken from Policy::run or the step table
+// (texts/step_texts.h): a mistake in those must show up as a difference,
+// not be copied.
 class Expected {
 public:
     explicit Expected(NumberSettings settings)
@@ -63,15 +66,23 @@ public:
             texts_[i] = "£0";
     }
 
-    // Runs the step on the test's policy and updates the texts it writes.
-    // Returns the error's message if it raised.
+    // Runs the step (0 to 7 in cycle order; 8: Reset) on the plain policy and
+    // updates the texts it writes. Returns the error's message if it raised.
     std::optional<std::string> step(std::size_t index, const AssumptionTexts& boxes) {
-        try {
-            apply(index, boxes);
+        if (index == all_steps.size()) {
+            try {
+                policy_.reset(getdata(boxes, settings_));
+            } catch (const PolicyError& error) {
+                return error.message();
+            }
+            resetlabels();
             return std::nullopt;
-        } catch (const PolicyError& error) {
-            return error.message();
         }
+        const Step step = all_steps[index];
+        if (const std::optional<PlainFailure> failure = policy_.run(step))
+            return failure->message;
+        show(step);
+        return std::nullopt;
     }
 
     QStringList texts() const {
@@ -84,23 +95,23 @@ public:
     QStringList enabled_buttons() const {
         QStringList names{"Resetbtn"};
         for (std::size_t i = 0; i < all_steps.size(); ++i)
-            if (policy_.available().contains(all_steps[i]))
+            if (available(i))
                 names << qtext(step_buttons[i]);
         return names;
     }
 
-    bool available(std::size_t step) const { return policy_.available().contains(all_steps[step]); }
+    bool available(std::size_t step) const { return policy_.next() == all_steps[step]; }
 
 private:
     std::string pound(double amount) const { return pound_text(amount, settings_); }
     std::string currency(double amount) const { return currency_text(amount, settings_); }
 
     void showfunds() {
-        const PolicyState& s = policy_.state();
-        texts_[UnitFund] = currency(s.UNIT_FUND);
-        texts_[SterlingFund] = currency(s.STERLING_FUND);
-        texts_[PremiumsPaid] = currency(s.PREMIUMS_PAID);
-        texts_[Year] = integer_text(s.YEAR);
+        const PlainState& s = policy_.state();
+        texts_[UnitFund] = currency(s.unit_fund);
+        texts_[SterlingFund] = currency(s.sterling_fund);
+        texts_[PremiumsPaid] = currency(s.premiums_paid);
+        texts_[Year] = integer_text(s.year);
     }
     void resetlabels() {
         showfunds();
@@ -108,58 +119,47 @@ private:
             texts_[i].clear();
     }
 
-    // index 0 to 7: the steps in cycle order; 8: Reset.
-    void apply(std::size_t index, const AssumptionTexts& boxes) {
-        if (index == all_steps.size()) {
-            policy_.reset(boxes, settings_);
-            resetlabels();
-            return;
-        }
-        switch (all_steps[index]) {
+    void show(Step step) {
+        const PlainShown& shown = policy_.shown();
+        switch (step) {
         case Step::PayPremium:
-            texts_[Premium] = pound(policy_.payPremium().premium);
+            texts_[Premium] = pound(shown.premium);
             showfunds();
             texts_[Charge].clear();
             break;
-        case Step::AllocateUnits: {
-            const UnitsAllocated a = policy_.allocateUnits();
-            texts_[Allocation] = pound(a.allocation);
-            texts_[NonAllocation] = pound(a.non_allocation);
+        case Step::AllocateUnits:
+            texts_[Allocation] = pound(shown.allocation);
+            texts_[NonAllocation] = pound(shown.non_allocation);
             break;
-        }
-        case Step::BuyUnits: {
-            const UnitsBought b = policy_.buyUnits();
-            texts_[BidValue] = pound(b.bid_value);
-            texts_[Spread] = pound(b.spread);
+        case Step::BuyUnits:
+            texts_[BidValue] = pound(shown.bid_value);
+            texts_[Spread] = pound(shown.spread);
             break;
-        }
         case Step::Invest:
-            policy_.invest();
             resetlabels();
             break;
         case Step::PayExpenses:
-            texts_[Expenses] = currency(policy_.payExpenses().expenses);
+            texts_[Expenses] = currency(shown.expenses);
             showfunds();
             break;
         case Step::RollOneYear:
-            policy_.rollOneYear();
             showfunds();
             texts_[Expenses].clear();
             break;
         case Step::PayAmc:
-            texts_[Charge] = currency(policy_.payAmc().amc_cash);
+            texts_[Charge] = currency(shown.amc_cash);
             showfunds();
             texts_[DeathBenefit].clear();
             break;
         case Step::DeathBenefit:
-            texts_[DeathBenefit] = currency(policy_.deathBenefit().death_benefit);
+            texts_[DeathBenefit] = currency(shown.death_benefit);
             showfunds();
             break;
         }
     }
 
     NumberSettings settings_;
-    Policy policy_;
+    PlainPolicy policy_;
     std::array<std::string, 12> texts_;
 };
 
