@@ -55,8 +55,9 @@ std::string_view option_name(AssumptionBox box) {
     return option_names[static_cast<std::size_t>(box)];
 }
 
-TableOptions parse_options(std::span<const std::string_view> args) {
+TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator) {
     TableOptions options;
+    options.texts = default_assumption_texts(decimal_separator);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with("--") || arg == "--")
@@ -111,7 +112,7 @@ TableOptions parse_options(std::span<const std::string_view> args) {
     return options;
 }
 
-std::string usage_text() {
+std::string usage_text(char decimal_separator) {
     const auto padded = [](std::string text, std::size_t width) {
         text.resize(std::max(width, text.size()), ' ');
         return text;
@@ -148,9 +149,10 @@ std::string usage_text() {
                        "into the window's box (read with the locale's separators), and defaults\n"
                        "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
-        text += line(with_value(info.box), padded(std::string(info.edit_name), 6) + "  " +
-                                               padded(quoted_caption(info), caption_width) +
-                                               "  default " + std::string(info.default_text));
+        text += line(with_value(info.box),
+                     padded(std::string(info.edit_name), 6) + "  " +
+                         padded(quoted_caption(info), caption_width) + "  default " +
+                         default_text_for(info.default_text, decimal_separator));
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";
@@ -177,7 +179,8 @@ std::string usage_text() {
     text += line("", "on a line of its own (\"none\", or an empty CSV cell,");
     text += line("", "for a figure that does not exist)");
     text += line(risk_discount_with_value,
-                 "the risk discount rate, default " + std::string(risk_discount_default));
+                 "the risk discount rate, default " +
+                     default_text_for(risk_discount_default, decimal_separator));
     text += line("", "(typed like a rate box's text)");
     text += line("--zeroise", "hold the reserves that remove every loss after year 1");
     text += "\n"

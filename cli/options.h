@@ -13,7 +13,7 @@ namespace unitfund {
 
 // What the command line asks for.
 struct TableOptions {
-    AssumptionTexts texts = default_assumption_texts(); // as typed into the boxes
+    AssumptionTexts texts; // as typed into the boxes
     bool csv = false;
     bool explain = false; // the event log instead of the table
     // --report FILE: the HTML report instead, written to FILE, or to standard
@@ -41,7 +41,10 @@ std::string risk_discount_text(const TableOptions& options, const NumberSettings
 // The option that sets a box's text, without its "--": "premiums", "amc", ...
 std::string_view option_name(AssumptionBox box);
 
-// Reads the arguments after the program's name. An assumption option takes
+// Reads the arguments after the program's name. A box no option sets holds
+// its default text written with `decimal_separator` (the locale's), as the
+// window's box does: "0,5" for --allocation1 where "," is the separator. An
+// assumption option takes
 // exactly one argument, "--NAME TEXT" or "--NAME=TEXT", whatever the text
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // The whole command line is read even with "--help", so that a usage error
@@ -52,10 +55,11 @@ std::string_view option_name(AssumptionBox box);
 // "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with
 // "--explain", "--report" with either, or "--risk-discount" or "--zeroise"
 // without "--profit" or "--report".
-TableOptions parse_options(std::span<const std::string_view> args);
+TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator);
 
-// The help: synopsis, every option with its box, caption and default text,
-// and the exit statuses.
-std::string usage_text();
+// The help: synopsis, every option with its box, caption and default text
+// (written with `decimal_separator`, as it will be read), and the exit
+// statuses.
+std::string usage_text(char decimal_separator);
 
 } // namespace unitfund

@@ -163,13 +163,14 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
              std::ostream& out, std::ostream& err) {
     TableOptions options;
     try {
-        options = parse_options(args);
+        options = parse_options(args, settings.decimal_separator);
     } catch (const UsageError& error) {
-        err << "unitfund-table: " << error.what() << "\n\n" << usage_text();
+        err << "unitfund-table: " << error.what() << "\n\n"
+            << usage_text(settings.decimal_separator);
         return exit_usage;
     }
     if (options.help) {
-        out << usage_text();
+        out << usage_text(settings.decimal_separator);
         return exit_done;
     }
 

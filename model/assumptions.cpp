@@ -28,10 +28,11 @@ std::string default_text_for(std::string_view default_text, char decimal_separat
     return text;
 }
 
-AssumptionTexts default_assumption_texts() {
+AssumptionTexts default_assumption_texts(char decimal_separator) {
     AssumptionTexts texts;
     for (const AssumptionInfo& info : assumption_infos)
-        texts[static_cast<std::size_t>(info.box)] = std::string(info.default_text);
+        texts[static_cast<std::size_t>(info.box)] =
+            default_text_for(info.default_text, decimal_separator);
     return texts;
 }
 

@@ -35,7 +35,7 @@ struct AssumptionInfo {
     AssumptionBox box;
     std::string_view edit_name;    // the window's box
     std::string_view caption;      // the box's caption, as the window shows it
-    std::string_view default_text; // what the box holds until the user types
+    std::string_view default_text; // with "." as decimal point; see default_text_for
 };
 
 // One row per box, in reading order.
@@ -47,8 +47,10 @@ extern const std::array<AssumptionInfo, assumption_count> assumption_infos;
 //   ("0.5", ',') -> "0,5"     ("0.05", '.') -> "0.05"     ("1000", ',') -> "1000"
 std::string default_text_for(std::string_view default_text, char decimal_separator);
 
-// The texts every box holds when the window opens.
-AssumptionTexts default_assumption_texts();
+// The texts every box holds when the window opens, written with the given
+// decimal separator (the locale's): ('.') -> {"1000", "0.5", ...},
+// (',') -> {"1000", "0,5", ...}.
+AssumptionTexts default_assumption_texts(char decimal_separator = '.');
 
 inline constexpr std::size_t mortality_table_size = 101; // attained ages 0 to 100
 

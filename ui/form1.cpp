@@ -6,13 +6,15 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QIcon>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <exception>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,10 @@
 #include "texts/explanation.h"
 #include "texts/locale_settings.h"
 #include "texts/step_texts.h"
+#include "ui/application_icon.h"
+#include "ui/caption_fit.h"
+#include "ui/enter_clicks.h"
+#include "ui/screen_place.h"
 #include "ui/step_buttons.h"
 #include "ui/value_labels.h"
 
@@ -70,13 +76,17 @@ QFont large_font() {
     return font;
 }
 
-// The icon in all its sizes. Files added with their size are read only when
-// that size is drawn, so a window system that shows no icon pays nothing.
-QIcon application_icon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/unitfund-%1.png").arg(size), QSize(size, size));
-    return icon;
+// Each box holds its default text in the user's own numbers ("0,5" where the
+// decimal separator is ","), so the defaults read in every locale. A box has
+// no length limit of its own: Qt's default of 32,767 characters would cut a
+// pasted text without a word, so the limit is the largest Qt takes.
+void fill_boxes(const QWidget& form, char decimal_separator) {
+    const AssumptionTexts defaults = default_assumption_texts(decimal_separator);
+    for (const AssumptionInfo& info : assumption_infos) {
+        auto* box = form.findChild<QLineEdit*>(from_view(info.edit_name));
+        box->setMaxLength(std::numeric_limits<int>::max());
+        box->setText(QString::fromStdString(defaults[static_cast<std::size_t>(info.box)]));
+    }
 }
 
 } // namespace
@@ -86,9 +96,16 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     , ui(std::make_unique<Ui::TForm1>())
     , settings(std::move(settings)) {
     ui->setupUi(this);
+    fill_boxes(*this, this->settings.decimal_separator);
 
-    // A .ui file holds no pixel sizes, so both text styles are set here.
-    setFont(small_font());
+    // A .ui file holds no pixel sizes, so both text styles are set here. The
+    // small texts take the desktop's message font, smaller if a caption
+    // would otherwise run into its box.
+    QList<QLabel*> captions;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy())
+            captions << label;
+    setFont(fitted_caption_font(small_font(), captions));
     for (QLabel* label :
          {ui->Label17,      ui->Label18,       ui->nonlabel, ui->Label20,  ui->spreadlabel,
           ui->Label28,      ui->Label29,       ui->Label30,  ui->Label19,  ui->Label22,
@@ -110,11 +127,19 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
         valuelabel(info.amount)->setAccessibleName(from_view(info.name));
     showtexts({}, explain_start());
 
+    // The keyboard walks the year: each step hands the focus on to the next
+    // (enablesteps), and Enter presses the button that has it.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        click_on_enter(*button);
+
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    setWindowIcon(application_icon());
-    // uic takes only the size of a top-level form, not its place.
-    move(130, 118);
+    set_icon_after_first_frame(*this);
+    // uic takes only the size of a top-level form, not its place; on a
+    // screen too small for the whole frame there, it moves up and left.
+    const QPoint designed(130, 118);
+    move(QGuiApplication::primaryScreen()->geometry().topLeft() + designed);
+    place_on_screen(*this, designed);
 }
 
 TForm1::~TForm1() = default;
@@ -220,12 +245,27 @@ void TForm1::showtexts(const std::vector<ShownText>& texts, const Explanations& 
 }
 
 // The buttons' enabled states are the policy's steps that may run now; Reset
-// may always run.
+// may always run. The focus goes to the button of the next step, or to Reset
+// when none is left, before any button is disabled: Qt moves the focus on
+// from a button that is disabled, into a box with its text selected, where
+// the next key the user presses to go on would replace it.
 void TForm1::enablesteps() {
     const StepSet available = policy.available();
+    const auto button = [this](Step step) {
+        return findChild<QPushButton*>(from_view(step_button_name(step)));
+    };
+    QPushButton* next = ui->Resetbtn;
+    for (const Step step : all_steps) {
+        if (available.contains(step)) {
+            button(step)->setEnabled(true);
+            if (next == ui->Resetbtn)
+                next = button(step);
+        }
+    }
+    next->setFocus(Qt::OtherFocusReason);
     for (const Step step : all_steps)
-        findChild<QPushButton*>(from_view(step_button_name(step)))
-            ->setEnabled(available.contains(step));
+        if (!available.contains(step))
+            button(step)->setEnabled(false);
 }
 
 } // namespace unitfund

@@ -1,14 +1,17 @@
 #include <QApplication>
 
-#include "ui/form1.h"
+#include <memory>
+
 #include "texts/locale_settings.h"
+#include "ui/form1.h"
+#include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
     // The window is laid out in physical pixels: no scaling for the screen.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const unitfund::NumberSettings settings = unitfund::read_locale_settings();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = unitfund::start_application(argc, argv);
     unitfund::TForm1 Form1(settings);
     Form1.show();
-    return app.exec();
+    return app->exec();
 }

@@ -15,7 +15,7 @@ std::string text_of(const TableOptions& options, AssumptionBox box) {
 }
 
 TableOptions parse(std::vector<std::string_view> args) {
-    return parse_options(args);
+    return parse_options(args, '.');
 }
 
 // The option names of the table, each with the box it fills.
@@ -55,6 +55,15 @@ TEST(ParseOptions, NothingGivenMeansTheDefaultTextsAndATable) {
     EXPECT_EQ(options.texts, default_assumption_texts());
     EXPECT_FALSE(options.csv);
     EXPECT_FALSE(options.help);
+}
+
+TEST(ParseOptions, TheDefaultsAreWrittenWithTheLocalesDecimalSeparator) {
+    const std::vector<std::string_view> args = {"--amc", "0.02"};
+    const TableOptions options = parse_options(args, ',');
+    AssumptionTexts expected = default_assumption_texts(',');
+    expected[static_cast<std::size_t>(AssumptionBox::Amc)] = "0.02"; // typed: kept as it is
+    EXPECT_EQ(options.texts, expected);
+    EXPECT_EQ(text_of(options, AssumptionBox::Allocation1), "0,5");
 }
 
 // Each option takes exactly one argument, whatever it holds.
@@ -181,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "options --csv and --explain cannot be combined"}));
 
 TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
-    const std::string usage = usage_text();
+    const std::string usage = usage_text('.');
     EXPECT_TRUE(usage.starts_with(
         "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
         "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
@@ -201,6 +210,15 @@ TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
         EXPECT_NE(usage.find("\n  " + option), std::string::npos) << option;
     EXPECT_NE(usage.find("--risk-discount TEXT  the risk discount rate"), std::string::npos);
     EXPECT_NE(usage.find("default 0.1\n"), std::string::npos);
+}
+
+TEST(UsageText, ShowsTheDefaultsAsTheyWillBeRead) {
+    const std::string comma = usage_text(',');
+    EXPECT_NE(comma.find("  --allocation1 TEXT "), std::string::npos) << comma;
+    EXPECT_NE(comma.find("default 0,5\n"), std::string::npos) << comma;
+    EXPECT_NE(comma.find("default 1000\n"), std::string::npos) << comma;
+    EXPECT_NE(comma.find("rate, default 0,1\n"), std::string::npos) << comma; // risk discount
+    EXPECT_EQ(comma.find("default 0."), std::string::npos) << comma;
 }
 
 } // namespace

@@ -24,20 +24,20 @@ TEST(RunTable, BadUsageGivesTheReasonAndTheUsageOnErr) {
     const Output result = run({"--premiums", "1", "--bogus"});
     EXPECT_EQ(result.status, exit_usage);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text());
+    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text('.'));
 }
 
 TEST(RunTable, HelpWithBadUsageIsBadUsage) {
     const Output result = run({"--help", "--bogus"});
     EXPECT_EQ(result.status, exit_usage);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text());
+    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text('.'));
 }
 
 TEST(RunTable, HelpGivesTheUsageOnOut) {
     const Output result = run({"--premiums", "abc", "--help"});
     EXPECT_EQ(result.status, exit_done);
-    EXPECT_EQ(result.out, usage_text());
+    EXPECT_EQ(result.out, usage_text('.'));
     EXPECT_EQ(result.err, "");
 }
 

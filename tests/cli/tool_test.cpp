@@ -162,11 +162,6 @@ TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
     const LocaleEnvironment german{{"LC_ALL", "de_DE.UTF-8"}};
     if (!german.available())
         GTEST_SKIP() << german.missing() << " is not installed";
-    // Under a decimal comma the window's own default "0.5" is not a number.
-    const Output defaults = run_tool({});
-    EXPECT_EQ(defaults.status, exit_policy_error);
-    EXPECT_EQ(defaults.err, "\"0.5\" is an invalid float.\n");
-
     const std::vector<std::string_view> comma_texts = comma_assumptions();
     const Output table = run_tool(comma_texts);
     EXPECT_EQ(table.status, exit_done);
@@ -179,6 +174,18 @@ TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
     std::vector<std::string_view> csv_args = comma_texts;
     csv_args.push_back("--csv");
     EXPECT_EQ(run_tool(csv_args).out, run({"--csv"}).out);
+
+    // The defaults are written with the decimal comma, so they are the same
+    // policy as those texts typed by hand; a typed "0.5" is still no number.
+    const Output defaults = run_tool({});
+    EXPECT_EQ(defaults.status, exit_done);
+    EXPECT_EQ(defaults.out, table.out);
+    const Output point = run_tool({"--allocation1", "0.5"});
+    EXPECT_EQ(point.status, exit_policy_error);
+    EXPECT_EQ(point.err, "\"0.5\" is an invalid float.\n");
+    // --help shows them as they will be read.
+    const Output help = run_tool({"--help"});
+    EXPECT_NE(help.out.find("default 0,05\n"), std::string::npos) << help.out;
 }
 
 // One category set on its own, LANG unset: its texts still come through.

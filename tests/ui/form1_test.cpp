@@ -259,6 +259,69 @@ TEST(Form1, WalksTheDefaultPolicyThroughItsTerm) {
     EXPECT_EQ(enabled_buttons(form), QStringList{"Resetbtn"});
 }
 
+// Every box's text, and whether any of it is selected.
+QStringList box_texts(const QWidget& form) {
+    QStringList texts;
+    for (const AssumptionInfo& info : assumption_infos) {
+        const QLineEdit* edit = box(form, std::string(info.edit_name).c_str());
+        texts << edit->text() + (edit->hasSelectedText() ? " (selected)" : "");
+    }
+    return texts;
+}
+
+// The keyboard alone: Tab to Reset, then Space for Reset and year one, Enter
+// and the keypad's Enter in turn for year two. Each step hands the focus to
+// the next step's button and leaves the boxes as they were.
+TEST(Form1, TheKeyboardAloneWalksTwoYears) {
+    TForm1 form(uk_settings());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QStringList boxes = box_texts(form);
+    box(form, "Edit1")->setFocus();
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button(form, "Resetbtn"));
+
+    int row = 0;
+    for (const Click& click_ : year_one_and_two) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", " << click_.button);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_EQ(focused->objectName(), click_.button);
+        if (row < 9)
+            QTest::keyClick(focused, Qt::Key_Space);
+        else if (row % 2 == 1)
+            QTest::keyClick(focused, Qt::Key_Return);
+        else
+            QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+        ++row;
+        QStringList texts;
+        for (const char* text : click_.texts)
+            texts << QString::fromUtf8(text);
+        EXPECT_EQ(value_texts(form), texts);
+        EXPECT_EQ(enabled_buttons(form), QStringList({"Resetbtn", click_.next}));
+        EXPECT_EQ(box_texts(form), boxes);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), button(form, "premiumbtn"));
+}
+
+TEST(Form1, WhenTheTermHasRunTheFocusGoesToReset) {
+    TForm1 form(uk_settings());
+    box(form, "Edit10")->setText("1");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    button(form, "Resetbtn")->setFocus();
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(label(form, "Label27")->text(), "1");
+    EXPECT_EQ(enabled_buttons(form), QStringList{"Resetbtn"});
+    EXPECT_EQ(QApplication::focusWidget(), button(form, "Resetbtn"));
+    EXPECT_EQ(box(form, "Edit10")->text(), "1");
+    EXPECT_FALSE(box(form, "Edit13")->hasSelectedText());
+}
+
 TEST(Form1, ResetInTheMiddleOfAYearLeavesOnlyPayPremium) {
     TForm1 form(uk_settings());
     click(form, {"Resetbtn", "premiumbtn", "Button1", "Button2", "Resetbtn"});
@@ -363,6 +426,42 @@ TEST(Form1, ALocaleChangeDecidesTheNextTexts) {
     EXPECT_EQ(label(form, "unitlabel")->text(), "£0"); // written before the change
     click(form, {"Resetbtn"});
     EXPECT_EQ(label(form, "unitlabel")->text(), "$0");
+}
+
+TEST(Form1, TheDefaultsAreWrittenWithTheLocalesDecimalSeparator) {
+    NumberSettings german = uk_settings();
+    german.decimal_separator = ',';
+    german.thousands_separator = '.';
+    TForm1 form(german);
+    EXPECT_EQ(box(form, "Edit1")->text(), "1000");
+    EXPECT_EQ(box(form, "Edit2")->text(), "0,5");
+    EXPECT_EQ(box(form, "Edit12")->text(), "0,99");
+    EXPECT_EQ(box(form, "Edit9")->text(), "0,05");
+    // So the first Reset works, and the year is the default policy's.
+    click(form, {"Resetbtn"});
+    walk_year(form);
+    EXPECT_EQ(label(form, "unitlabel")->text(), "£503");
+    EXPECT_EQ(label(form, "sterlinglabel")->text(), "£343");
+}
+
+TEST(Form1, ALocaleChangeLeavesTheBoxesAlone) {
+    TForm1 form(uk_settings());
+    box(form, "Edit1")->setText("1200");
+    const testing_support::LocaleEnvironment german{{"LC_ALL", "de_DE.UTF-8"}};
+    if (!german.available())
+        GTEST_SKIP() << german.missing() << " is not installed";
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&form, &change);
+    // The texts are the user's: typed or default, none is rewritten.
+    EXPECT_EQ(box(form, "Edit1")->text(), "1200");
+    EXPECT_EQ(box(form, "Edit2")->text(), "0.5");
+    QString message;
+    DialogAnswer answer([&](QMessageBox& box) {
+        message = box.text();
+        dialog_button(box, "&OK")->click();
+    });
+    click(form, {"Resetbtn"});
+    EXPECT_TRUE(message.startsWith("\"0.5\" is an invalid float.")) << message.toStdString();
 }
 
 TEST(Form1DeathTest, ClosingTheWindowInTheMiddleOfAYearEndsTheProgramWithExitCodeZero) {

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 
+#include <memory>
 #include <vector>
+
+#include "ui/start_up.h"
 
 int main(int argc, char** argv) {
     // No display is needed, nor is one there when gtest_discover_tests lists
-    // the tests at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the tests at build time. The offscreen screens are those of
+    // screens.json: a large one first, on which the window has its designed
+    // place, then the sizes the window and its dialog must fit.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" UNITFUND_TEST_SCREENS);
     // A death test starts this binary afresh instead of forking a process
     // that already holds an application object.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -20,6 +26,7 @@ int main(int argc, char** argv) {
     std::vector<char*> app_argv(argv, argv + argc + 1);
     char program_name[] = "unitfund";
     app_argv[0] = program_name;
-    QApplication app(argc, app_argv.data());
+    // Made as the program makes it.
+    const std::unique_ptr<QApplication> app = unitfund::start_application(argc, app_argv.data());
     return RUN_ALL_TESTS();
 }

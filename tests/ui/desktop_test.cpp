@@ -1,0 +1,189 @@
+// The window on the screens of real desktops: it opens where it fits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <ostream>
+#include <string>
+
+#include "ui/application_icon.h"
+#include "ui/form1.h"
+#include "ui/screen_place.h"
+#include "window_test_support.h"
+
+namespace unitfund {
+namespace {
+
+using namespace testing_support;
+
+struct PlaceCase {
+    const char* name;
+    QRect screen, available;
+    QPoint expected; // the frame's top-left corner
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ScreenPlace : public testing::TestWithParam<PlaceCase> {};
+
+// The window's frame with a 28-pixel title bar and 4-pixel borders.
+TEST_P(ScreenPlace, KeepsTheDesignedPlaceOrMovesUpAndLeftJustEnough) {
+    EXPECT_EQ(screen_place({130, 118}, {1277, 750}, GetParam().screen, GetParam().available),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenPlace,
+    testing::Values(
+        PlaceCase{"FullHd", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {130, 118}},
+        PlaceCase{"JustFits", {0, 0, 1407, 868}, {0, 0, 1407, 868}, {130, 118}},
+        PlaceCase{"OnePixelShort", {0, 0, 1406, 867}, {0, 0, 1406, 867}, {129, 117}},
+        PlaceCase{"Laptop", {0, 0, 1366, 768}, {0, 0, 1366, 768}, {89, 18}},
+        PlaceCase{"LaptopWithTopPanel", {0, 0, 1366, 768}, {0, 32, 1366, 736}, {89, 32}},
+        PlaceCase{"LaptopWithLeftDock", {0, 0, 1366, 768}, {70, 0, 1296, 740}, {89, 0}},
+        PlaceCase{
+            "WideDockPastTheDesignedPlace", {0, 0, 1920, 1080}, {200, 0, 1720, 1080}, {200, 118}},
+        PlaceCase{"SmallerThanTheFrame", {0, 0, 1024, 600}, {0, 24, 1024, 576}, {0, 24}},
+        PlaceCase{"SecondScreen", {1920, 0, 1366, 768}, {1920, 0, 1366, 768}, {2009, 18}},
+        PlaceCase{
+            "ScreenLeftOfTheOrigin", {-1366, 0, 1366, 768}, {-1366, 0, 1366, 768}, {-1277, 18}}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+QScreen* screen_named(const QString& name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    ADD_FAILURE() << "no screen " << name.toStdString() << " (tests/ui/screens.json)";
+    return QGuiApplication::primaryScreen();
+}
+
+struct OpenCase {
+    const char* screen;   // in tests/ui/screens.json
+    QPoint from_top_left; // where the frame opens, from the screen's corner
+};
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.screen;
+}
+class WindowOpensOn : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
+    QScreen* screen = screen_named(GetParam().screen);
+    TForm1 form(uk_settings());
+    // As the window would open on this screen.
+    form.move(screen->geometry().topLeft() + QPoint(130, 118));
+    form.show();
+    const QRect frame = form.frameGeometry();
+    EXPECT_EQ(frame.topLeft() - screen->geometry().topLeft(), GetParam().from_top_left);
+    if (frame.width() <= screen->availableGeometry().width() &&
+        frame.height() <= screen->availableGeometry().height())
+        EXPECT_TRUE(screen->availableGeometry().contains(frame));
+    // Nothing inside moves or scales.
+    EXPECT_EQ(form.size(), QSize(1269, 718));
+    EXPECT_EQ(button(form, "Button4")->geometry(), QRect(32, 672, 100, 25));
+}
+
+// The offscreen window's frame is 2 pixels all round: 1273 x 722.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
+                         testing::Values(OpenCase{"desk", {130, 118}}, OpenCase{"sxga", {7, 118}},
+                                         OpenCase{"laptop", {93, 46}}, OpenCase{"small", {0, 0}}),
+                         [](const testing::TestParamInfo<OpenCase>& info) {
+                             return std::string(info.param.screen);
+                         });
+
+TEST(ApplicationIcon, HasSixSizesEachDecodedWhenAskedFor) {
+    const QIcon icon = application_icon();
+    EXPECT_EQ(icon.availableSizes(),
+              QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20)); // from the 32-pixel picture
+    EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
+    EXPECT_EQ(icon.actualSize(QSize(100, 100)), QSize(100, 100));
+    EXPECT_EQ(icon.actualSize(QSize(300, 300)), QSize(256, 256));
+    // A picture, not a blank: the corner of the 256-pixel one is see-through,
+    // the unit box at its lower left is not.
+    const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+    EXPECT_EQ(large.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(large.pixelColor(40, 200).alpha(), 255);
+}
+
+TEST(ApplicationIcon, IsGivenToTheWindowOnlyAfterItsFirstFrame) {
+    TForm1 form(uk_settings());
+    form.show();
+    EXPECT_TRUE(form.windowIcon().isNull()); // nothing painted yet
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.repaint();
+    QTRY_COMPARE(form.windowIcon().availableSizes().size(), 6);
+}
+
+// The desktop's message font set to a pixel size for one test, and put back.
+class MessageFont {
+public:
+    explicit MessageFont(int pixel_size)
+        : old(QApplication::font("QMessageBox")) {
+        QFont font = old;
+        font.setPixelSize(pixel_size);
+        QApplication::setFont(font, "QMessageBox");
+    }
+    ~MessageFont() { QApplication::setFont(old, "QMessageBox"); }
+
+private:
+    const QFont old;
+};
+
+class CaptionsWith : public testing::TestWithParam<int> {};
+
+TEST_P(CaptionsWith, AMessageFontOfThisPixelSizeEndBeforeTheirBoxesInTheLargestSizeThatFits) {
+    const MessageFont desktop(GetParam());
+    TForm1 form(uk_settings());
+    form.show();
+    const QFont small = label(form, "Label1")->font();
+    EXPECT_EQ(QFontInfo(small).family(), QFontInfo(QApplication::font("QMessageBox")).family());
+    EXPECT_LE(small.pixelSize(), GetParam());
+
+    // Read from the running window: every caption ends before its box.
+    int captions = 0;
+    bool one_more_pixel_fits = true;
+    QFont larger = small;
+    larger.setPixelSize(small.pixelSize() + 1);
+    for (const QLabel* caption : form.findChildren<QLabel*>()) {
+        const QWidget* box = caption->buddy();
+        if (!box)
+            continue;
+        ++captions;
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font(), small);
+        EXPECT_EQ(box->size(), QSize(80, 23));
+        EXPECT_LE(caption->geometry().right() + 1, box->x());
+        EXPECT_EQ(caption->size(), QFontMetrics(small).size(Qt::TextSingleLine, caption->text()));
+        one_more_pixel_fits &=
+            caption->x() + QFontMetrics(larger).size(Qt::TextSingleLine, caption->text()).width() <=
+            box->x();
+    }
+    EXPECT_EQ(captions, 13);
+    // The largest that fits: the desktop's own size, or one pixel more runs over.
+    if (small.pixelSize() < GetParam())
+        EXPECT_FALSE(one_more_pixel_fits);
+    // The buttons' captions fit them too, with room for the button's frame.
+    for (const QPushButton* b : form.findChildren<QPushButton*>())
+        EXPECT_LE(QFontMetrics(small).horizontalAdvance(b->text()) + 8, b->width())
+            << b->text().toStdString();
+}
+
+// 12 pixels is the offscreen platform's own message font (9 points).
+INSTANTIATE_TEST_SUITE_P(PixelSizes, CaptionsWith, testing::Values(9, 11, 12, 16, 24),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "px";
+                         });
+
+} // namespace
+} // namespace unitfund

@@ -1,0 +1,186 @@
+// A message too long for the usual dialog stays readable on every screen:
+// the dialog keeps within the screen's available area, the text wraps and
+// scrolls, and the whole of it can be read and copied.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <ostream>
+#include <string>
+
+#include "ui/form1.h"
+#include "window_test_support.h"
+
+namespace unitfund {
+namespace {
+
+using namespace testing_support;
+
+QScreen* screen_named(const char* name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name))
+            return screen;
+    ADD_FAILURE() << "no screen " << name << " (tests/ui/screens.json)";
+    return QGuiApplication::primaryScreen();
+}
+
+QString dialog_text(const QString& box_text) {
+    return "\"" + box_text +
+           "\" is an invalid float.\r\n\r\n"
+           "Press OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
+}
+
+// What the user could see and do in the dialog, taken while it is up.
+struct SeenDialog {
+    QString text;    // the message box's text
+    QRect frame;     // the dialog with its window frame
+    QRect available; // the available area of its screen
+    bool buttons_inside = false;
+    bool label_shown = false;
+    bool text_box_shown = false;
+    QString text_box_text; // the text box's own text
+    bool wraps_anywhere = false;
+    bool cut_sideways = true; // a horizontal scroll bar, or text past the right edge
+    bool end_reachable = false;
+    QString copied;
+};
+
+SeenDialog look_at(QMessageBox& box, const QScreen& screen) {
+    SeenDialog seen;
+    seen.text = box.text();
+    seen.frame = box.frameGeometry();
+    seen.available = screen.availableGeometry();
+    seen.buttons_inside = true;
+    for (const QAbstractButton* b : box.buttons())
+        seen.buttons_inside &=
+            b->isVisible() && box.rect().contains(QRect(b->mapTo(&box, QPoint()), b->size()));
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    seen.label_shown = label && label->isVisible();
+    if (auto* view = box.findChild<QTextEdit*>()) {
+        seen.text_box_shown = view->isVisible();
+        seen.text_box_text = view->toPlainText();
+        seen.wraps_anywhere = view->lineWrapMode() == QTextEdit::WidgetWidth &&
+                              (view->wordWrapMode() == QTextOption::WrapAnywhere ||
+                               view->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere);
+        seen.cut_sideways = view->horizontalScrollBar()->maximum() > 0;
+        view->moveCursor(QTextCursor::End);
+        view->ensureCursorVisible();
+        seen.end_reachable = view->viewport()->rect().contains(view->cursorRect());
+        view->selectAll();
+        view->copy();
+        seen.copied = QGuiApplication::clipboard()->text();
+    }
+    return seen;
+}
+
+struct LongMessage {
+    const char* name;
+    const char* screen;
+    QString box_text; // typed into the Premiums box
+};
+void PrintTo(const LongMessage& c, std::ostream* os) {
+    *os << c.name << " on " << c.screen;
+}
+
+QString words_and_lines(int length) {
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += (i % 9 == 8) ? QStringLiteral("line\n") : QStringLiteral("word ");
+    return text;
+}
+
+class LongMessageIn : public testing::TestWithParam<LongMessage> {};
+
+TEST_P(LongMessageIn, ItsDialogFitsTheAvailableAreaAndShowsItAll) {
+    QScreen* screen = screen_named(GetParam().screen);
+    TForm1 form(uk_settings());
+    form.move(screen->geometry().topLeft() + QPoint(130, 118));
+    form.show();
+    box(form, "Edit1")->setText(GetParam().box_text);
+    SeenDialog seen;
+    DialogAnswer answer([&](QMessageBox& box) {
+        seen = look_at(box, *screen);
+        dialog_button(box, "&OK")->click();
+    });
+    click(form, {"Resetbtn"});
+    ASSERT_TRUE(answer.shown);
+
+    const QString expected = dialog_text(GetParam().box_text);
+    EXPECT_EQ(seen.text, expected);
+    EXPECT_TRUE(seen.available.contains(seen.frame))
+        << "dialog " << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x"
+        << seen.frame.height();
+    EXPECT_TRUE(seen.buttons_inside);
+    EXPECT_FALSE(seen.label_shown);
+    ASSERT_TRUE(seen.text_box_shown);
+    // The text box holds the message as it is, its CR LF pairs as line ends.
+    QString lines = expected;
+    lines.replace("\r\n", "\n");
+    EXPECT_EQ(seen.text_box_text, lines);
+    EXPECT_TRUE(seen.wraps_anywhere);
+    EXPECT_FALSE(seen.cut_sideways);
+    EXPECT_TRUE(seen.end_reachable);
+    EXPECT_EQ(seen.copied, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, LongMessageIn,
+    testing::Values(LongMessage{"NoBlanks300", "sxga", QString(300, 'x')},
+                    LongMessage{"NoBlanks300", "small", QString(300, 'x')},
+                    LongMessage{"BlanksAndBreaks5000", "sxga", words_and_lines(5000)},
+                    LongMessage{"BlanksAndBreaks5000", "laptop", words_and_lines(5000)},
+                    LongMessage{"BlanksAndBreaks5000", "small", words_and_lines(5000)},
+                    LongMessage{"OneMegabyte", "laptop", QString(1 << 20, '7') + "x"}),
+    [](const testing::TestParamInfo<LongMessage>& info) {
+        return std::string(info.param.name) + "On_" + info.param.screen;
+    });
+
+TEST(ShortMessage, StaysInTheUsualDialog) {
+    TForm1 form(uk_settings());
+    form.move(screen_named("small")->geometry().topLeft() + QPoint(130, 118));
+    form.show();
+    box(form, "Edit1")->setText("abc");
+    SeenDialog seen;
+    DialogAnswer answer([&](QMessageBox& box) {
+        seen = look_at(box, *screen_named("small"));
+        dialog_button(box, "&OK")->click();
+    });
+    click(form, {"Resetbtn"});
+    ASSERT_TRUE(answer.shown);
+    EXPECT_TRUE(seen.label_shown);
+    EXPECT_FALSE(seen.text_box_shown);
+    EXPECT_TRUE(seen.available.contains(seen.frame));
+    EXPECT_TRUE(seen.buttons_inside);
+}
+
+// A pasted megabyte reaches Reset whole: the boxes have no length limit.
+TEST(Boxes, TakeAPastedMegabyteWhole) {
+    TForm1 form(uk_settings());
+    form.show();
+    const QString pasted = QString(1 << 20, '1') + "x";
+    QGuiApplication::clipboard()->setText(pasted);
+    QLineEdit* premiums = box(form, "Edit1");
+    premiums->selectAll();
+    premiums->paste();
+    EXPECT_EQ(premiums->text().size(), pasted.size());
+
+    QString message;
+    DialogAnswer answer([&](QMessageBox& box) {
+        message = box.text();
+        dialog_button(box, "&OK")->click();
+    });
+    click(form, {"Resetbtn"});
+    ASSERT_TRUE(answer.shown);
+    EXPECT_EQ(message, dialog_text(pasted));
+}
+
+} // namespace
+} // namespace unitfund

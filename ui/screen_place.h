@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace unitfund {
+
+// Where a window's frame goes on its screen: `designed` (from the screen's
+// top-left corner) when the whole frame fits the screen's available area
+// there; otherwise moved up and left just enough to fit, but never past the
+// area's top-left corner (a frame larger than the area starts there and runs
+// off to the right or the bottom). Nothing is scaled.
+//   designed 130,118, frame 1273x722, screen and area 0,0 1920x1200 -> 130,118
+//   the same on 0,0 1366x768 -> 93,46
+//   the same on 0,0 800x600 -> 0,0
+//   the same on 0,0 1366x768 with a 48-pixel top panel (area 0,48 1366x720) -> 93,48
+QPoint screen_place(QPoint designed, QSize frame, const QRect& screen, const QRect& available);
+
+// Puts `window` at its place by screen_place, on the screen it is on, when it
+// is first shown, and once more after its first frame if the window system's
+// frame, not known until then, makes it stick out of the area.
+void place_on_screen(QWidget& window, QPoint designed);
+
+} // namespace unitfund
