@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/split.h"
+
 #include "cli/walk.h"
 #include "library_run.h"
 #include "print_args.h"
@@ -96,15 +98,7 @@ TEST(ProfitOfAWalk, LateLossesNeedReservesInConsecutiveYears) {
         EXPECT_GE(run.test->rows[t].profit_after_reserves, 0) << "year " << t + 1;
 }
 
-std::vector<std::string> split(const std::string& text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
-         from = at + separator.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
+using testing_support::split;
 
 double read_back(const std::string& text) {
     double value = 0;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/svg_chart.h"
+#include "support/split.h"
 #include "support/png_image.h"
 
 namespace unitfund {
@@ -31,15 +32,7 @@ std::string output(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> split(const std::string& text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
-         from = at + separator.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
+using testing_support::split;
 
 // The text that markup as the browser serialises it stands for: the
 // references it writes (&amp; &lt; &gt; &quot; &nbsp;) and numeric ones.

@@ -10,6 +10,7 @@
 #include "print_args.h"
 
 #include "cli/run.h"
+#include "support/split.h"
 #include "support/default_walk.h"
 #include "support/uk_settings.h"
 
@@ -33,15 +34,7 @@ Output run(std::vector<std::string_view> args, const NumberSettings& settings = 
     return {status, out.str(), err.str()};
 }
 
-std::vector<std::string> split(const std::string& text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos;
-         from = at + separator.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
+using testing_support::split;
 
 // The records of a CSV text, each split into its fields. Every line must end
 // in CR LF, the last one too.
