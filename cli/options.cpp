@@ -178,8 +178,10 @@ std::string usage_text(char decimal_separator) {
     text += line("", "then npv epv_premiums margin irr payback_year, each");
     text += line("", "on a line of its own (\"none\", or an empty CSV cell,");
     text += line("", "for a figure that does not exist)");
-    text += line(risk_discount_with_value, "the risk discount rate, typed like a rate box's");
-    text += line("", "text; default " + default_text_for(risk_discount_default, decimal_separator));
+    text += line(risk_discount_with_value,
+                 "the risk discount rate, default " +
+                     default_text_for(risk_discount_default, decimal_separator));
+    text += line("", "(typed like a rate box's text)");
     text += line("--zeroise", "hold the reserves that remove every loss after year 1");
     text += "\n"
             "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"

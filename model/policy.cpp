@@ -1,5 +1,8 @@
 #include "model/policy.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/checked_arithmetic.h"
@@ -154,20 +157,37 @@ AmcPaid Policy::payAmc() {
 
 namespace {
 
-// Wide enough for any truncated age plus any year.
-__extension__ typedef __int128 WideIndex;
+// The mortality table's row for the truncated age in a policy year (age +
+// year - 1), or nothing when the table has none; `text` is the index in
+// decimal, exact for any age and year. The sum is worked out as a sign and an
+// unsigned magnitude: each operand's magnitude is at most 2^63, so their sum
+// cannot wrap in 64 unsigned bits.
+struct MortalityIndex {
+    std::optional<std::size_t> row;
+    std::string text;
+};
 
-// Decimal digits of an index, for the message about a missing rate.
-std::string index_text(WideIndex index) {
-    if (index == 0)
-        return "0";
-    const bool negative = index < 0;
-    std::string digits;
-    for (; index != 0; index /= 10) {
-        const int digit = static_cast<int>(index % 10);
-        digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+MortalityIndex mortality_index(std::int64_t truncated_age, std::int32_t year) {
+    const std::int64_t years_on = std::int64_t{year} - 1;
+    const auto magnitude = [](std::int64_t x) {
+        return x < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(x)
+                     : static_cast<std::uint64_t>(x);
+    };
+    bool negative = false;
+    std::uint64_t size = 0;
+    if ((truncated_age < 0) == (years_on < 0)) {
+        negative = truncated_age < 0;
+        size = magnitude(truncated_age) + magnitude(years_on);
+    } else {
+        // Opposite signs: the sum lies between the two and fits as it stands.
+        const std::int64_t sum = truncated_age + years_on;
+        negative = sum < 0;
+        size = magnitude(sum);
     }
-    return negative ? "-" + digits : digits;
+    MortalityIndex index{.row = std::nullopt, .text = (negative ? "-" : "") + std::to_string(size)};
+    if (!negative && size < mortality_table_size)
+        index.row = static_cast<std::size_t>(size);
+    return index;
 }
 
 } // namespace
@@ -177,11 +197,11 @@ DeathBenefitPaid Policy::deathBenefit() {
     const Assumptions& a = assumptions_;
     const double excess = ck::sub(a.SA, state_.UNIT_FUND);
     const double at_risk = ck::less(excess, 0) ? 0 : excess;
-    const WideIndex index = WideIndex{ck::trunc(a.AGE)} + state_.YEAR - 1;
-    if (index < 0 || index >= static_cast<WideIndex>(mortality_table_size))
-        throw MortalityError("No mortality rate for age " + index_text(index) +
+    const MortalityIndex index = mortality_index(ck::trunc(a.AGE), state_.YEAR);
+    if (!index.row)
+        throw MortalityError("No mortality rate for age " + index.text +
                              "; the table covers ages 0 to 100");
-    const auto age = static_cast<std::size_t>(index);
+    const std::size_t age = *index.row;
     const double cost = ck::mul(at_risk, a.Q[age]);
     const double sterling = ck::sub(state_.STERLING_FUND, cost);
     const bool term_complete = !(state_.YEAR < a.TERM);

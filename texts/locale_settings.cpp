@@ -1,18 +1,16 @@
 #include "texts/locale_settings.h"
-#include "texts/utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <clocale>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
-#include <iconv.h>
-#include <langinfo.h>
-
 #include "texts/currency_patterns.h"
+#include "texts/utf8.h"
+#include "texts/windows_locale.h"
 
 namespace unitfund {
 
@@ -42,47 +40,6 @@ std::optional<char> ascii_stand_in(char32_t point) {
     default:
         return std::nullopt;
     }
-}
-
-bool is_utf8_name(std::string_view codeset) {
-    std::string lower;
-    for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
-    return lower == "utf8";
-}
-
-// A text in the given character set, converted to UTF-8; nothing when iconv
-// knows no such character set (or none is named) or the text is not valid in it.
-std::optional<std::string> to_utf8(std::string_view text, const std::string& codeset) {
-    if (text.empty()) {
-        return std::string();
-    }
-    if (is_utf8_name(codeset)) {
-        return code_points(text) ? std::optional<std::string>(text) : std::nullopt;
-    }
-    if (codeset.empty()) {
-        return std::nullopt; // iconv would read "" as the current locale's set
-    }
-    const iconv_t converter = iconv_open("UTF-8", codeset.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return std::nullopt;
-    }
-    std::string input(text);
-    std::string output(text.size() * 4, '\0'); // no character needs more than 4 bytes
-    char* in = input.data();
-    std::size_t in_left = input.size();
-    char* out = output.data();
-    std::size_t out_left = output.size();
-    const std::size_t converted = iconv(converter, &in, &in_left, &out, &out_left);
-    iconv_close(converter);
-    if (converted == static_cast<std::size_t>(-1) || in_left != 0) {
-        return std::nullopt;
-    }
-    output.resize(output.size() - out_left);
-    return output;
 }
 
 // What the C library itself would write for this layout, in the alphabet of
@@ -154,30 +111,20 @@ int pattern_like(std::string_view layout, std::span<const std::string_view> patt
     return 0;
 }
 
-char separator_from(std::string_view text, const std::string& codeset, char default_separator) {
-    const std::optional<std::string> utf8 = to_utf8(text, codeset);
-    return utf8 ? separator_character(*utf8, default_separator) : default_separator;
-}
-
-std::string text_or_empty(const char* text) {
-    return text == nullptr ? std::string() : text;
-}
-
-LocaleConventions current_conventions() {
-    const lconv* conventions = std::localeconv();
-    LocaleConventions result;
-    result.codeset = text_or_empty(nl_langinfo(CODESET));
-    if (conventions == nullptr) {
-        return result;
+// A pattern number the locale service gives as decimal digits, when it is
+// below `count`; else 0.
+int pattern_number(std::u16string_view digits, std::size_t count) {
+    if (digits.empty() || digits.size() > 2) {
+        return 0;
     }
-    result.decimal_point = text_or_empty(conventions->decimal_point);
-    result.thousands_sep = text_or_empty(conventions->thousands_sep);
-    result.currency_symbol = text_or_empty(conventions->currency_symbol);
-    result.positive = {conventions->p_cs_precedes, conventions->p_sep_by_space,
-                       conventions->p_sign_posn};
-    result.negative = {conventions->n_cs_precedes, conventions->n_sep_by_space,
-                       conventions->n_sign_posn};
-    return result;
+    std::size_t number = 0;
+    for (const char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9') {
+            return 0;
+        }
+        number = number * 10 + static_cast<std::size_t>(digit - u'0');
+    }
+    return number < count ? static_cast<int>(number) : 0;
 }
 
 } // namespace
@@ -217,29 +164,23 @@ char separator_character(std::string_view utf8_text, char default_separator) {
     return ascii_stand_in(*chosen).value_or(default_separator);
 }
 
-NumberSettings settings_from_conventions(const LocaleConventions& conventions) {
+NumberSettings settings_from_windows_locale(const WindowsLocaleInfo& info) {
     const NumberSettings defaults;
+    const auto separator = [](const std::u16string& text, char default_separator) {
+        const std::optional<std::string> utf8 = utf8_from_utf16(text);
+        return utf8 ? separator_character(*utf8, default_separator) : default_separator;
+    };
     NumberSettings settings;
-    settings.decimal_separator =
-        separator_from(conventions.decimal_point, conventions.codeset, defaults.decimal_separator);
-    settings.thousands_separator = separator_from(conventions.thousands_sep, conventions.codeset,
-                                                  defaults.thousands_separator);
-    settings.currency_symbol = to_utf8(conventions.currency_symbol, conventions.codeset)
-                                   .value_or(defaults.currency_symbol);
-    settings.positive_currency_pattern = positive_currency_pattern_for(conventions.positive);
-    settings.negative_currency_pattern = negative_currency_pattern_for(conventions.negative);
+    settings.decimal_separator = separator(info.decimal_separator, defaults.decimal_separator);
+    settings.thousands_separator =
+        separator(info.thousands_separator, defaults.thousands_separator);
+    settings.currency_symbol =
+        utf8_from_utf16(info.currency_symbol).value_or(defaults.currency_symbol);
+    settings.positive_currency_pattern =
+        pattern_number(info.positive_pattern, positive_currency_layouts.size());
+    settings.negative_currency_pattern =
+        pattern_number(info.negative_pattern, negative_currency_layouts.size());
     return settings;
-}
-
-NumberSettings read_locale_settings() {
-    if (std::setlocale(LC_ALL, "") == nullptr) {
-        // One unknown category (say LC_TIME) fails the whole call; the three
-        // that matter here may still name a locale that exists.
-        std::setlocale(LC_CTYPE, "");
-        std::setlocale(LC_NUMERIC, "");
-        std::setlocale(LC_MONETARY, "");
-    }
-    return settings_from_conventions(current_conventions());
 }
 
 } // namespace unitfund

@@ -1,28 +1,37 @@
 #pragma once
 
 #include <climits>
-#include <string>
 #include <string_view>
 
 #include "model/number_settings.h"
 
 namespace unitfund {
 
-// Reads the number settings from the user's locale: setlocale(LC_ALL, "")
-// (harmless when the toolkit has already made that call), then localeconv()
-// for the separators (LC_NUMERIC), the currency symbol and the currency
-// layout (LC_MONETARY), with texts converted to UTF-8 from the locale's
-// character set. Whatever the locale leaves unset, or cannot be read or
-// converted, gives the default of NumberSettings. The process is left in the
-// user's locale, which is what the program wants anyway.
+// Reads the number settings from the user's locale. Whatever the locale
+// leaves unset, or cannot be read or converted, gives the default of
+// NumberSettings; every text is converted to UTF-8 and each separator mapped
+// by separator_character, on every platform alike.
 //
-// This is also the re-read: the window calls it again when the system
-// announces changed settings (QEvent::LocaleChange) and uses the new result
-// for the texts it writes next. On POSIX systems the user's locale is the
-// process's environment (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG), so each call
-// reads what the environment names at that moment.
+// On POSIX systems (locale_settings_posix.cpp, posix_locale.h) the user's
+// locale is the process's environment (LC_ALL, LC_NUMERIC, LC_MONETARY,
+// LANG): setlocale(LC_ALL, "") (harmless when the toolkit has already made
+// that call), then localeconv() for the separators (LC_NUMERIC), the currency
+// symbol and the currency layout (LC_MONETARY), each category's texts decoded
+// in the character set of the locale that category names. The process is left
+// in the user's locale, which is what the program wants anyway.
 //   LC_ALL=en_GB.UTF-8 -> {'.', ',', "£", 0, 1}   LC_ALL=C -> {'.', ',', "", 0, 0}
 //   LC_ALL=de_DE.UTF-8 -> {',', '.', "€", 3, 8}   LC_ALL=de_CH.UTF-8 -> {'.', ',', "CHF", 2, 12}
+//   only LC_MONETARY=de_DE.UTF-8 -> {'.', ',', "€", 3, 8}
+//   only LC_NUMERIC=fr_FR.UTF-8 -> {',', ' ', "", 0, 0}
+//
+// On Windows (locale_settings_windows.cpp, windows_locale.h) they come from
+// the locale service's values for the user's default locale
+// (GetLocaleInfoEx), and the C library's locale is left alone.
+//   en-GB -> {'.', ',', "£", 0, 1}   de-DE -> {',', '.', "€", 3, 8}
+//
+// This is also the re-read: the window calls it again when the system
+// announces changed settings and uses the new result for the texts it writes
+// next, so each call reads the settings in force at that moment.
 NumberSettings read_locale_settings();
 
 // Where a locale puts its currency symbol, blank and sign, in the C library's
@@ -59,23 +68,5 @@ int negative_currency_pattern_for(const CurrencyLayout& layout);
 //   "," -> ','   "\u202f" -> ' '   "\u00a0." -> '.'   "\u00b7" -> '.'   "" -> default
 //   "\u2019" -> default   "ab" -> 'a'
 char separator_character(std::string_view utf8_text, char default_separator);
-
-// What localeconv() and nl_langinfo(CODESET) report, copied out of the C
-// library's buffers; texts are in the locale's own character set.
-struct LocaleConventions {
-    std::string codeset;         // e.g. "UTF-8", "ISO-8859-1", "ANSI_X3.4-1968"
-    std::string decimal_point;   // LC_NUMERIC
-    std::string thousands_sep;   // LC_NUMERIC; empty in the C locale
-    std::string currency_symbol; // LC_MONETARY
-    CurrencyLayout positive;
-    CurrencyLayout negative;
-};
-
-// The number settings the conventions give: both separators by
-// separator_character, the symbol converted to UTF-8 (empty when the
-// conversion fails), the patterns by the *_currency_pattern_for functions.
-//   {"ISO-8859-1", ".", ",", "\xa3", {1, 0, 1}, {1, 0, 1}} -> {'.', ',', "£", 0, 1}
-//   {"ANSI_X3.4-1968", ".", "", "", unset, unset} -> {'.', ',', "", 0, 0}
-NumberSettings settings_from_conventions(const LocaleConventions& conventions);
 
 } // namespace unitfund

@@ -32,6 +32,26 @@ Decoded decode_at(std::string_view text, std::size_t i) {
     return {point, length};
 }
 
+void append_utf8(std::string& out, char32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+        return;
+    }
+    const int length = point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    constexpr unsigned char lead_marks[] = {0, 0, 0xc0, 0xe0, 0xf0};
+    out += static_cast<char>(lead_marks[length] | (point >> (6 * (length - 1))));
+    for (int k = length - 2; k >= 0; --k)
+        out += static_cast<char>(0x80 | ((point >> (6 * k)) & 0x3f));
+}
+
+bool is_high_surrogate(char32_t unit) {
+    return unit >= 0xd800 && unit < 0xdc00;
+}
+
+bool is_low_surrogate(char32_t unit) {
+    return unit >= 0xdc00 && unit < 0xe000;
+}
+
 } // namespace
 
 std::optional<std::vector<char32_t>> code_points(std::string_view utf8_text) {
@@ -53,6 +73,24 @@ std::size_t code_point_count(std::string_view utf8_text) {
         i += length == 0 ? 1 : length;
     }
     return count;
+}
+
+std::optional<std::string> utf8_from_utf16(std::u16string_view utf16_text) {
+    std::string out;
+    for (std::size_t i = 0; i < utf16_text.size(); ++i) {
+        const char32_t unit = utf16_text[i];
+        if (is_low_surrogate(unit))
+            return std::nullopt;
+        if (!is_high_surrogate(unit)) {
+            append_utf8(out, unit);
+            continue;
+        }
+        if (i + 1 == utf16_text.size() || !is_low_surrogate(utf16_text[i + 1]))
+            return std::nullopt;
+        const char32_t low = utf16_text[++i];
+        append_utf8(out, 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00));
+    }
+    return out;
 }
 
 } // namespace unitfund

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,5 +19,11 @@ std::optional<std::vector<char32_t>> code_points(std::string_view utf8_text);
 // valid UTF-8 counting as one character of its own.
 //   "£1,000" -> 6   "" -> 0   "\xff" -> 1   "\xe2\x82" (cut short) -> 2
 std::size_t code_point_count(std::string_view utf8_text);
+
+// A UTF-16 text (the Windows locale service's) written as UTF-8; nothing when
+// it holds a surrogate without its partner.
+//   u"£" -> "\xc2\xa3"   u"\xd83d\xdcb7" -> "\U0001f4b7"   u"" -> ""
+//   u"\xd800" -> nothing   u"\xdcb7\xd83d" -> nothing
+std::optional<std::string> utf8_from_utf16(std::u16string_view utf16_text);
 
 } // namespace unitfund

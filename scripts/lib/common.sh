@@ -17,15 +17,27 @@ need_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -q
+  as_root apt-get -o DPkg::Lock::Timeout=600 update -q
   as_root env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing need.
+# What building and testing need (mandoc and man-db lint the manual pages).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev fonts-liberation locales
-                desktop-file-utils appstream)
+                desktop-file-utils appstream mandoc man-db)
+
+# What the Debian package needs: CPack's DEB generator finds the programs
+# with file and their libraries with dpkg-shlibdeps (dpkg-dev); the release
+# build brings the benchmarks, and with them the first-frame plugin that
+# the package test starts the installed window with; lintian checks it.
+PACKAGE_PACKAGES=(file dpkg-dev libbenchmark-dev lintian)
+
+# What the Windows build and its tests need: the MinGW-w64 compiler with
+# POSIX threads, GoogleTest's sources, and wine to run the tests.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# Where Debian's wine64 keeps wine64 and wineserver (not on the PATH).
+WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
 # tests, and zlib for reading the browser's screenshots.

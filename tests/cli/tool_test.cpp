@@ -20,6 +20,7 @@
 
 #include "cli/run.h"
 #include "library_run.h"
+#include "support/locale_environment.h"
 
 namespace unitfund {
 namespace {
@@ -36,17 +37,19 @@ std::string shell_quoted(std::string_view text) {
     return quoted + "'";
 }
 
-// Runs unitfund-table with the locale `locale`; with merge, its standard
-// error goes into the same file as its standard output, as on a terminal.
-Output run_tool(const std::string& locale, const std::vector<std::string_view>& args,
-                bool merge = false) {
+using testing_support::LocaleEnvironment;
+
+// Runs unitfund-table in this process's environment (a LocaleEnvironment
+// chooses its locale); with merge, its standard error goes into the same file
+// as its standard output, as on a terminal.
+Output run_tool(const std::vector<std::string_view>& args, bool merge = false) {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_'); // parameterised tests: "Name/3"
     // The process id keeps apart the same test run at once by another build
     // (the sanitizer run, another checkout) that shares the temporary folder.
     const std::string base =
         ::testing::TempDir() + "unitfund_table_" + std::to_string(getpid()) + "_" + name;
-    std::string command = "LC_ALL=" + locale + " " + shell_quoted(UNITFUND_TABLE_EXE);
+    std::string command = shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
         command += " " + shell_quoted(arg);
     command += " >" + shell_quoted(base + ".out") + " 2>" +
@@ -60,6 +63,13 @@ Output run_tool(const std::string& locale, const std::vector<std::string_view>& 
     return output;
 }
 
+// The default assumption texts, written with a decimal comma.
+std::vector<std::string_view> comma_assumptions() {
+    return {"--allocation1", "0,5",   "--allocation2", "0,99",     "--bo-spread",
+            "0,05",          "--amc", "0,01",          "--unit-i", "0,07",
+            "--sterling-i",  "0,02",  "--increase-e",  "0,05"};
+}
+
 struct ExitCase {
     std::vector<std::string_view> args;
     int status;
@@ -70,7 +80,8 @@ void PrintTo(const ExitCase& c, std::ostream* os) {
 class ToolExit : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ToolExit, MatchesRunTable) {
-    const Output tool = run_tool("C", GetParam().args);
+    const LocaleEnvironment c_locale{{"LC_ALL", "C"}};
+    const Output tool = run_tool(GetParam().args);
     EXPECT_EQ(tool.status, GetParam().status);
     const Output library = run(GetParam().args);
     EXPECT_EQ(tool.out, library.out);
@@ -140,27 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{">&-", {"--explain"}, closed}, LostCase{">&-", {"--help"}, closed}));
 
 TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {
-    const Output merged = run_tool("C", {"--increase-e", "-1", "--csv"}, true);
+    const LocaleEnvironment c_locale{{"LC_ALL", "C"}};
+    const Output merged = run_tool({"--increase-e", "-1", "--csv"}, true);
     EXPECT_EQ(merged.status, exit_policy_error);
     const Output library = run({"--increase-e", "-1", "--csv"});
     EXPECT_EQ(merged.out, library.out + library.err);
 }
 
-// Whether the C library here has the locale; the test that needs it is
-// skipped otherwise (scripts/test generates it).
-bool have_locale(const char* name) {
-    const bool found = std::setlocale(LC_ALL, name) != nullptr;
-    std::setlocale(LC_ALL, "C");
-    return found;
-}
-
 TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
-    if (!have_locale("de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    const std::vector<std::string_view> comma_texts = {
-        "--allocation1", "0,5",  "--allocation2", "0,99", "--bo-spread",  "0,05", "--amc", "0,01",
-        "--unit-i",      "0,07", "--sterling-i",  "0,02", "--increase-e", "0,05"};
-    const Output table = run_tool("de_DE.UTF-8", comma_texts);
+    const LocaleEnvironment german{{"LC_ALL", "de_DE.UTF-8"}};
+    if (!german.available())
+        GTEST_SKIP() << german.missing() << " is not installed";
+    const std::vector<std::string_view> comma_texts = comma_assumptions();
+    const Output table = run_tool(comma_texts);
     EXPECT_EQ(table.status, exit_done);
     EXPECT_NE(table.out.find("\xc2\xa3"
                              "940,5"),
@@ -170,19 +173,44 @@ TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
 
     std::vector<std::string_view> csv_args = comma_texts;
     csv_args.push_back("--csv");
-    EXPECT_EQ(run_tool("de_DE.UTF-8", csv_args).out, run({"--csv"}).out);
+    EXPECT_EQ(run_tool(csv_args).out, run({"--csv"}).out);
 
     // The defaults are written with the decimal comma, so they are the same
     // policy as those texts typed by hand; a typed "0.5" is still no number.
-    const Output defaults = run_tool("de_DE.UTF-8", {});
+    const Output defaults = run_tool({});
     EXPECT_EQ(defaults.status, exit_done);
     EXPECT_EQ(defaults.out, table.out);
-    const Output point = run_tool("de_DE.UTF-8", {"--allocation1", "0.5"});
+    const Output point = run_tool({"--allocation1", "0.5"});
     EXPECT_EQ(point.status, exit_policy_error);
     EXPECT_EQ(point.err, "\"0.5\" is an invalid float.\n");
     // --help shows them as they will be read.
-    const Output help = run_tool("de_DE.UTF-8", {"--help"});
+    const Output help = run_tool({"--help"});
     EXPECT_NE(help.out.find("default 0,05\n"), std::string::npos) << help.out;
+}
+
+// One category set on its own, LANG unset: its texts still come through.
+TEST(Tool, ReadsTheCurrencySymbolOfLcMonetaryAlone) {
+    const LocaleEnvironment money_only{{"LC_MONETARY", "de_DE.UTF-8"}};
+    if (!money_only.available())
+        GTEST_SKIP() << money_only.missing() << " is not installed";
+    const Output table = run_tool({"--term", "1"});
+    EXPECT_EQ(table.status, exit_done) << table.err;
+    EXPECT_NE(table.out.find(" 475 \xe2\x82\xac "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find(" 1,000 \xe2\x82\xac"), std::string::npos) << table.out;
+}
+
+TEST(Tool, ReadsTheSeparatorsOfLcNumericAlone) {
+    const LocaleEnvironment numbers_only{{"LC_NUMERIC", "fr_FR.UTF-8"}};
+    if (!numbers_only.available())
+        GTEST_SKIP() << numbers_only.missing() << " is not installed";
+    const Output table = run_tool(comma_assumptions());
+    EXPECT_EQ(table.status, exit_done) << table.err;
+    // A decimal comma and a blank between thousands, no currency symbol.
+    EXPECT_NE(table.out.find("\xc2\xa3"
+                             "940,5 "),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find(" 1 444 "), std::string::npos) << table.out;
 }
 
 } // namespace

@@ -307,10 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "No mortality rate for age 101; the table covers ages 0 to 100"},
         FaultCase{"NegativeAge", texts_with({{B::Age, "-5"}}), 1, Step::DeathBenefit,
                   "No mortality rate for age -5; the table covers ages 0 to 100"},
+        FaultCase{"LargestTruncatedAge", texts_with({{B::Age, "9223372036854774784"}}), 1,
+                  Step::DeathBenefit,
+                  "No mortality rate for age 9223372036854774784; the table covers ages 0 to 100"},
         FaultCase{
-            "LargestTruncatedAge", texts_with({{B::Age, "9223372036854774784"}}), 1,
+            "MostNegativeTruncatedAge", texts_with({{B::Age, "-9223372036854774784"}}), 1,
             Step::DeathBenefit,
-            "No mortality rate for age 9223372036854774784; the table covers ages 0 to 100"}));
+            "No mortality rate for age -9223372036854774784; the table covers ages 0 to 100"}));
 
 // Amounts that only carry an infinity or a NaN along raise nothing.
 TEST(Walk, InfinitiesAreCarriedAlong) {

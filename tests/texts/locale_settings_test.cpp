@@ -1,8 +1,6 @@
 #include "texts/locale_settings.h"
 
 #include <climits>
-#include <clocale>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,15 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "support/case_names.h"
-#include "texts/amount_text.h"
+#include "support/print_settings.h"
+#include "texts/utf8.h"
+#include "texts/windows_locale.h"
 
 namespace unitfund {
-
-void PrintTo(const NumberSettings& settings, std::ostream* out) {
-    *out << "{'" << settings.decimal_separator << "', '" << settings.thousands_separator << "', \""
-         << settings.currency_symbol << "\", " << settings.positive_currency_pattern << ", "
-         << settings.negative_currency_pattern << '}';
-}
 
 void PrintTo(const CurrencyLayout& layout, std::ostream* out) {
     *out << '{' << layout.cs_precedes << ", " << layout.sep_by_space << ", " << layout.sign_posn
@@ -143,102 +137,60 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{{0, 1, unset}, 3}, // the sign's place does not matter
                       LayoutCase{{unset, unset, unset}, 0}, LayoutCase{{1, 5, 1}, 0}));
 
-TEST(SettingsFromConventions, ConvertTextsToUtf8) {
-    const LocaleConventions latin1{"ISO-8859-1", ",", "\xa0", "\xa3", {1, 0, 1}, {1, 0, 1}};
-    EXPECT_EQ((NumberSettings{',', ' ', "\u00a3", 0, 1}), settings_from_conventions(latin1));
-    const LocaleConventions latin9{"ISO-8859-15", ",", ".", "\xa4", {0, 1, 1}, {0, 1, 1}};
-    EXPECT_EQ((NumberSettings{',', '.', "\u20ac", 3, 8}), settings_from_conventions(latin9));
+TEST(Utf8FromUtf16, WritesEachCharacter) {
+    EXPECT_EQ("", utf8_from_utf16(u""));
+    EXPECT_EQ(",", utf8_from_utf16(u","));
+    EXPECT_EQ("\u00a3", utf8_from_utf16(u"\u00a3"));
+    EXPECT_EQ("\u20ac", utf8_from_utf16(u"\u20ac"));
+    EXPECT_EQ("CHF\u202f", utf8_from_utf16(u"CHF\u202f"));
+    EXPECT_EQ("\U0001f4b7", utf8_from_utf16(u"\U0001f4b7")); // a surrogate pair
 }
 
-TEST(SettingsFromConventions, GiveTheDefaultsForWhatCannotBeRead) {
-    const NumberSettings defaults;
-    // The C locale: no thousands separator, no symbol, no layout.
-    EXPECT_EQ(defaults, settings_from_conventions({"ANSI_X3.4-1968", ".", "", "", {}, {}}));
-    // A character set no converter knows.
-    EXPECT_EQ(defaults, settings_from_conventions({"NO-SUCH-SET", "\xb7", "\xa0", "\xa3", {}, {}}));
-    // Texts that are not valid in their character set.
-    EXPECT_EQ(defaults, settings_from_conventions({"UTF-8", "\xff", ",", "\xe2\x82", {}, {}}));
-    EXPECT_EQ(defaults, settings_from_conventions({"ANSI_X3.4-1968", ".", "", "\xa3", {}, {}}));
+TEST(Utf8FromUtf16, RefusesASurrogateWithoutItsPartner) {
+    EXPECT_EQ(std::nullopt, utf8_from_utf16(std::u16string{char16_t(0xd83d)}));
+    EXPECT_EQ(std::nullopt, utf8_from_utf16(std::u16string{char16_t(0xdcb7), u'1'}));
+    EXPECT_EQ(std::nullopt, utf8_from_utf16(std::u16string{char16_t(0xdcb7), char16_t(0xd83d)}));
+    EXPECT_EQ(std::nullopt, utf8_from_utf16(std::u16string{char16_t(0xd83d), u'\u20ac'}));
 }
 
-// Runs read_locale_settings under LC_ALL set to a locale, restoring the environment.
-class UserLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* previous = std::getenv("LC_ALL")) {
-            saved_lc_all_ = previous;
-        }
-    }
-    void TearDown() override {
-        if (saved_lc_all_) {
-            setenv("LC_ALL", saved_lc_all_->c_str(), 1);
-        } else {
-            unsetenv("LC_ALL");
-        }
-        std::setlocale(LC_ALL, "C");
-    }
-
-    static bool available(const char* name) {
-        const bool exists = std::setlocale(LC_ALL, name) != nullptr;
-        std::setlocale(LC_ALL, "C");
-        return exists;
-    }
-
-    static NumberSettings read_under(const char* name) {
-        setenv("LC_ALL", name, 1);
-        return read_locale_settings();
-    }
-
-private:
-    std::optional<std::string> saved_lc_all_;
-};
-
-struct LocaleCase {
+// Values as the Windows locale service gives them for a few locales, and what
+// they turn into: the same settings as those locales give on Linux.
+struct WindowsCase {
     const char* name;
+    WindowsLocaleInfo info;
     NumberSettings expected;
-    std::string currency_of_minus_1234_5;
 };
-void PrintTo(const LocaleCase& c, std::ostream* out) {
+void PrintTo(const WindowsCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RealLocale : public UserLocale, public ::testing::WithParamInterface<LocaleCase> {};
+class SettingsFromWindowsLocale : public ::testing::TestWithParam<WindowsCase> {};
 
-TEST_P(RealLocale, GivesItsSettingsAndCurrencyText) {
-    const LocaleCase& c = GetParam();
-    if (!available(c.name)) {
-        GTEST_SKIP() << c.name << " is not installed (scripts/test generates it)";
-    }
-    const NumberSettings settings = read_under(c.name);
-    EXPECT_EQ(c.expected, settings);
-    EXPECT_EQ(c.currency_of_minus_1234_5, currency_text(-1234.5, settings));
+TEST_P(SettingsFromWindowsLocale, MapLikeTheLinuxLocales) {
+    EXPECT_EQ(GetParam().expected, settings_from_windows_locale(GetParam().info));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Installed, RealLocale,
-    ::testing::Values(LocaleCase{"en_GB.UTF-8", {'.', ',', "\u00a3", 0, 1}, "-\u00a31,235"},
-                      LocaleCase{"en_US.UTF-8", {'.', ',', "$", 0, 1}, "-$1,235"},
-                      LocaleCase{"de_DE.UTF-8", {',', '.', "\u20ac", 3, 8}, "-1.235 \u20ac"},
-                      // U+202F narrow no-break space as thousands separator.
-                      LocaleCase{"fr_FR.UTF-8", {',', ' ', "\u20ac", 3, 8}, "-1 235 \u20ac"},
-                      // U+2019 as thousands separator has no stand-in: the default ",".
-                      // "CHF- 1" has no pattern of its own and reads "CHF -1".
-                      LocaleCase{"de_CH.UTF-8", {'.', ',', "CHF", 2, 12}, "CHF -1,235"}));
+    TypicalLocales, SettingsFromWindowsLocale,
+    ::testing::Values(
+        WindowsCase{"en_GB", {u"\u00a3", u"0", u"1", u",", u"."}, {'.', ',', "\u00a3", 0, 1}},
+        WindowsCase{"de_DE", {u"\u20ac", u"3", u"8", u".", u","}, {',', '.', "\u20ac", 3, 8}},
+        WindowsCase{"fr_FR", {u"\u20ac", u"3", u"8", u"\u202f", u","}, {',', ' ', "\u20ac", 3, 8}},
+        WindowsCase{"de_CH", {u"CHF", u"2", u"12", u"\u2019", u"."}, {'.', ',', "CHF", 2, 12}},
+        WindowsCase{"ja_JP", {u"\u00a5", u"0", u"1", u",", u"."}, {'.', ',', "\u00a5", 0, 1}}));
 
-TEST_F(UserLocale, TheCLocaleGivesTheDefaults) {
-    EXPECT_EQ(NumberSettings{}, read_under("C"));
-}
-
-TEST_F(UserLocale, ReadingAgainFollowsAChangedLocale) {
-    if (!available("en_GB.UTF-8") || !available("de_DE.UTF-8")) {
-        GTEST_SKIP() << "en_GB.UTF-8 and de_DE.UTF-8 are needed";
-    }
-    setenv("LC_ALL", "en_GB.UTF-8", 1);
-    std::setlocale(LC_ALL, ""); // as the toolkit does before the window reads the settings
-    EXPECT_EQ("\u00a3", read_locale_settings().currency_symbol);
-    EXPECT_EQ("\u20ac", read_under("de_DE.UTF-8").currency_symbol);
-    EXPECT_EQ("\u00a3", read_under("en_GB.UTF-8").currency_symbol);
-}
+INSTANTIATE_TEST_SUITE_P(
+    DefaultsForWhatCannotBeRead, SettingsFromWindowsLocale,
+    ::testing::Values(
+        WindowsCase{"NothingRead", {}, {}},
+        WindowsCase{"PatternsOutOfRange", {u"$", u"4", u"16", u",", u"."}, {'.', ',', "$", 0, 0}},
+        WindowsCase{"PatternsNotNumbers", {u"$", u"x", u"-1", u",", u"."}, {'.', ',', "$", 0, 0}},
+        WindowsCase{"PatternsTooLong", {u"$", u"001", u"0015", u",", u"."}, {'.', ',', "$", 0, 0}},
+        WindowsCase{"LoneSurrogates",
+                    {std::u16string{char16_t(0xd800)}, u"1", u"5", std::u16string{char16_t(0xdc00)},
+                     std::u16string{char16_t(0xd800)}},
+                    {'.', ',', "", 1, 5}},
+        WindowsCase{"SeparatorsWithoutStandIn", {u"", u"0", u"0", u"\u2019", u"\u00e9"}, {}}));
 
 } // namespace
 } // namespace unitfund

@@ -6,12 +6,10 @@
 #include <QTest>
 
 #include <array>
-#include <clocale>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "model/assumptions.h"
+#include "support/locale_environment.h"
 #include "ui/form1.h"
 #include "window_test_support.h"
 
@@ -415,37 +413,14 @@ TEST(Form1, TabVisitsTheControlsInTheDesignedOrderSkippingDisabledButtons) {
     EXPECT_EQ(visited, QStringList({"Edit12", "Resetbtn", "Edit13", "Edit1"}));
 }
 
-// Sets the process's locale from the environment for one test and puts the
-// old one back afterwards.
-class LocaleFromEnvironment {
-public:
-    explicit LocaleFromEnvironment(const char* name) {
-        if (const char* value = std::getenv("LC_ALL"))
-            old = value;
-        setenv("LC_ALL", name, 1);
-        available = std::setlocale(LC_ALL, "") != nullptr;
-    }
-    ~LocaleFromEnvironment() {
-        if (old)
-            setenv("LC_ALL", old->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "");
-    }
-    bool available = false;
-
-private:
-    std::optional<std::string> old;
-};
-
 TEST(Form1, ALocaleChangeDecidesTheNextTexts) {
     TForm1 form(uk_settings());
     click(form, {"Resetbtn"});
     EXPECT_EQ(label(form, "unitlabel")->text(), "£0");
 
-    LocaleFromEnvironment us("en_US.UTF-8");
-    if (!us.available)
-        GTEST_SKIP() << "the en_US.UTF-8 locale is not installed";
+    const testing_support::LocaleEnvironment us{{"LC_ALL", "en_US.UTF-8"}};
+    if (!us.available())
+        GTEST_SKIP() << us.missing() << " is not installed";
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(&form, &change);
     EXPECT_EQ(label(form, "unitlabel")->text(), "£0"); // written before the change
@@ -472,9 +447,9 @@ TEST(Form1, TheDefaultsAreWrittenWithTheLocalesDecimalSeparator) {
 TEST(Form1, ALocaleChangeLeavesTheBoxesAlone) {
     TForm1 form(uk_settings());
     box(form, "Edit1")->setText("1200");
-    LocaleFromEnvironment german("de_DE.UTF-8");
-    if (!german.available)
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    const testing_support::LocaleEnvironment german{{"LC_ALL", "de_DE.UTF-8"}};
+    if (!german.available())
+        GTEST_SKIP() << german.missing() << " is not installed";
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(&form, &change);
     // The texts are the user's: typed or default, none is rewritten.

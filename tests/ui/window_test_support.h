@@ -10,12 +10,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <thread>
 
 #include "model/number_settings.h"
 #include "support/uk_settings.h"
@@ -143,9 +145,13 @@ inline QAbstractButton* dialog_button(const QMessageBox& box, const QString& tex
 }
 
 // A death test's child must end by itself; if it hangs (say, behind a dialog
-// that nobody answers), the alarm ends it with a signal, which fails the test.
+// that nobody answers), a watchdog thread aborts it after a minute, and the
+// end by a signal fails the test.
 inline void end_a_hung_child() {
-    alarm(60);
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::abort();
+    }).detach();
 }
 
 } // namespace unitfund::testing_support

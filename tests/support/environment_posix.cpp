@@ -1,0 +1,20 @@
+#include "support/environment.h"
+
+#include <cstdlib>
+
+namespace unitfund::testing_support {
+
+std::optional<std::string> environment_variable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+void set_environment_variable(const std::string& name, const std::string& value) {
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+void unset_environment_variable(const std::string& name) {
+    unsetenv(name.c_str());
+}
+
+} // namespace unitfund::testing_support

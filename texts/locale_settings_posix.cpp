@@ -1,0 +1,135 @@
+// The number settings of the C library's locale, for POSIX systems; the
+// Windows build reads the locale service instead (locale_settings_windows.cpp).
+#include "texts/locale_settings.h"
+
+#include <clocale>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include "texts/posix_locale.h"
+#include "texts/utf8.h"
+
+namespace unitfund {
+
+namespace {
+
+bool is_utf8_name(std::string_view codeset) {
+    std::string lower;
+    for (const char c : codeset) {
+        if (c != '-' && c != '_') {
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    return lower == "utf8";
+}
+
+// A text in the given character set, converted to UTF-8; nothing when iconv
+// knows no such character set (or none is named) or the text is not valid in it.
+std::optional<std::string> to_utf8(std::string_view text, const std::string& codeset) {
+    if (text.empty()) {
+        return std::string();
+    }
+    if (is_utf8_name(codeset)) {
+        return code_points(text) ? std::optional<std::string>(text) : std::nullopt;
+    }
+    if (codeset.empty()) {
+        return std::nullopt; // iconv would read "" as the current locale's set
+    }
+    const iconv_t converter = iconv_open("UTF-8", codeset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return std::nullopt;
+    }
+    std::string input(text);
+    std::string output(text.size() * 4, '\0'); // no character needs more than 4 bytes
+    char* in = input.data();
+    std::size_t in_left = input.size();
+    char* out = output.data();
+    std::size_t out_left = output.size();
+    const std::size_t converted = iconv(converter, &in, &in_left, &out, &out_left);
+    iconv_close(converter);
+    if (converted == static_cast<std::size_t>(-1) || in_left != 0) {
+        return std::nullopt;
+    }
+    output.resize(output.size() - out_left);
+    return output;
+}
+
+char separator_from(std::string_view text, const std::string& codeset, char default_separator) {
+    const std::optional<std::string> utf8 = to_utf8(text, codeset);
+    return utf8 ? separator_character(*utf8, default_separator) : default_separator;
+}
+
+std::string text_or_empty(const char* text) {
+    return text == nullptr ? std::string() : text;
+}
+
+// The character set of the locale that one category of the process's locale
+// names. CODESET belongs to LC_CTYPE, so it is asked of a locale whose LC_CTYPE
+// is the named one; nl_langinfo(CODESET) alone would give LC_CTYPE's own set.
+// Empty when the locale cannot be opened.
+std::string codeset_of(int category) {
+    const std::string name = text_or_empty(std::setlocale(category, nullptr));
+    if (name.empty()) {
+        return {};
+    }
+    const locale_t named = newlocale(LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(0));
+    if (named == static_cast<locale_t>(0)) {
+        return {};
+    }
+    std::string codeset = text_or_empty(nl_langinfo_l(CODESET, named));
+    freelocale(named);
+    return codeset;
+}
+
+LocaleConventions current_conventions() {
+    LocaleConventions result;
+    result.numeric_codeset = codeset_of(LC_NUMERIC);
+    result.monetary_codeset = codeset_of(LC_MONETARY);
+    const lconv* conventions = std::localeconv();
+    if (conventions == nullptr) {
+        return result;
+    }
+    result.decimal_point = text_or_empty(conventions->decimal_point);
+    result.thousands_sep = text_or_empty(conventions->thousands_sep);
+    result.currency_symbol = text_or_empty(conventions->currency_symbol);
+    result.positive = {conventions->p_cs_precedes, conventions->p_sep_by_space,
+                       conventions->p_sign_posn};
+    result.negative = {conventions->n_cs_precedes, conventions->n_sep_by_space,
+                       conventions->n_sign_posn};
+    return result;
+}
+
+} // namespace
+
+NumberSettings settings_from_conventions(const LocaleConventions& conventions) {
+    const NumberSettings defaults;
+    NumberSettings settings;
+    settings.decimal_separator = separator_from(
+        conventions.decimal_point, conventions.numeric_codeset, defaults.decimal_separator);
+    settings.thousands_separator = separator_from(
+        conventions.thousands_sep, conventions.numeric_codeset, defaults.thousands_separator);
+    settings.currency_symbol = to_utf8(conventions.currency_symbol, conventions.monetary_codeset)
+                                   .value_or(defaults.currency_symbol);
+    settings.positive_currency_pattern = positive_currency_pattern_for(conventions.positive);
+    settings.negative_currency_pattern = negative_currency_pattern_for(conventions.negative);
+    return settings;
+}
+
+NumberSettings read_locale_settings() {
+    if (std::setlocale(LC_ALL, "") == nullptr) {
+        // One unknown category (say LC_TIME) fails the whole call; the ones
+        // that matter here may still name a locale that exists.
+        std::setlocale(LC_CTYPE, "");
+        std::setlocale(LC_NUMERIC, "");
+        std::setlocale(LC_MONETARY, "");
+    }
+    return settings_from_conventions(current_conventions());
+}
+
+} // namespace unitfund
