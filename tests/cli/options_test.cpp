@@ -217,7 +217,7 @@ TEST(UsageText, ShowsTheDefaultsAsTheyWillBeRead) {
     EXPECT_NE(comma.find("  --allocation1 TEXT "), std::string::npos) << comma;
     EXPECT_NE(comma.find("default 0,5\n"), std::string::npos) << comma;
     EXPECT_NE(comma.find("default 1000\n"), std::string::npos) << comma;
-    EXPECT_NE(comma.find("rate, default 0,1\n"), std::string::npos) << comma; // risk discount
+    EXPECT_NE(comma.find("the risk discount rate, default 0,1\n"), std::string::npos) << comma;
     EXPECT_EQ(comma.find("default 0."), std::string::npos) << comma;
 }
 

@@ -4,7 +4,10 @@
 # entry. Entries are ".TP", then ".B" or ".BI" naming the option.
 #   cmake -DTOOL=unitfund-table -DPAGE=unitfund-table.1 -P man_in_step.cmake
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+# In the C locale, as the page writes the defaults: --help writes them with
+# the locale's decimal separator.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${TOOL} --help
+                OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${TOOL} --help exited with ${status}")
 endif()
