@@ -8,6 +8,7 @@
 #include "cli/csv_text.h"
 #include "cli/html_report.h"
 #include "cli/html_text.h"
+#include "support/text_parts.h"
 #include "support/uk_settings.h"
 #include "texts/amount_text.h"
 
@@ -19,13 +20,7 @@ using ::testing::Not;
 
 const NumberSettings uk = testing_support::uk_settings();
 
-std::size_t count_of(const std::string& text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
+using testing_support::count_of;
 
 ReportContent content_of(const AssumptionTexts& texts) {
     return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt, {}}};

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/split.h"
+#include "support/text_parts.h"
 
 #include "cli/walk.h"
 #include "library_run.h"

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/svg_chart.h"
-#include "support/split.h"
 #include "support/png_image.h"
+#include "support/text_parts.h"
 
 namespace unitfund {
 namespace {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/svg_chart.h"
+#include "support/text_parts.h"
 #include "support/uk_settings.h"
 
 namespace unitfund {
@@ -96,14 +97,7 @@ const std::vector<ChartYear> three_years = {
     {3, 2594.5, 380.75, 20.5},
 };
 
-// The number of times `part` occurs in `text`.
-std::size_t count_of(const std::string& text, std::string_view part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
+using testing_support::count_of;
 
 TEST(SvgChart, OneImageNamedAndDescribedForScreenReaders) {
     const std::string svg = svg_chart(three_years, uk);

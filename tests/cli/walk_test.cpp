@@ -10,8 +10,8 @@
 #include "print_args.h"
 
 #include "cli/run.h"
-#include "support/split.h"
 #include "support/default_walk.h"
+#include "support/text_parts.h"
 #include "support/uk_settings.h"
 
 namespace unitfund {

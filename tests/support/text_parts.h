@@ -18,4 +18,14 @@ inline std::vector<std::string> split(const std::string& text, std::string_view 
     return parts;
 }
 
+// The number of times `part` occurs in `text`, without overlaps:
+//   count_of("abab", "ab") -> 2   count_of("aaa", "aa") -> 1
+inline std::size_t count_of(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 } // namespace unitfund::testing_support
