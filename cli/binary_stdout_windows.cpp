@@ -12,4 +12,8 @@ void set_binary_stdout() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+bool standard_error_is_terminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
+
 } // namespace unitfund

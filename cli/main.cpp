@@ -9,5 +9,6 @@
 int main(int argc, char** argv) {
     unitfund::set_binary_stdout();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return unitfund::run_table(args, unitfund::read_locale_settings(), std::cout, std::cerr);
+    return unitfund::run_table(args, unitfund::read_locale_settings(), std::cout, std::cerr,
+                               unitfund::standard_error_is_terminal());
 }

@@ -2,20 +2,24 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
-#include "cli/csv_text.h"
-#include "cli/event_log.h"
-#include "cli/explained_walk.h"
-#include "cli/html_report.h"
+#include "report/csv_text.h"
+#include "report/event_log.h"
+#include "report/explained_walk.h"
+#include "report/html_report.h"
 #include "cli/options.h"
-#include "cli/page_language.h"
-#include "cli/profit_table.h"
-#include "cli/table_text.h"
-#include "cli/walk.h"
+#include "report/page_language.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
+#include "report/replace_file.h"
+#include "report/table_text.h"
+#include "report/walk.h"
+#include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/profit_explanation.h"
 
@@ -23,55 +27,59 @@ namespace unitfund {
 
 namespace {
 
-// The profit test of a walk with its explanations; none for a walk that
-// stopped early (its message is the walk's, said once).
-ProfitSection profit_section(const TableOptions& options, const ExplainedWalk& walk,
-                             const NumberSettings& settings) {
-    ProfitSection profit;
-    profit.risk_discount_text = risk_discount_text(options, settings);
-    profit.zeroise = options.zeroise;
-    if (walk.failure)
-        return profit;
-    std::vector<YearRow> rows;
-    for (const ExplainedYear& year : walk.years)
-        rows.push_back(year.row);
-    ProfitRun run = profit_test_of_walk(rows, profit.risk_discount_text, options.zeroise, settings);
-    if (run.test)
-        profit.explanations = explain_profit_test(run.years, run.basis, *run.test, settings);
-    profit.test = std::move(run.test);
-    profit.failure = std::move(run.failure);
-    return profit;
-}
+// How the tool's messages reach standard error: with a typed text's control
+// characters escaped when a person reads them on a terminal, byte for byte
+// for a script reading a pipe.
+class Messages {
+public:
+    Messages(std::ostream& err, bool to_terminal)
+        : err_(err)
+        , to_terminal_(to_terminal) {}
+
+    std::ostream& stream() { return err_; }
+
+    // The window's error sentence for the model's message, on a line.
+    void policy_error(std::string_view message) { err_ << shown(error_sentence(message)) << '\n'; }
+
+    // "unitfund-table: cannot write the output: REASON"; with the file's name,
+    // quoted, before the reason when there is one.
+    void write_error(std::string_view reason, std::optional<std::string_view> path = {}) {
+        err_ << "unitfund-table: cannot write the output: ";
+        if (path)
+            err_ << '"' << shown(std::string(*path)) << "\": ";
+        err_ << reason << '\n';
+    }
+
+    // A text that may hold what the user typed, as the reader should see it.
+    std::string shown(const std::string& text) const {
+        return to_terminal_ ? with_controls_escaped(text) : text;
+    }
+
+private:
+
+    std::ostream& err_;
+    bool to_terminal_;
+};
 
 // The report, to the file the user named or to standard output. The page is
 // written whole even when the walk stopped; its message then also goes to
-// standard error, as with the table.
+// standard error, as with the table. A file is replaced only by a whole page.
 int write_report(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-                 std::ostream& err) {
-    ReportContent content{options.texts, explain_years(options.texts, settings), {}};
-    content.profit = profit_section(options, content.walk, settings);
+                 Messages& messages) {
+    const ReportContent content = report_content(
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string page = html_report(content, settings, messages_language());
 
     const std::string& path = *options.report;
     if (path == "-") {
         out << page;
         out.flush();
-    } else {
-        // Opened by name only: no shell, no expansion of the name.
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (file)
-            file << page;
-        file.close();
-        if (!file) {
-            err << "unitfund-table: cannot write the output: " << path << ": "
-                << std::strerror(errno) << '\n';
-            return exit_write_error;
-        }
+    } else if (const std::optional<std::string> failed = replace_file(path, page)) {
+        messages.write_error(*failed, path);
+        return exit_write_error;
     }
-    const std::optional<std::string>& failure =
-        content.walk.failure ? content.walk.failure : content.profit.failure;
-    if (failure) {
-        err << error_sentence(*failure) << '\n';
+    if (const std::optional<std::string>& failure = report_failure(content)) {
+        messages.policy_error(*failure);
         return exit_policy_error;
     }
     return exit_done;
@@ -80,13 +88,13 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
 // The profit test instead of the walk: all of it, or on any failure the
 // header alone (nothing with --explain) and the message.
 int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-               std::ostream& err) {
+               Messages& messages) {
     const ProfitRun run = run_profit_test(options.texts, risk_discount_text(options, settings),
                                           options.zeroise, settings);
     if (run.test) {
         if (options.explain) {
             for (const std::string& line :
-                 explain_profit_test(run.years, run.basis, *run.test, settings))
+                 explain_profit(run.years, run.basis, *run.test, settings).lines())
                 out << line << '\n';
         } else {
             out << (options.csv ? profit_csv_text(*run.test)
@@ -97,7 +105,7 @@ int run_profit(const TableOptions& options, const NumberSettings& settings, std:
     if (!options.explain)
         out << (options.csv ? profit_rows_csv({}) : profit_rows_text({}, settings));
     out.flush();
-    err << error_sentence(run.failure.value_or("")) << '\n';
+    messages.policy_error(run.failure.value_or(""));
     return exit_policy_error;
 }
 
@@ -160,12 +168,13 @@ private:
 
 // One mode of the tool, from reading the command line to its last line.
 int run_mode(std::span<const std::string_view> args, const NumberSettings& settings,
-             std::ostream& out, std::ostream& err) {
+             std::ostream& out, Messages& messages) {
+    std::ostream& err = messages.stream();
     TableOptions options;
     try {
         options = parse_options(args, settings.decimal_separator);
     } catch (const UsageError& error) {
-        err << "unitfund-table: " << error.what() << "\n\n"
+        err << "unitfund-table: " << messages.shown(error.what()) << "\n\n"
             << usage_text(settings.decimal_separator);
         return exit_usage;
     }
@@ -176,9 +185,9 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
 
     // The report holds the profit test too, so it goes first.
     if (options.report)
-        return write_report(options, settings, out, err);
+        return write_report(options, settings, out, messages);
     if (options.profit)
-        return run_profit(options, settings, out, err);
+        return run_profit(options, settings, out, messages);
 
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings);
@@ -186,7 +195,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
             out << line << '\n';
         out.flush();
         if (log.failure) {
-            err << error_sentence(*log.failure) << '\n';
+            messages.policy_error(*log.failure);
             return exit_policy_error;
         }
         return exit_done;
@@ -196,7 +205,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     out << (options.csv ? csv_text(walk.rows) : table_text(walk.rows, settings));
     out.flush();
     if (walk.failure) {
-        err << error_sentence(*walk.failure) << '\n';
+        messages.policy_error(*walk.failure);
         return exit_policy_error;
     }
     return exit_done;
@@ -205,15 +214,16 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
 } // namespace
 
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
-              std::ostream& out, std::ostream& err) {
+              std::ostream& out, std::ostream& err, bool err_is_terminal) {
     // Every mode writes through this one check, so that none of them can
     // claim success for output that never arrived.
     WatchedOutput watched(out.rdbuf());
     std::ostream checked_out(&watched);
-    const int status = run_mode(args, settings, checked_out, err);
+    Messages messages(err, err_is_terminal);
+    const int status = run_mode(args, settings, checked_out, messages);
     checked_out.flush();
     if (watched.failed()) {
-        err << "unitfund-table: cannot write the output: " << watched.reason() << '\n';
+        messages.write_error(watched.reason());
         return exit_write_error;
     }
     return status;

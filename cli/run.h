@@ -23,8 +23,11 @@ inline constexpr int exit_write_error = 1;  // the output could not be written
 // reason and the usage to `err`; --help writes the usage to `out`.
 // Whatever the mode, a write to `out` that fails (a full disk, a closed
 // stream) ends in "unitfund-table: cannot write the output: <reason>" on
-// `err` and exit_write_error, never in a success.
+// `err` and exit_write_error, never in a success; a report file that cannot
+// be written names the file, quoted, before the reason, and leaves any file
+// already there untouched. When `err_is_terminal`, a typed text in a message
+// has its control characters shown escaped (control_escapes.h).
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, bool err_is_terminal = false);
 
 } // namespace unitfund

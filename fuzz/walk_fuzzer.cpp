@@ -27,8 +27,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/profit_table.h"
-#include "cli/walk.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
+#include "report/walk.h"
 #include "fuzz/property.h"
 #include "fuzz/separators.h"
 #include "model/assumptions.h"

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "texts/amount_text.h"
 #include "texts/formula_signs.h"
@@ -31,15 +32,18 @@ public:
         , rows_(test.rows)
         , settings_(settings) {}
 
-    std::string line(std::size_t t) const {
-        return "Year " + integer_text(rows_[t].year) + ": " +
-               joined({in_force(t), cash_flow(t), profit(t), reserve(t), after_reserves(t),
-                       signature(t), discount(t), discounted(t), cumulative(t)},
-                      "; ");
+    // Indexed by ProfitFigure.
+    std::array<std::string, profit_figure_count> sentences(std::size_t t) const {
+        return {in_force(t),  cash_flow(t), profit(t),     reserve(t),  after_reserves(t),
+                signature(t), discount(t),  discounted(t), cumulative(t)};
     }
 
 private:
     std::string n(double x) const { return general_text(x, settings_); }
+    // "Signature = ": the figure's name opens its sentence.
+    static std::string named(ProfitFigure figure) {
+        return str(profit_figure_name(figure)) + " = ";
+    }
     std::string year(std::size_t t) const { return integer_text(rows_[t].year); }
     std::string survival(std::size_t t) const {
         return "(1" + str(minus_sign) + "mortality rate " + n(years_[t].mortality_rate) + ")";
@@ -47,22 +51,22 @@ private:
 
     std::string in_force(std::size_t t) const {
         if (t == 0)
-            return "In force = " + n(rows_[t].in_force) + ": every policy starts year 1 in force";
-        return "In force = in force " + n(rows_[t - 1].in_force) + str(times_sign) + "(1" +
+            return named(ProfitFigure::InForce) + n(rows_[t].in_force) + ": every policy starts year 1 in force";
+        return named(ProfitFigure::InForce) + "in force " + n(rows_[t - 1].in_force) + str(times_sign) + "(1" +
                str(minus_sign) + "mortality rate " + n(years_[t - 1].mortality_rate) + " in year " +
                year(t - 1) + ") = " + n(rows_[t].in_force);
     }
 
     std::string cash_flow(std::size_t t) const {
         const ProfitYear& y = years_[t];
-        return "Cash flow = (non-allocation " + n(y.non_allocation) + " + bid/offer spread " +
+        return named(ProfitFigure::CashFlow) + "(non-allocation " + n(y.non_allocation) + " + bid/offer spread " +
                n(y.spread) + ")" + str(minus_sign) + "expenses " + n(y.expenses) + " = " +
                n(rows_[t].cash_flow);
     }
 
     std::string profit(std::size_t t) const {
         const ProfitYear& y = years_[t];
-        return "Profit = (1 + interest " + n(basis_.sterling_i) + ")" + str(times_sign) +
+        return named(ProfitFigure::Profit) + "(1 + interest " + n(basis_.sterling_i) + ")" + str(times_sign) +
                "cash flow " + n(rows_[t].cash_flow) + " + management charge " + n(y.amc) +
                str(minus_sign) + "cost of death benefit " + n(y.death_benefit) + " = " +
                n(rows_[t].profit);
@@ -71,13 +75,13 @@ private:
     std::string reserve(std::size_t t) const {
         const std::string value = n(rows_[t].reserve);
         if (!basis_.zeroise)
-            return "Reserve = " + value + ": not zeroised";
+            return str(profit_figure_name(ProfitFigure::Reserve)) + " = " + value + ": not zeroised";
         if (t + 1 == rows_.size())
-            return "Reserve = " + value + ": none is held after the last year";
+            return str(profit_figure_name(ProfitFigure::Reserve)) + " = " + value + ": none is held after the last year";
         // Held for the next year's survivors, earning the sterling interest.
         const std::size_t next = t + 1;
         const std::string next_years = "year " + year(next) + "'s ";
-        return "Reserve = max(0, ((1" + str(minus_sign) + next_years + "mortality rate " +
+        return named(ProfitFigure::Reserve) + "max(0, ((1" + str(minus_sign) + next_years + "mortality rate " +
                n(years_[next].mortality_rate) + ")" + str(times_sign) + next_years + "reserve " +
                n(rows_[next].reserve) + str(minus_sign) + next_years + "profit " +
                n(rows_[next].profit) + ") / (1 + interest " + n(basis_.sterling_i) +
@@ -88,36 +92,36 @@ private:
         const ProfitRow& row = rows_[t];
         const std::string value = n(row.profit_after_reserves);
         if (!basis_.zeroise)
-            return "Profit after reserves = profit " + value + ": not zeroised";
+            return named(ProfitFigure::ProfitAfterReserves) + "profit " + value + ": not zeroised";
         if (t > 0 && rows_[t - 1].reserve > 0)
-            return "Profit after reserves = " + value + ": the reserve " + n(rows_[t - 1].reserve) +
+            return named(ProfitFigure::ProfitAfterReserves) + value + ": the reserve " + n(rows_[t - 1].reserve) +
                    " held from year " + year(t - 1) + " meets the loss";
-        return "Profit after reserves = profit " + n(row.profit) + str(minus_sign) + survival(t) +
+        return named(ProfitFigure::ProfitAfterReserves) + "profit " + n(row.profit) + str(minus_sign) + survival(t) +
                str(times_sign) + "reserve " + n(row.reserve) + " = " + value;
     }
 
     std::string signature(std::size_t t) const {
         const ProfitRow& row = rows_[t];
-        return "Signature = in force " + n(row.in_force) + str(times_sign) +
+        return named(ProfitFigure::Signature) + "in force " + n(row.in_force) + str(times_sign) +
                "profit after reserves " + n(row.profit_after_reserves) + " = " + n(row.signature);
     }
 
     std::string discount(std::size_t t) const {
         const std::string before = t == 0 ? n(1) : n(rows_[t - 1].discount);
-        return "Discount = " + before + " / (1 + risk discount rate " + n(basis_.risk_discount) +
+        return named(ProfitFigure::Discount) + before + " / (1 + risk discount rate " + n(basis_.risk_discount) +
                ") = " + n(rows_[t].discount);
     }
 
     std::string discounted(std::size_t t) const {
         const ProfitRow& row = rows_[t];
-        return "Discounted signature = signature " + n(row.signature) + str(times_sign) +
+        return named(ProfitFigure::DiscountedSignature) + "signature " + n(row.signature) + str(times_sign) +
                "discount " + n(row.discount) + " = " + n(row.discounted_signature);
     }
 
     std::string cumulative(std::size_t t) const {
         const ProfitRow& row = rows_[t];
         const std::string before = t == 0 ? n(0) : n(rows_[t - 1].cumulative_npv);
-        return "Cumulative NPV = " + before + " + discounted signature " +
+        return named(ProfitFigure::CumulativeNpv) + before + " + discounted signature " +
                n(row.discounted_signature) + " = " + n(row.cumulative_npv);
     }
 
@@ -139,16 +143,20 @@ std::string no_irr_reason(int sign_changes) {
 
 } // namespace
 
-std::vector<std::string> explain_profit_test(std::span<const ProfitYear> years,
-                                             const ProfitBasis& basis, const ProfitTest& test,
-                                             const NumberSettings& settings) {
+ProfitExplanation explain_profit(std::span<const ProfitYear> years, const ProfitBasis& basis,
+                                 const ProfitTest& test, const NumberSettings& settings) {
     const auto n = [&](double x) { return general_text(x, settings); };
     const YearTeller teller(years, basis, test, settings);
-    std::vector<std::string> lines;
-    for (std::size_t t = 0; t < test.rows.size(); ++t)
-        lines.push_back(teller.line(t));
+    ProfitExplanation explanation;
+    for (std::size_t t = 0; t < test.rows.size(); ++t) {
+        explanation.years.push_back(test.rows[t].year);
+        explanation.rows.push_back(teller.sentences(t));
+    }
+    const auto say = [&](ProfitSummary figure, std::string sentence) {
+        explanation.summary[static_cast<std::size_t>(figure)] = std::move(sentence);
+    };
 
-    lines.push_back("NPV = the discounted signatures added in year order = " + n(test.npv));
+    say(ProfitSummary::Npv, "NPV = the discounted signatures added in year order = " + n(test.npv));
 
     // Premiums come at the start of each year, so each is discounted by the
     // factor of the year before.
@@ -157,14 +165,14 @@ std::vector<std::string> explain_profit_test(std::span<const ProfitYear> years,
         terms.push_back("(premium " + n(basis.premiums) + str(times_sign) + "in force " +
                         n(test.rows[t].in_force) + ")" + str(times_sign) + "discount " +
                         (t == 0 ? n(1) : n(test.rows[t - 1].discount)));
-    lines.push_back("EPV of premiums = " + (terms.empty() ? n(0) : joined(terms, " + ")) + " = " +
+    say(ProfitSummary::EpvPremiums, "EPV of premiums = " + (terms.empty() ? n(0) : joined(terms, " + ")) + " = " +
                     n(test.epv_premiums));
 
-    lines.push_back(test.margin ? "Margin = NPV " + n(test.npv) + " / EPV of premiums " +
+    say(ProfitSummary::Margin, test.margin ? "Margin = NPV " + n(test.npv) + " / EPV of premiums " +
                                       n(test.epv_premiums) + " = " + n(*test.margin)
                                 : str("Margin: none, as the EPV of premiums is 0"));
 
-    lines.push_back(test.irr ? "IRR = " + n(*test.irr) +
+    say(ProfitSummary::Irr, test.irr ? "IRR = " + n(*test.irr) +
                                    ": the rate j at which the signatures S_t / (1 + j)^t add up "
                                    "to 0, the only one as the signature changes sign once"
                              : "IRR: none, as " + no_irr_reason(test.signature_sign_changes));
@@ -177,13 +185,30 @@ std::vector<std::string> explain_profit_test(std::span<const ProfitYear> years,
         if (from > 0)
             line += ", after " + n(test.rows[from - 1].cumulative_npv) + " in year " +
                     integer_text(test.rows[from - 1].year);
-        lines.push_back(line);
+        say(ProfitSummary::PaybackYear, line);
     } else if (test.rows.empty()) {
-        lines.push_back("Payback year: none, as no year was walked");
+        say(ProfitSummary::PaybackYear, "Payback year: none, as no year was walked");
     } else {
-        lines.push_back("Payback year: none, as the final NPV " + n(test.npv) + " is negative");
+        say(ProfitSummary::PaybackYear,
+            "Payback year: none, as the final NPV " + n(test.npv) + " is negative");
     }
+    return explanation;
+}
+
+std::vector<std::string> ProfitExplanation::lines() const {
+    std::vector<std::string> lines;
+    for (std::size_t t = 0; t < rows.size(); ++t)
+        lines.push_back("Year " + integer_text(years[t]) + ": " +
+                        joined({rows[t].begin(), rows[t].end()}, "; "));
+    lines.insert(lines.end(), summary.begin(), summary.end());
     return lines;
 }
+
+std::vector<std::string> explain_profit_test(std::span<const ProfitYear> years,
+                                             const ProfitBasis& basis, const ProfitTest& test,
+                                             const NumberSettings& settings) {
+    return explain_profit(years, basis, test, settings).lines();
+}
+
 
 } // namespace unitfund

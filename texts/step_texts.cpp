@@ -47,23 +47,21 @@ double fund_value(Amount amount, const PolicyState& state) {
     }
 }
 
-// The unit fund, sterling fund, premiums-paid and year texts from the state.
-void showfunds(std::vector<ShownText>& texts, const PolicyState& state,
-               const NumberSettings& settings) {
+// What showfunds writes: the unit fund, sterling fund, premiums paid and
+// year from the state.
+void add_funds(std::vector<std::pair<Amount, double>>& amounts, const PolicyState& state) {
     for (const Amount amount : fund_amounts)
-        texts.push_back({amount, amount_text(amount, fund_value(amount, state), settings)});
+        amounts.emplace_back(amount, fund_value(amount, state));
 }
 
 // Reset's and Invest's display, showfunds then blanking the premium path, is
 // what the window calls resetlabels.
 std::vector<ShownText> texts_of(const StepDisplay& display,
-                                const std::vector<std::pair<Amount, double>>& own,
-                                const PolicyState& after, const NumberSettings& settings) {
+                                const std::vector<std::pair<Amount, double>>& shown,
+                                const NumberSettings& settings) {
     std::vector<ShownText> texts;
-    for (const auto& [amount, value] : own)
+    for (const auto& [amount, value] : shown)
         texts.push_back({amount, amount_text(amount, value, settings)});
-    if (display.refreshes_funds)
-        showfunds(texts, after, settings);
     for (const Amount amount : display.blanks)
         texts.push_back({amount, {}});
     return texts;
@@ -106,13 +104,24 @@ std::vector<std::pair<Amount, double>> own_amounts(const StepResult& result) {
     return own;
 }
 
+std::vector<std::pair<Amount, double>> shown_amounts(const StepResult& result,
+                                                     const PolicyState& after) {
+    std::vector<std::pair<Amount, double>> shown = own_amounts(result);
+    if (step_display(step_of(result)).refreshes_funds)
+        add_funds(shown, after);
+    return shown;
+}
+
 std::vector<ShownText> shown_texts(const StepResult& result, const PolicyState& after,
                                    const NumberSettings& settings) {
-    return texts_of(step_display(step_of(result)), own_amounts(result), after, settings);
+    return texts_of(step_display(step_of(result)), shown_amounts(result, after), settings);
 }
 
 std::vector<ShownText> reset_texts(const PolicyState& after, const NumberSettings& settings) {
-    return texts_of(reset, {}, after, settings);
+    std::vector<std::pair<Amount, double>> shown;
+    if (reset.refreshes_funds)
+        add_funds(shown, after);
+    return texts_of(reset, shown, settings);
 }
 
 } // namespace unitfund

@@ -45,4 +45,10 @@ std::vector<ShownText> reset_texts(const PolicyState& after, const NumberSetting
 // The step's own amounts, in its display's order.
 std::vector<std::pair<Amount, double>> own_amounts(const StepResult& result);
 
+// Every amount the step writes, with its value, in its display's order: its
+// own amounts, then (when it refreshes them) the funds, the premiums paid and
+// the year from the state it left. The amounts it blanks are not among them.
+std::vector<std::pair<Amount, double>> shown_amounts(const StepResult& result,
+                                                     const PolicyState& after);
+
 } // namespace unitfund

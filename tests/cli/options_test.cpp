@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "print_args.h"
+#include "support/print_args.h"
 
 namespace unitfund {
 namespace {

@@ -1,5 +1,6 @@
 // The profit test of whole walks, and unitfund-table --profit's outputs.
-#include "cli/profit_table.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,9 +14,9 @@
 
 #include "support/text_parts.h"
 
-#include "cli/walk.h"
+#include "report/walk.h"
 #include "library_run.h"
-#include "print_args.h"
+#include "support/print_args.h"
 
 namespace unitfund {
 namespace {

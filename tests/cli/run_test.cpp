@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
-#include "print_args.h"
+#include "support/print_args.h"
 
 namespace unitfund {
 namespace {
@@ -78,7 +78,29 @@ TEST(RunTable, AReportThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(result.status, exit_policy_error);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "unitfund-table: cannot write the output: " + path + ": No such file or directory\n");
+              "unitfund-table: cannot write the output: \"" + path +
+                  "\": No such file or directory\n");
+}
+
+// On a terminal a typed text cannot drive it: its control characters come
+// out escaped. A script reading a pipe gets the text byte for byte.
+TEST(RunTable, ATypedTextInAMessageIsEscapedOnlyForATerminal) {
+    const std::vector<std::string_view> args = {"--premiums", "\x1b[31mred\nline\xc2\x9b"};
+    const std::string name = "\x1b[31mred\n\xc2\x9b.html";
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        std::ostringstream out, err;
+        EXPECT_EQ(run_table(args, NumberSettings{}, out, err, terminal), exit_policy_error);
+        EXPECT_EQ(err.str(), terminal ? "\"\\x1B[31mred\\nline\\u009B\" is an invalid float.\n"
+                                      : "\"\x1b[31mred\nline\xc2\x9b\" is an invalid float.\n");
+
+        const std::string path = ::testing::TempDir() + "no such folder/" + name;
+        std::ostringstream report_out, report_err;
+        const std::vector<std::string_view> report_args = {"--report", path};
+        run_table(report_args, NumberSettings{}, report_out, report_err, terminal);
+        EXPECT_EQ(report_err.str().find('\x1b') == std::string::npos, terminal)
+            << report_err.str();
+    }
 }
 
 TEST(RunTable, AStoppedWalkIsReportedInThePageAndOnErr) {

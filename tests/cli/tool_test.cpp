@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "print_args.h"
+#include "support/print_args.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,13 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Runs unitfund-table with its standard output sent by `redirection`
 // ("> /dev/full", ">&-"); returns its status and its standard error.
-Output run_tool_into(const std::string& redirection, const std::vector<std::string_view>& args) {
+// `before` is shell text run first in the same shell, such as a ulimit.
+Output run_tool_into(const std::string& redirection, const std::vector<std::string_view>& args,
+                     const std::string& before = "") {
     // One file per test and process, as in run_tool.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
     const std::string err_file = ::testing::TempDir() + "unitfund_table_lost_" +
                                  std::to_string(getpid()) + "_" + name + ".err";
-    std::string command = "LC_ALL=C " + shell_quoted(UNITFUND_TABLE_EXE);
+    std::string command = before + "LC_ALL=C " + shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
         command += " " + shell_quoted(arg);
     command += " " + redirection + " 2>" + shell_quoted(err_file);
@@ -149,6 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{">/dev/full", {"--premiums", "abc"}, full},
                       LostCase{">&-", {}, closed}, LostCase{">&-", {"--csv"}, closed},
                       LostCase{">&-", {"--explain"}, closed}, LostCase{">&-", {"--help"}, closed}));
+
+// A report cut short by the file-size limit (8 blocks of 512 bytes, far
+// less than the page) leaves the report that stood there, and says why.
+TEST(Tool, AReportPastTheFileSizeLimitLeavesTheOldOneWhole) {
+    const std::string path =
+        ::testing::TempDir() + "unitfund_limited_" + std::to_string(getpid()) + ".html";
+    std::ofstream(path) << "the good report";
+    const Output tool = run_tool_into(">/dev/null", {"--report", path}, "ulimit -f 8; ");
+    EXPECT_EQ(tool.status, exit_write_error);
+    EXPECT_EQ(tool.err, "unitfund-table: cannot write the output: \"" + path +
+                            "\": " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(read_file(path), "the good report");
+    std::remove(path.c_str());
+}
 
 TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {
     const LocaleEnvironment c_locale{{"LC_ALL", "C"}};

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "print_args.h"
+#include "support/print_args.h"
 
 #include "cli/run.h"
 #include "support/default_walk.h"

@@ -1,14 +1,16 @@
-#include "cli/html_report.h"
+#include "report/html_report.h"
 
 #include <vector>
 
-#include "cli/csv_text.h"
-#include "cli/html_text.h"
-#include "cli/profit_table.h"
-#include "cli/svg_chart.h"
+#include "report/explained_walk.h"
+#include "report/html_text.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
+#include "report/svg_chart.h"
 #include "texts/amount_text.h"
 #include "texts/amounts.h"
 #include "texts/error_message.h"
+#include "texts/shortest_text.h"
 
 namespace unitfund {
 
@@ -108,10 +110,10 @@ std::string walk_head() {
     std::string names = "<tr>";
     std::size_t c = 0;
     while (c < amount_columns.size()) {
-        const ColumnSource source = column_sources[c];
+        const AmountColumn& source = amount_columns[c];
         const auto same_group = [&](std::size_t d) {
-            return column_sources[d].year_end == source.year_end &&
-                   (source.year_end || column_sources[d].step == source.step);
+            return amount_columns[d].year_end == source.year_end &&
+                   (source.year_end || amount_columns[d].step == source.step);
         };
         std::size_t span = 0;
         while (c + span < amount_columns.size() && same_group(c + span))
@@ -187,39 +189,6 @@ void write_chart(std::string& page, const ReportContent& content, const NumberSe
     page += "</section>\n";
 }
 
-constexpr std::array<std::string_view, 10> profit_headers = {
-    "Year",          "In force", "Cash flow",
-    "Profit",        "Reserve",  "Profit after reserves",
-    "Signature",     "Discount", "Discounted signature",
-    "Cumulative NPV"};
-
-// The summary figures' names for people, by their names in the outputs.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> summary_names = {{
-    {"npv", "Net present value"},
-    {"epv_premiums", "Expected present value of the premiums"},
-    {"margin", "Profit margin"},
-    {"irr", "Internal rate of return"},
-    {"payback_year", "Discounted payback year"},
-}};
-
-// A year's line of the profit test's explanations, "Year 2: In force = ...;
-// Cash flow = ...", as each figure's sentence by the figure's name.
-std::string figure_sentence(std::string_view line, std::string_view name) {
-    const std::size_t colon = line.find(": ");
-    std::string_view rest = colon == std::string_view::npos ? line : line.substr(colon + 2);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find("; ");
-        const std::string_view sentence = rest.substr(0, end);
-        if (sentence.starts_with(std::string(name) + " = ") ||
-            sentence.starts_with(std::string(name) + ": "))
-            return std::string(sentence);
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 2);
-    }
-    return {};
-}
-
 void write_profit(std::string& page, const ReportContent& content, const NumberSettings& settings) {
     const ProfitSection& profit = content.profit;
     page += "<section aria-labelledby=\"profit\">\n<h2 id=\"profit\">The insurer's view: a profit "
@@ -241,20 +210,20 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
         return;
     }
     const ProfitTest& test = *profit.test;
-    const auto explanation = [&](std::size_t line) {
-        return line < profit.explanations.size() ? profit.explanations[line] : std::string();
-    };
+    const ProfitExplanation& explanation = profit.explanation;
     page += "<div class=\"scroll\"><table class=\"profit\">\n<thead><tr>";
-    for (const std::string_view header : profit_headers)
-        page += "<th scope=\"col\" class=\"num\">" + esc(header) + "</th>";
+    page += "<th scope=\"col\" class=\"num\">" + esc(amount_name(Amount::Year)) + "</th>";
+    for (const ProfitColumn& column : profit_columns)
+        page += "<th scope=\"col\" class=\"num\">" + esc(profit_figure_name(column.kind)) +
+                "</th>";
     page += "</tr></thead>\n<tbody>\n";
     for (std::size_t t = 0; t < test.rows.size(); ++t) {
         const ProfitRow& row = test.rows[t];
-        const std::string line = explanation(t);
+        const bool explained = t < explanation.rows.size();
         page += "<tr>" + cell(integer_text(row.year));
-        for (std::size_t c = 0; c < profit_columns.size(); ++c)
-            page += cell(general_text(row.*profit_columns[c].figure, settings),
-                         figure_sentence(line, profit_headers[c + 1]));
+        for (const ProfitColumn& column : profit_columns)
+            page += cell(general_text(row.*column.figure, settings),
+                         explained ? explanation.of(t, column.kind) : std::string());
         page += "</tr>\n";
     }
     page += "</tbody>\n</table></div>\n";
@@ -265,12 +234,9 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
     const std::vector<SummaryFigure> values = summary_figures(test, shortest_text);
     page += "<table class=\"summary\">\n<tbody>\n";
     for (std::size_t f = 0; f < shown.size(); ++f) {
-        std::string_view name = shown[f].name;
-        for (const auto& [output_name, people_name] : summary_names)
-            if (output_name == shown[f].name)
-                name = people_name;
-        const std::string tooltip = explanation(test.rows.size() + f);
-        page += "<tr data-name=\"" + esc(shown[f].name) + "\"><th scope=\"row\">" + esc(name) +
+        const SummaryLine& line = summary_lines[f];
+        const std::string& tooltip = explanation.of(line.figure);
+        page += "<tr data-name=\"" + esc(line.name) + "\"><th scope=\"row\">" + esc(line.title) +
                 "</th><td class=\"num\" data-value=\"" + esc(values[f].text.value_or("")) + "\"" +
                 (tooltip.empty() ? std::string() : " title=\"" + esc(tooltip) + "\"") + ">" +
                 esc(shown[f].text.value_or("none")) + "</td></tr>\n";
@@ -279,6 +245,31 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
 }
 
 } // namespace
+
+ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
+                             bool zeroise, const NumberSettings& settings) {
+    ReportContent content{texts, explain_years(texts, settings), {}};
+    ProfitSection& profit = content.profit;
+    profit.risk_discount_text = risk_discount_text;
+    profit.zeroise = zeroise;
+    // A walk that stopped early has no profit test: its message is the
+    // walk's, said once.
+    if (content.walk.failure)
+        return content;
+    std::vector<YearRow> rows;
+    for (const ExplainedYear& year : content.walk.years)
+        rows.push_back(year.row);
+    ProfitRun run = profit_test_of_walk(rows, risk_discount_text, zeroise, settings);
+    if (run.test)
+        profit.explanation = explain_profit(run.years, run.basis, *run.test, settings);
+    profit.test = std::move(run.test);
+    profit.failure = std::move(run.failure);
+    return content;
+}
+
+const std::optional<std::string>& report_failure(const ReportContent& content) {
+    return content.walk.failure ? content.walk.failure : content.profit.failure;
+}
 
 std::string html_report(const ReportContent& content, const NumberSettings& settings,
                         std::string_view language) {

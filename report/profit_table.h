@@ -8,58 +8,50 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/year_row.h"
-#include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
+#include "texts/profit_explanation.h"
 
 namespace unitfund {
-
-// The profit test of a whole walk, with what it was worked out from.
-struct ProfitRun {
-    std::vector<ProfitYear> years; // the walk's completed years, as the test read them
-    ProfitBasis basis{};
-    std::optional<ProfitTest> test;     // none when anything failed
-    std::optional<std::string> failure; // the model's message, if anything failed
-};
-
-// Walks the policy as walk_policy does, then reads the risk discount text by
-// the decimal conversion, then runs the profit test on the walk's years; the
-// first failure in that order ends it with its message and no test. So a bad
-// assumption text is reported before a bad risk discount text, and a walk
-// that stops before its term has no profit test.
-ProfitRun run_profit_test(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                          bool zeroise, const NumberSettings& settings);
-
-// The same for the rows of a walk that ran its term, so that a caller that
-// has walked already need not walk again.
-ProfitRun profit_test_of_walk(std::span<const YearRow> rows, std::string_view risk_discount_text,
-                              bool zeroise, const NumberSettings& settings);
-
-// What the profit test reads of each year of the walk.
-std::vector<ProfitYear> profit_years(std::span<const YearRow> rows);
 
 struct ProfitColumn {
     std::string_view name; // header of the column, in the table and in the CSV
     double ProfitRow::*figure;
+    ProfitFigure kind; // its name for people (the page's header) and its sentence
 };
 
 // The columns after the year, in the order they are printed.
-inline constexpr std::array<ProfitColumn, 9> profit_columns = {{
-    {"in_force", &ProfitRow::in_force},
-    {"cash_flow", &ProfitRow::cash_flow},
-    {"profit", &ProfitRow::profit},
-    {"reserve", &ProfitRow::reserve},
-    {"profit_after_reserves", &ProfitRow::profit_after_reserves},
-    {"signature", &ProfitRow::signature},
-    {"discount", &ProfitRow::discount},
-    {"discounted_signature", &ProfitRow::discounted_signature},
-    {"cumulative_npv", &ProfitRow::cumulative_npv},
+inline constexpr std::array<ProfitColumn, profit_figure_count> profit_columns = {{
+    {"in_force", &ProfitRow::in_force, ProfitFigure::InForce},
+    {"cash_flow", &ProfitRow::cash_flow, ProfitFigure::CashFlow},
+    {"profit", &ProfitRow::profit, ProfitFigure::Profit},
+    {"reserve", &ProfitRow::reserve, ProfitFigure::Reserve},
+    {"profit_after_reserves", &ProfitRow::profit_after_reserves,
+     ProfitFigure::ProfitAfterReserves},
+    {"signature", &ProfitRow::signature, ProfitFigure::Signature},
+    {"discount", &ProfitRow::discount, ProfitFigure::Discount},
+    {"discounted_signature", &ProfitRow::discounted_signature, ProfitFigure::DiscountedSignature},
+    {"cumulative_npv", &ProfitRow::cumulative_npv, ProfitFigure::CumulativeNpv},
 }};
 
-// The summary figures in their order, each named as in the outputs, as text
-// by `real_text` (the payback year as integer text); none for a figure that
-// does not exist.
+// The summary's lines in their order: the name in the outputs, the name for
+// people, and which figure (and so which sentence) it is.
+struct SummaryLine {
+    std::string_view name;
+    std::string_view title;
+    ProfitSummary figure;
+};
+inline constexpr std::array<SummaryLine, summary_figure_count> summary_lines = {{
+    {"npv", "Net present value", ProfitSummary::Npv},
+    {"epv_premiums", "Expected present value of the premiums", ProfitSummary::EpvPremiums},
+    {"margin", "Profit margin", ProfitSummary::Margin},
+    {"irr", "Internal rate of return", ProfitSummary::Irr},
+    {"payback_year", "Discounted payback year", ProfitSummary::PaybackYear},
+}};
+
+// The summary figures in the order of summary_lines, each named as in the
+// outputs, as text by `real_text` (the payback year as integer text); none
+// for a figure that does not exist.
 struct SummaryFigure {
     std::string_view name;
     std::optional<std::string> text;
@@ -87,8 +79,8 @@ std::string profit_summary_text(const ProfitTest& test, const NumberSettings& se
 // Rows, an empty line, then the summary.
 std::string profit_table_text(const ProfitTest& test, const NumberSettings& settings);
 
-// The rows as CSV, as csv_text writes the walk: the header, then one record
-// per year, every figure its shortest_text, CR LF line ends:
+// The rows as CSV, as csv_text writes the walk (csv_record): the header,
+// then one record per year, every figure its shortest_text:
 //   "year,in_force,...,cumulative_npv\r\n"
 //   "1,1,375,342.614175,0,342.614175,342.614175,0.9090909090909091,...\r\n"
 std::string profit_rows_csv(std::span<const ProfitRow> rows);

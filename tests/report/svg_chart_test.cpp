@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cli/svg_chart.h"
+#include "report/svg_chart.h"
 #include "support/text_parts.h"
 #include "support/uk_settings.h"
 

@@ -1,67 +1,21 @@
-#include "cli/profit_table.h"
+#include "report/profit_table.h"
 
 #include <algorithm>
 
-#include "cli/csv_text.h"
-#include "cli/table_text.h"
-#include "cli/walk.h"
-#include "model/conversions.h"
-#include "model/errors.h"
+#include "report/csv_text.h"
+#include "report/table_text.h"
+#include "report/year_row.h"
 #include "texts/amount_text.h"
+#include "texts/shortest_text.h"
 #include "texts/utf8.h"
 
 namespace unitfund {
 
 namespace {
 
-constexpr std::string_view line_end = "\r\n"; // as the walk's CSV
 constexpr std::string_view missing_text = "none";
 
 } // namespace
-
-std::vector<ProfitYear> profit_years(std::span<const YearRow> rows) {
-    std::vector<ProfitYear> years;
-    years.reserve(rows.size());
-    for (const YearRow& row : rows)
-        years.push_back({.non_allocation = row.non_allocation,
-                         .spread = row.spread,
-                         .expenses = row.expenses,
-                         .amc = row.amc,
-                         .death_benefit = row.death_benefit,
-                         .mortality_rate = row.mortality_rate});
-    return years;
-}
-
-ProfitRun run_profit_test(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                          bool zeroise, const NumberSettings& settings) {
-    const PolicyWalk walk = walk_policy(texts, settings);
-    if (walk.failure) {
-        ProfitRun run;
-        run.failure = walk.failure;
-        return run;
-    }
-    return profit_test_of_walk(walk.rows, risk_discount_text, zeroise, settings);
-}
-
-ProfitRun profit_test_of_walk(std::span<const YearRow> rows, std::string_view risk_discount_text,
-                              bool zeroise, const NumberSettings& settings) {
-    ProfitRun run;
-    run.years = profit_years(rows);
-    // A walk that ran to its end completed year 1 at least; every year
-    // showed the same premium and credited the same interest.
-    if (!rows.empty()) {
-        run.basis.premiums = rows.front().premium;
-        run.basis.sterling_i = rows.front().sterling_i;
-    }
-    run.basis.zeroise = zeroise;
-    try {
-        run.basis.risk_discount = decimal_from_text(risk_discount_text, settings);
-        run.test = profit_test(run.years, run.basis);
-    } catch (const PolicyError& error) {
-        run.failure = error.message();
-    }
-    return run;
-}
 
 std::vector<SummaryFigure> summary_figures(const ProfitTest& test,
                                            const std::function<std::string(double)>& real_text) {
@@ -70,14 +24,30 @@ std::vector<SummaryFigure> summary_figures(const ProfitTest& test,
             return std::nullopt;
         return real_text(*figure);
     };
-    return {
-        {"npv", real_text(test.npv)},
-        {"epv_premiums", real_text(test.epv_premiums)},
-        {"margin", maybe(test.margin)},
-        {"irr", maybe(test.irr)},
-        {"payback_year",
-         test.payback_year ? std::optional(integer_text(*test.payback_year)) : std::nullopt},
-    };
+    std::vector<SummaryFigure> figures;
+    for (const SummaryLine& line : summary_lines) {
+        std::optional<std::string> text;
+        switch (line.figure) {
+        case ProfitSummary::Npv:
+            text = real_text(test.npv);
+            break;
+        case ProfitSummary::EpvPremiums:
+            text = real_text(test.epv_premiums);
+            break;
+        case ProfitSummary::Margin:
+            text = maybe(test.margin);
+            break;
+        case ProfitSummary::Irr:
+            text = maybe(test.irr);
+            break;
+        case ProfitSummary::PaybackYear:
+            if (test.payback_year)
+                text = integer_text(*test.payback_year);
+            break;
+        }
+        figures.push_back({line.name, std::move(text)});
+    }
+    return figures;
 }
 
 std::string profit_rows_text(std::span<const ProfitRow> rows, const NumberSettings& settings) {
@@ -121,26 +91,25 @@ std::string profit_table_text(const ProfitTest& test, const NumberSettings& sett
 }
 
 std::string profit_rows_csv(std::span<const ProfitRow> rows) {
-    std::string text(year_column_name);
+    std::vector<std::string> fields{std::string(year_column_name)};
     for (const ProfitColumn& column : profit_columns)
-        text += "," + std::string(column.name);
-    text += line_end;
+        fields.emplace_back(column.name);
+    std::string text = csv_record(fields);
     for (const ProfitRow& row : rows) {
-        text += integer_text(row.year);
+        fields = {integer_text(row.year)};
         for (const ProfitColumn& column : profit_columns)
-            text += "," + shortest_text(row.*column.figure);
-        text += line_end;
+            fields.push_back(shortest_text(row.*column.figure));
+        text += csv_record(fields);
     }
     return text;
 }
 
 std::string profit_csv_text(const ProfitTest& test) {
-    std::string text = profit_rows_csv(test.rows);
-    text += line_end;
-    text += "name,value";
-    text += line_end;
+    std::string text = profit_rows_csv(test.rows) + csv_record({});
+    text += csv_record(std::vector<std::string>{"name", "value"});
     for (const SummaryFigure& figure : summary_figures(test, shortest_text))
-        text += std::string(figure.name) + "," + figure.text.value_or("") + std::string(line_end);
+        text += csv_record(std::vector<std::string>{std::string(figure.name),
+                                                    figure.text.value_or("")});
     return text;
 }
 

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/csv_text.h"
-#include "cli/table_text.h"
+#include "report/csv_text.h"
+#include "texts/shortest_text.h"
+#include "report/table_text.h"
 #include "support/uk_settings.h"
 #include "texts/utf8.h"
 

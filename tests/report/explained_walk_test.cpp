@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/event_log.h"
-#include "cli/explained_walk.h"
-#include "cli/walk.h"
-#include "print_args.h"
+#include "report/event_log.h"
+#include "report/explained_walk.h"
+#include "report/walk.h"
+#include "support/print_args.h"
 #include "support/uk_settings.h"
 #include "texts/amount_text.h"
 

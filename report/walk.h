@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/year_row.h"
+#include "report/year_row.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/walk.h"

@@ -1,4 +1,4 @@
-#include "cli/svg_chart.h"
+#include "report/svg_chart.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "cli/html_text.h"
+#include "report/html_text.h"
 #include "texts/amount_text.h"
 #include "texts/utf8.h"
 

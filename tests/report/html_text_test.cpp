@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/html_text.h"
+#include "report/html_text.h"
 
 namespace unitfund {
 namespace {

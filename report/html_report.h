@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/explained_walk.h"
+#include "report/explained_walk.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
+#include "texts/profit_explanation.h"
 
 namespace unitfund {
 
@@ -18,8 +19,8 @@ struct ProfitSection {
     bool zeroise = false;
     std::optional<ProfitTest> test;     // when it ran
     std::optional<std::string> failure; // the model's message, when it failed
-    // What --explain --profit prints: a line a year, then one a summary figure.
-    std::vector<std::string> explanations;
+    // Each figure's sentence, as --explain --profit tells it; when it ran.
+    ProfitExplanation explanation;
 };
 
 // Everything one report shows.
@@ -28,6 +29,17 @@ struct ReportContent {
     ExplainedWalk walk;
     ProfitSection profit;
 };
+
+// Everything the report shows of the policy the texts describe: the walk
+// with its explanations, and, when the walk ran its term, the profit test at
+// the risk discount rate the text gives (read as a rate box is), with or
+// without the reserves. The policy is walked once.
+ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
+                             bool zeroise, const NumberSettings& settings);
+
+// The message that the report shows as its first failure, the walk's before
+// the profit test's; none when both ran.
+const std::optional<std::string>& report_failure(const ReportContent& content);
 
 // The whole report as one HTML5 page that needs nothing else: styles inline,
 // the chart as inline SVG, no script, nothing fetched (its

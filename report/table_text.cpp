@@ -1,4 +1,4 @@
-#include "cli/table_text.h"
+#include "report/table_text.h"
 
 #include <algorithm>
 #include <array>

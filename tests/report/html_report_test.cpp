@@ -5,9 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cli/csv_text.h"
-#include "cli/html_report.h"
-#include "cli/html_text.h"
+#include "report/csv_text.h"
+#include "texts/shortest_text.h"
+#include "report/html_report.h"
+#include "report/html_text.h"
 #include "support/text_parts.h"
 #include "support/uk_settings.h"
 #include "texts/amount_text.h"
@@ -126,13 +127,18 @@ ProfitTest two_years() {
 
 TEST(HtmlReport, TheProfitTestAndItsSummary) {
     ReportContent content = content_of(texts_with(AssumptionBox::Term, "2"));
-    content.profit = {"<0.1>",
-                      true,
-                      two_years(),
-                      std::nullopt,
-                      {"Year 1: In force = 1: every policy starts year 1 in force; Cash flow = "
-                       "340; Signature = in force 1 × 301.5 = 301.5",
-                       "Year 2: Cash flow = -12.25", "NPV = 257.74"}};
+    ProfitExplanation explanation;
+    explanation.years = {1, 2};
+    explanation.rows.resize(2);
+    const auto say = [&](std::size_t row, ProfitFigure figure, std::string sentence) {
+        explanation.rows[row][static_cast<std::size_t>(figure)] = std::move(sentence);
+    };
+    say(0, ProfitFigure::InForce, "In force = 1: every policy starts year 1 in force");
+    say(0, ProfitFigure::CashFlow, "Cash flow = 340");
+    say(0, ProfitFigure::Signature, "Signature = in force 1 × 301.5 = 301.5");
+    say(1, ProfitFigure::CashFlow, "Cash flow = -12.25");
+    explanation.summary[static_cast<std::size_t>(ProfitSummary::Npv)] = "NPV = 257.74";
+    content.profit = {"<0.1>", true, two_years(), std::nullopt, explanation};
     const std::string page = html_report(content, uk, "en");
     EXPECT_THAT(page, HasSubstr("at a risk discount rate of <code>&lt;0.1&gt;</code>, zeroised"));
     EXPECT_THAT(page, HasSubstr("<tr><td class=\"num\">2</td><td class=\"num\">0.99</td>"));
@@ -147,7 +153,7 @@ TEST(HtmlReport, TheProfitTestAndItsSummary) {
                                 "return</th><td class=\"num\" data-value=\"\">none</td>"));
     EXPECT_THAT(page, HasSubstr("data-name=\"payback_year\"><th scope=\"row\">Discounted payback "
                                 "year</th><td class=\"num\" data-value=\"1\">1</td>"));
-    // Each figure's explanation, picked out of its year's line by its name.
+    // Each figure's explanation as its tooltip.
     EXPECT_THAT(page, HasSubstr("<td class=\"num\" title=\"In force = 1: every policy starts year "
                                 "1 in force\">1</td><td class=\"num\" title=\"Cash flow = "
                                 "340\">340</td>"));

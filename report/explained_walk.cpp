@@ -1,8 +1,8 @@
-#include "cli/explained_walk.h"
+#include "report/explained_walk.h"
 
 #include <algorithm>
 
-#include "cli/walk.h"
+#include "report/walk.h"
 #include "texts/explanation.h"
 
 namespace unitfund {
@@ -21,7 +21,7 @@ std::array<std::string, walk_column_count> cell_explanations(const StepExplanati
     std::array<std::string, walk_column_count> cells;
     cells[0] = explanation_of(year[static_cast<std::size_t>(Step::PayPremium)], Amount::Year);
     for (std::size_t c = 0; c < amount_columns.size(); ++c)
-        cells[c + 1] = explanation_of(year[static_cast<std::size_t>(column_sources[c].step)],
+        cells[c + 1] = explanation_of(year[static_cast<std::size_t>(amount_columns[c].step)],
                                       amount_columns[c].amount);
     return cells;
 }

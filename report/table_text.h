@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/year_row.h"
+#include "report/year_row.h"
 #include "model/number_settings.h"
 
 namespace unitfund {

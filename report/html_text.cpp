@@ -1,4 +1,4 @@
-#include "cli/html_text.h"
+#include "report/html_text.h"
 
 namespace unitfund {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/page_language.h"
+#include "report/page_language.h"
 
 namespace unitfund {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/page_language.h"
+#include "report/page_language.h"
 
 #include <algorithm>
 #include <clocale>

@@ -16,7 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cli/svg_chart.h"
+#include "report/svg_chart.h"
 #include "support/png_image.h"
 #include "support/text_parts.h"
 

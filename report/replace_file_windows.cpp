@@ -1,0 +1,88 @@
+#include "report/replace_file.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include <windows.h>
+
+namespace unitfund {
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        size);
+    return result;
+}
+
+// The system's own sentence for the error, in UTF-8, without its line end.
+std::string reason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L'.' || message.back() == L' '))
+        message.pop_back();
+    if (message.empty())
+        return "write error";
+    const int size = WideCharToMultiByte(CP_UTF8, 0, message.data(),
+                                         static_cast<int>(message.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()),
+                        result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+} // namespace
+
+std::optional<std::string> replace_file(const std::string& path, std::string_view content) {
+    const std::wstring target = wide(path);
+    std::random_device seed;
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = target + L"." + std::to_wstring(seed()) + L".tmp";
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return reason(GetLastError());
+    }
+    if (file == INVALID_HANDLE_VALUE)
+        return reason(ERROR_FILE_EXISTS);
+
+    bool written = true;
+    DWORD error = 0;
+    while (written && !content.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
+        DWORD done = 0;
+        written = WriteFile(file, content.data(), chunk, &done, nullptr) != 0;
+        if (!written)
+            error = GetLastError();
+        content.remove_prefix(done);
+    }
+    if (written && !FlushFileBuffers(file)) {
+        written = false;
+        error = GetLastError();
+    }
+    CloseHandle(file);
+    if (!written || !MoveFileExW(temporary.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (written)
+            error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return reason(error);
+    }
+    return std::nullopt;
+}
+
+} // namespace unitfund

@@ -1,0 +1,60 @@
+#include "report/walk.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "model/walk.h"
+#include "texts/step_texts.h"
+
+namespace unitfund {
+
+namespace {
+
+// Adds what one step showed to the year's row: each column that the step
+// fills takes the value the step showed of the column's amount. A premium
+// begins a new row.
+void record(YearRow& row, const StepResult& result, const PolicyState& after) {
+    const Step step = step_of(result);
+    if (step == Step::PayPremium) {
+        row = YearRow{};
+        row.year = after.YEAR;
+    }
+    const std::vector<std::pair<Amount, double>> shown = shown_amounts(result, after);
+    for (const AmountColumn& column : amount_columns) {
+        if (column.step != step)
+            continue;
+        const auto found = std::find_if(shown.begin(), shown.end(),
+                                        [&](const auto& s) { return s.first == column.amount; });
+        if (found != shown.end())
+            row.*column.value = found->second;
+    }
+    // The rates the profit test reads besides.
+    if (const auto* rolled = std::get_if<YearRolled>(&result))
+        row.sterling_i = rolled->sterling_i;
+    if (const auto* death = std::get_if<DeathBenefitPaid>(&result))
+        row.mortality_rate = death->mortality_rate;
+}
+
+} // namespace
+
+PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,
+                       const StepVisitor& also_on_step) {
+    PolicyWalk walk;
+    YearRow row;
+    const std::optional<WalkFailure> failure = walk_policy_steps(
+        texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
+            record(row, result, policy.state());
+            // A year completes with its death benefit.
+            if (step == Step::DeathBenefit)
+                walk.rows.push_back(row);
+            if (also_on_step)
+                also_on_step(step, result, policy);
+        });
+    if (failure)
+        walk.failure = failure->message;
+    return walk;
+}
+
+} // namespace unitfund
