@@ -12,7 +12,7 @@
 
 #include "bench/ratio_report.h"
 #include "ui/form1.h"
-#include "ui/step_buttons.h"
+#include "form/layout.h"
 
 namespace {
 

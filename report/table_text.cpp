@@ -33,13 +33,27 @@ Line year_line(const YearRow& row, const NumberSettings& settings) {
     return line;
 }
 
-} // namespace
-
-std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings) {
+std::vector<Line> walk_lines(std::span<const YearRow> rows, const NumberSettings& settings) {
     std::vector<Line> lines{header_line()};
     for (const YearRow& row : rows)
         lines.push_back(year_line(row, settings));
-    return right_aligned_text(lines);
+    return lines;
+}
+
+} // namespace
+
+std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings) {
+    return right_aligned_text(walk_lines(rows, settings));
+}
+
+std::string tab_separated_text(std::span<const YearRow> rows, const NumberSettings& settings) {
+    std::string text;
+    for (const Line& line : walk_lines(rows, settings)) {
+        for (std::size_t c = 0; c < line.size(); ++c)
+            text += (c == 0 ? "" : "\t") + line[c];
+        text += '\n';
+    }
+    return text;
 }
 
 std::string right_aligned_text(std::span<const std::vector<std::string>> lines) {

@@ -18,6 +18,12 @@ namespace unitfund {
 // many currency symbols take more than one byte. Lines end in "\n".
 std::string table_text(std::span<const YearRow> rows, const NumberSettings& settings);
 
+// The same walk for a spreadsheet to paste: the header, then one line per
+// year, the same cells as table_text's, separated by tabs, lines ending in
+// "\n":
+//   "year\tpremium\t...\tpremiums_paid\n1\t£1000\t...\t£1,000\n"
+std::string tab_separated_text(std::span<const YearRow> rows, const NumberSettings& settings);
+
 // Cells laid out as such a table: every column right-aligned to its widest
 // cell in characters, columns two blanks apart, each line ending in "\n".
 //   {{"year", "amc"}, {"1", "£5"}} -> "year  amc\n   1   £5\n"

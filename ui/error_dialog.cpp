@@ -1,7 +1,5 @@
 #include "ui/error_dialog.h"
 
-#include <cstdlib>
-
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -19,7 +17,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "texts/error_message.h"
 
 namespace unitfund {
 
@@ -184,29 +181,25 @@ private:
 
 } // namespace
 
-void ErrorDialog::report(std::string_view message) {
-    if (reporting_)
-        std::_Exit(0);
-    reporting_ = true;
-
-    ErrorBox box(parent_);
+DialogChoice ask_error_dialog(QWidget* parent, const ErrorDialogContent& dialog) {
+    ErrorBox box(parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setWindowTitle(QString::fromStdString(dialog.title));
     // The message quotes what the user typed: show it as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setMessage(QString::fromStdString(error_dialog_text(message)));
+    box.setMessage(QString::fromStdString(dialog.text));
     // One role for both buttons, so that no platform's button order puts
     // Abort first.
-    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::ActionRole);
-    QPushButton* abort = box.addButton(QStringLiteral("Abort"), QMessageBox::ActionRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    QPushButton* buttons[2];
+    for (std::size_t b = 0; b < dialog.buttons.size(); ++b)
+        buttons[b] = box.addButton(QString::fromUtf8(dialog.buttons[b].data(),
+                                                     qsizetype(dialog.buttons[b].size())),
+                                   QMessageBox::ActionRole);
+    box.setDefaultButton(buttons[dialog.default_button]);
+    box.setEscapeButton(buttons[dialog.default_button]);
     box.exec();
-
-    if (box.clickedButton() == abort)
-        std::_Exit(0);
-    reporting_ = false;
+    return box.clickedButton() == buttons[1] ? DialogChoice::Abort : DialogChoice::Ok;
 }
 
 } // namespace unitfund

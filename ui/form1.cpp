@@ -2,8 +2,12 @@
 
 #include "ui_form1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,24 +16,18 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <exception>
-#include <initializer_list>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "model/assumptions.h"
-#include "model/errors.h"
-#include "texts/explanation.h"
+#include "form/layout.h"
 #include "texts/locale_settings.h"
-#include "texts/step_texts.h"
 #include "ui/application_icon.h"
 #include "ui/caption_fit.h"
 #include "ui/enter_clicks.h"
 #include "ui/screen_place.h"
-#include "ui/step_buttons.h"
-#include "ui/value_labels.h"
 
 #ifdef Q_OS_WIN
 #include <cwchar>
@@ -41,12 +39,9 @@ namespace unitfund {
 namespace {
 
 // Every label is as big as its text on one line, with its top-left corner
-// fixed; an empty label keeps one pixel so that it shows nothing. A blanked
-// amount loses its explanation with it.
+// fixed; an empty label keeps one pixel so that it shows nothing.
 void set_label_text(QLabel* label, const QString& text) {
     label->setText(text);
-    if (text.isEmpty())
-        label->setToolTip(QString());
     label->resize(text.isEmpty() ? QSize(1, 1)
                                  : label->fontMetrics().size(Qt::TextSingleLine, text));
 }
@@ -76,17 +71,14 @@ QFont large_font() {
     return font;
 }
 
-// Each box holds its default text in the user's own numbers ("0,5" where the
-// decimal separator is ","), so the defaults read in every locale. A box has
-// no length limit of its own: Qt's default of 32,767 characters would cut a
-// pasted text without a word, so the limit is the largest Qt takes.
-void fill_boxes(const QWidget& form, char decimal_separator) {
-    const AssumptionTexts defaults = default_assumption_texts(decimal_separator);
-    for (const AssumptionInfo& info : assumption_infos) {
-        auto* box = form.findChild<QLineEdit*>(from_view(info.edit_name));
-        box->setMaxLength(std::numeric_limits<int>::max());
-        box->setText(QString::fromStdString(defaults[static_cast<std::size_t>(info.box)]));
-    }
+// A box has no length limit of its own: Qt's default of 32,767 characters
+// would cut a pasted text without a word, so the limit is the largest Qt
+// takes.
+void unlimit_boxes(const QWidget& form) {
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Box)
+            form.findChild<QLineEdit*>(from_view(control.name))
+                ->setMaxLength(std::numeric_limits<int>::max());
 }
 
 } // namespace
@@ -94,25 +86,21 @@ void fill_boxes(const QWidget& form, char decimal_separator) {
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , settings(std::move(settings)) {
+    , presenter_(*this, std::move(settings), QCoreApplication::applicationName().toStdString()) {
     ui->setupUi(this);
-    fill_boxes(*this, this->settings.decimal_separator);
+    unlimit_boxes(*this);
 
     // A .ui file holds no pixel sizes, so both text styles are set here. The
     // small texts take the desktop's message font, smaller if a caption
     // would otherwise run into its box.
     QList<QLabel*> captions;
-    for (QLabel* label : findChildren<QLabel*>())
-        if (label->buddy())
-            captions << label;
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Caption)
+            captions << findChild<QLabel*>(from_view(control.name));
     setFont(fitted_caption_font(small_font(), captions));
-    for (QLabel* label :
-         {ui->Label17,      ui->Label18,       ui->nonlabel, ui->Label20,  ui->spreadlabel,
-          ui->Label28,      ui->Label29,       ui->Label30,  ui->Label19,  ui->Label22,
-          ui->premiumlabel, ui->alloclabel,    ui->Label24,  ui->bidlabel, ui->Label26,
-          ui->unitlabel,    ui->sterlinglabel, ui->AMClabel, ui->explabel, ui->deathlabel,
-          ui->Label25,      ui->Label27})
-        label->setFont(large_font());
+    for (const Control& control : controls)
+        if (control.style == TextStyle::Large)
+            this->control(control.name)->setFont(large_font());
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
 
@@ -124,11 +112,24 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     // A screen reader names each amount; the boxes take their captions' names
     // from the buddies set in form1.ui.
     for (const AmountInfo& info : amount_infos)
-        valuelabel(info.amount)->setAccessibleName(from_view(info.name));
-    showtexts({}, explain_start());
+        control(value_label_name(info.amount))->setAccessibleName(from_view(info.name));
 
-    // The keyboard walks the year: each step hands the focus on to the next
-    // (enablesteps), and Enter presses the button that has it.
+    // Save report and Copy the walk, on the background's context menu and
+    // by their shortcuts; no control of their own.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (std::size_t a = 0; a < form_actions.size(); ++a) {
+        const ActionInfo& info = form_actions[a];
+        auto* action = new QAction(from_view(info.text), this);
+        action->setShortcut(QKeySequence(from_view(info.shortcut)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, info] { presenter_.act(info.action); });
+        addAction(action);
+        actions_[a] = action;
+    }
+    presenter_.start();
+
+    // The keyboard walks the year: each step hands the focus on to the next,
+    // and Enter presses the button that has it.
     for (QPushButton* button : findChildren<QPushButton*>())
         click_on_enter(*button);
 
@@ -137,7 +138,7 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     set_icon_after_first_frame(*this);
     // uic takes only the size of a top-level form, not its place; on a
     // screen too small for the whole frame there, it moves up and left.
-    const QPoint designed(130, 118);
+    const QPoint designed(window_design.left, window_design.top);
     move(QGuiApplication::primaryScreen()->geometry().topLeft() + designed);
     place_on_screen(*this, designed);
 }
@@ -146,7 +147,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
-        settings = read_locale_settings();
+        presenter_.settings_changed(read_locale_settings());
     QWidget::changeEvent(event);
 }
 
@@ -158,114 +159,101 @@ bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* re
     if (eventType == "windows_generic_MSG" && msg->message == WM_SETTINGCHANGE &&
         msg->lParam != 0 &&
         std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0)
-        settings = read_locale_settings();
+        presenter_.settings_changed(read_locale_settings());
     return QWidget::nativeEvent(eventType, message, result);
 }
 #endif
 
-template <typename Work> void TForm1::handle(Work&& work) {
-    std::string message;
-    try {
-        std::forward<Work>(work)();
-        enablesteps();
-        return;
-    } catch (const PolicyError& error) {
-        message = error.message();
-    } catch (const std::exception& error) {
-        message = error.what();
-    } catch (...) {
-    }
-    // Reported outside the catch block, so that the exception is gone before
-    // the dialog's event loop runs.
-    errors.report(message);
-}
-
 void TForm1::ResetbtnClick() {
-    handle([this] {
-        AssumptionTexts texts;
-        for (const AssumptionInfo& info : assumption_infos) {
-            const auto* box = findChild<QLineEdit*>(from_view(info.edit_name));
-            texts[static_cast<std::size_t>(info.box)] = box->text().toStdString();
-        }
-        policy.reset(texts, settings);
-        showtexts(reset_texts(policy.state(), settings), explain_reset(policy.state(), settings));
-    });
+    presenter_.click(reset_button_name);
 }
 
 void TForm1::premiumbtnClick() {
-    runstep(Step::PayPremium);
+    presenter_.click(step_button_name(Step::PayPremium));
 }
 
 void TForm1::Button1Click() {
-    runstep(Step::AllocateUnits);
+    presenter_.click(step_button_name(Step::AllocateUnits));
 }
 
 void TForm1::Button2Click() {
-    runstep(Step::BuyUnits);
+    presenter_.click(step_button_name(Step::BuyUnits));
 }
 
 void TForm1::Button5Click() {
-    runstep(Step::Invest);
+    presenter_.click(step_button_name(Step::Invest));
 }
 
 void TForm1::Button7Click() {
-    runstep(Step::PayExpenses);
+    presenter_.click(step_button_name(Step::PayExpenses));
 }
 
 void TForm1::Button3Click() {
-    runstep(Step::RollOneYear);
+    presenter_.click(step_button_name(Step::RollOneYear));
 }
 
 void TForm1::Button6Click() {
-    runstep(Step::PayAmc);
+    presenter_.click(step_button_name(Step::PayAmc));
 }
 
 void TForm1::Button4Click() {
-    runstep(Step::DeathBenefit);
+    presenter_.click(step_button_name(Step::DeathBenefit));
 }
 
-void TForm1::runstep(Step step) {
-    handle([this, step] {
-        const StepResult result = policy.run(step);
-        showtexts(shown_texts(result, policy.state(), settings), explain(result, settings));
-    });
+QWidget* TForm1::control(std::string_view name) const {
+    return findChild<QWidget*>(from_view(name));
 }
 
-QLabel* TForm1::valuelabel(Amount amount) const {
-    return findChild<QLabel*>(from_view(value_label_name(amount)));
+std::string TForm1::box_text(std::string_view box) const {
+    return findChild<QLineEdit*>(from_view(box))->text().toStdString();
 }
 
-// The texts in the order the step writes them, then how each new amount came
-// about as its label's tooltip.
-void TForm1::showtexts(const std::vector<ShownText>& texts, const Explanations& explanations) {
-    for (const ShownText& shown : texts)
-        set_label_text(valuelabel(shown.amount), shown.text);
-    for (const Explanation& explanation : explanations)
-        valuelabel(explanation.amount)->setToolTip(QString::fromStdString(explanation.text));
+void TForm1::set_box_text(std::string_view box, const std::string& text) {
+    findChild<QLineEdit*>(from_view(box))->setText(QString::fromStdString(text));
 }
 
-// The buttons' enabled states are the policy's steps that may run now; Reset
-// may always run. The focus goes to the button of the next step, or to Reset
-// when none is left, before any button is disabled: Qt moves the focus on
-// from a button that is disabled, into a box with its text selected, where
-// the next key the user presses to go on would replace it.
-void TForm1::enablesteps() {
-    const StepSet available = policy.available();
-    const auto button = [this](Step step) {
-        return findChild<QPushButton*>(from_view(step_button_name(step)));
-    };
-    QPushButton* next = ui->Resetbtn;
-    for (const Step step : all_steps) {
-        if (available.contains(step)) {
-            button(step)->setEnabled(true);
-            if (next == ui->Resetbtn)
-                next = button(step);
-        }
-    }
-    next->setFocus(Qt::OtherFocusReason);
-    for (const Step step : all_steps)
-        if (!available.contains(step))
-            button(step)->setEnabled(false);
+void TForm1::set_text(std::string_view label, const std::string& text) {
+    set_label_text(findChild<QLabel*>(from_view(label)), text);
+}
+
+void TForm1::set_tooltip(std::string_view name, const std::string& text) {
+    control(name)->setToolTip(QString::fromStdString(text));
+}
+
+void TForm1::set_enabled(std::string_view button, bool enabled) {
+    control(button)->setEnabled(enabled);
+}
+
+void TForm1::set_focus(std::string_view name) {
+    control(name)->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::set_action_enabled(FormAction action, bool enabled) {
+    actions_[static_cast<std::size_t>(action)]->setEnabled(enabled);
+}
+
+DialogChoice TForm1::ask(const ErrorDialogContent& dialog) {
+    return ask_error_dialog(this, dialog);
+}
+
+void TForm1::end_program() {
+    std::_Exit(0);
+}
+
+std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name) {
+    QFileDialog dialog(this, QStringLiteral("Save report"),
+                       QDir::home().filePath(from_view(suggested_name)),
+                       QStringLiteral("HTML report (*.html *.htm)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.setObjectName(QStringLiteral("save_report"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void TForm1::copy_to_clipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 } // namespace unitfund

@@ -3,14 +3,14 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
+#include <string>
 
+class QAction;
 class QLabel;
 
+#include "form/presenter.h"
+#include "form/view.h"
 #include "model/number_settings.h"
-#include "model/policy.h"
-#include "texts/explanation.h"
-#include "texts/step_texts.h"
 #include "ui/error_dialog.h"
 
 namespace Ui {
@@ -21,9 +21,9 @@ namespace unitfund {
 
 // The program's one window: the thirteen assumption boxes, Reset and the
 // eight steps of a policy year down the left, and a diagram of where each
-// year's money goes. The handlers only read the boxes, run the policy and
-// show what the step returned; every amount comes out of the policy.
-class TForm1 : public QWidget {
+// year's money goes. It is the Qt view of the window's presenter: the
+// handlers forward each click, and the window shows what it is told.
+class TForm1 : public QWidget, private FormView {
     Q_OBJECT
 
 public:
@@ -31,6 +31,8 @@ public:
     // locale whenever the system announces that it has changed.
     explicit TForm1(NumberSettings settings, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    const FormPresenter& presenter() const { return presenter_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -51,22 +53,25 @@ private slots:
     void Button4Click();
 
 private:
-    // Runs one handler's work; an error it raises is reported here, since
-    // nothing may unwind through Qt.
-    template <typename Work> void handle(Work&& work);
+    // What the presenter asks of the window.
+    std::string box_text(std::string_view box) const override;
+    void set_box_text(std::string_view box, const std::string& text) override;
+    void set_text(std::string_view label, const std::string& text) override;
+    void set_tooltip(std::string_view control, const std::string& text) override;
+    void set_enabled(std::string_view button, bool enabled) override;
+    void set_focus(std::string_view control) override;
+    void set_action_enabled(FormAction action, bool enabled) override;
+    DialogChoice ask(const ErrorDialogContent& dialog) override;
+    void end_program() override;
+    std::optional<std::string> ask_save_path(std::string_view suggested_name) override;
+    void copy_to_clipboard(const std::string& text) override;
 
-    // Runs the step and writes what the step table (texts/step_texts.h)
-    // says it shows, its showfunds and resetlabels included.
-    void runstep(Step step);
-    void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
-    QLabel* valuelabel(Amount amount) const;
-    void enablesteps();
+    QWidget* control(std::string_view name) const;
 
     // Held by pointer so that users of this header need no uic output.
     const std::unique_ptr<Ui::TForm1> ui;
-    NumberSettings settings;
-    Policy policy;
-    ErrorDialog errors{this};
+    FormPresenter presenter_;
+    QAction* actions_[form_actions.size()] = {};
 };
 
 } // namespace unitfund

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "ui/form1.h"
-#include "ui/step_buttons.h"
+#include "form/layout.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {

@@ -22,8 +22,7 @@
 #include "model/number_settings.h"
 #include "support/uk_settings.h"
 #include "ui/form1.h"
-#include "ui/step_buttons.h"
-#include "ui/value_labels.h"
+#include "form/layout.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
