@@ -47,7 +47,6 @@ namespace {
 using namespace unitfund;
 using fuzzing::require;
 using testing_support::PlainFailure;
-using testing_support::PlainFault;
 using testing_support::PlainPolicy;
 using testing_support::PlainShown;
 using testing_support::PlainState;
@@ -58,7 +57,7 @@ using testing_support::same_policy;
 // What Reset must raise: the first box, in reading order, whose text its own
 // conversion refuses.
 struct ResetFailure {
-    FaultKind kind;
+    Fault fault;
     std::string message;
 };
 
@@ -86,13 +85,13 @@ std::variant<Assumptions, ResetFailure> plain_reset(const AssumptionTexts& texts
         try {
             *field = decimal_from_text(box(b), settings);
         } catch (const ConversionError&) {
-            return ResetFailure{FaultKind::InvalidFloat, "\"" + box(b) + "\" is an invalid float"};
+            return ResetFailure{Fault::InvalidFloat, "\"" + box(b) + "\" is an invalid float"};
         }
     }
     try {
         a.TERM = integer_from_text(box(AssumptionBox::Term));
     } catch (const ConversionError&) {
-        return ResetFailure{FaultKind::InvalidInteger,
+        return ResetFailure{Fault::InvalidInteger,
                             "\"" + box(AssumptionBox::Term) + "\" is an invalid integer"};
     }
     for (const auto& [b, field] :
@@ -100,7 +99,7 @@ std::variant<Assumptions, ResetFailure> plain_reset(const AssumptionTexts& texts
         try {
             *field = decimal_from_text(box(b), settings);
         } catch (const ConversionError&) {
-            return ResetFailure{FaultKind::InvalidFloat, "\"" + box(b) + "\" is an invalid float"};
+            return ResetFailure{Fault::InvalidFloat, "\"" + box(b) + "\" is an invalid float"};
         }
     }
     return a;
@@ -179,38 +178,6 @@ void check_ran(const StepResult& result, const Policy& policy, const PlainStep& 
                 "only a blanked amount has an empty text");
 }
 
-FaultKind kind_of(PlainFault fault) {
-    switch (fault) {
-    case PlainFault::Overflow:
-        return FaultKind::Overflow;
-    case PlainFault::DivisionByZero:
-        return FaultKind::DivisionByZero;
-    case PlainFault::Invalid:
-        return FaultKind::InvalidOperation;
-    case PlainFault::NoMortalityRate:
-        break;
-    }
-    return FaultKind::NoMortalityRate;
-}
-
-// The kind of fault the model's error reports, or nothing for a fault no
-// step may raise.
-std::optional<FaultKind> kind_of(const PolicyError& error) {
-    if (const auto* fp = dynamic_cast<const FloatingPointError*>(&error)) {
-        switch (fp->kind()) {
-        case FloatingPointError::Kind::Overflow:
-            return FaultKind::Overflow;
-        case FloatingPointError::Kind::DivisionByZero:
-            return FaultKind::DivisionByZero;
-        case FloatingPointError::Kind::Invalid:
-            return FaultKind::InvalidOperation;
-        }
-    }
-    if (dynamic_cast<const MortalityError*>(&error))
-        return FaultKind::NoMortalityRate;
-    return std::nullopt;
-}
-
 // --- The actions, one by one ------------------------------------------------
 
 void check_reset(Policy& policy, PlainPolicy& plain, const AssumptionTexts& texts,
@@ -223,8 +190,7 @@ void check_reset(Policy& policy, PlainPolicy& plain, const AssumptionTexts& text
         } catch (const ConversionError& error) {
             require(error.message() == failure->message,
                     "Reset names the first box it cannot read");
-            require((error.kind() == ConversionError::Kind::Integer) ==
-                        (failure->kind == FaultKind::InvalidInteger),
+            require(error.fault() == failure->fault,
                     "Reset's fault is the conversion that refused the text");
             require(same_policy(policy, before), "a failed Reset changes nothing");
             return;
@@ -260,7 +226,7 @@ void check_step(Policy& policy, PlainPolicy& plain, Step step, const NumberSetti
         check_ran(result, policy, after(step, plain), settings);
     } catch (const PolicyError& error) {
         require(failure.has_value(), "the step raises only where the rules fault");
-        require(kind_of(error) == kind_of(failure->kind),
+        require(error.fault() == failure->fault,
                 "the fault is the one of the operation that faulted");
         require(error.message() == failure->message, "the fault's message is the rules' message");
         require(same_policy(policy, before), "a fault changes nothing");
@@ -275,13 +241,13 @@ void check_walker(const AssumptionTexts& texts, const NumberSettings& settings) 
     std::optional<WalkFailure> expected;
     const auto reset = plain_reset(texts, settings);
     if (const auto* failure = std::get_if<ResetFailure>(&reset)) {
-        expected = WalkFailure{std::nullopt, failure->kind, failure->message};
+        expected = WalkFailure{std::nullopt, failure->fault, failure->message};
     } else {
         PlainPolicy plain;
         plain.reset(std::get<Assumptions>(reset));
         while (const std::optional<Step> step = plain.next()) {
             if (const std::optional<PlainFailure> failure = plain.run(*step)) {
-                expected = WalkFailure{step, kind_of(failure->kind), failure->message};
+                expected = WalkFailure{step, failure->fault, failure->message};
                 break;
             }
             steps.push_back(after(*step, plain));

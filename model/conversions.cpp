@@ -65,7 +65,7 @@ bool overflows(const DecimalParts& parts) {
 
 double decimal_from_text(std::string_view text, const NumberSettings& settings) {
     const auto invalid = [text] {
-        return ConversionError(ConversionError::Kind::Float,
+        return ConversionError(Fault::InvalidFloat,
                                "\"" + std::string(text) + "\" is an invalid float");
     };
     const char decimal = settings.decimal_separator;
@@ -179,7 +179,7 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
 
 std::int32_t integer_from_text(std::string_view text) {
     const auto invalid = [text] {
-        return ConversionError(ConversionError::Kind::Integer,
+        return ConversionError(Fault::InvalidInteger,
                                "\"" + std::string(text) + "\" is an invalid integer");
     };
     if (text.size() > max_text_bytes)

@@ -3,22 +3,25 @@
 namespace unitfund {
 namespace {
 
-const char* message_of(FloatingPointError::Kind kind) {
-    switch (kind) {
-    case FloatingPointError::Kind::Overflow:
+const char* message_of(Fault fault) {
+    switch (fault) {
+    case Fault::Overflow:
         return "Floating point overflow";
-    case FloatingPointError::Kind::DivisionByZero:
+    case Fault::DivisionByZero:
         return "Floating point division by zero";
-    case FloatingPointError::Kind::Invalid:
+    case Fault::InvalidOperation:
         break;
+    case Fault::InvalidFloat:
+    case Fault::InvalidInteger:
+    case Fault::NoMortalityRate:
+        break; // not arithmetic faults: no step raises them as one
     }
     return "Invalid floating point operation";
 }
 
 } // namespace
 
-FloatingPointError::FloatingPointError(Kind kind)
-    : PolicyError(message_of(kind))
-    , kind_(kind) {}
+FloatingPointError::FloatingPointError(Fault fault)
+    : PolicyError(fault, message_of(fault)) {}
 
 } // namespace unitfund

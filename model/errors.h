@@ -6,52 +6,54 @@
 
 namespace unitfund {
 
-// Every fault the policy model reports. message() is the text the user sees
-// (the error dialog adds the final full stop), whole even where it quotes a
-// box text holding a NUL byte; what() is the same text as a C string, so it
-// ends at such a byte.
+// The kinds of fault the policy model reports, each with its own message.
+enum class Fault {
+    InvalidFloat,     // a box's text is not a number
+    InvalidInteger,   // the Term box's text is not an integer
+    Overflow,         // "Floating point overflow"
+    DivisionByZero,   // "Floating point division by zero"
+    InvalidOperation, // "Invalid floating point operation"
+    NoMortalityRate,  // the table holds no rate at the attained age
+};
+
+// Every fault the policy model reports. fault() is its kind; message() is the
+// text the user sees (the error dialog adds the final full stop), whole even
+// where it quotes a box text holding a NUL byte; what() is the same text as a
+// C string, so it ends at such a byte.
 class PolicyError : public std::runtime_error {
 public:
-    explicit PolicyError(std::string message)
+    PolicyError(Fault fault, std::string message)
         : std::runtime_error(message)
+        , fault_(fault)
         , message_(std::move(message)) {}
 
+    Fault fault() const noexcept { return fault_; }
     const std::string& message() const noexcept { return message_; }
 
 private:
+    Fault fault_;
     std::string message_;
 };
 
-// A box's text is not a number: "\"abc\" is an invalid float".
+// A box's text is not a number: "\"abc\" is an invalid float". The fault is
+// InvalidFloat or InvalidInteger, for the conversion that refused the text.
 class ConversionError : public PolicyError {
 public:
-    enum class Kind { Float, Integer }; // which conversion refused the text
-
-    ConversionError(Kind kind, std::string message)
-        : PolicyError(std::move(message))
-        , kind_(kind) {}
-    Kind kind() const noexcept { return kind_; }
-
-private:
-    Kind kind_;
+    using PolicyError::PolicyError;
 };
 
-// An arithmetic fault of a step.
+// An arithmetic fault of a step: Overflow, DivisionByZero or
+// InvalidOperation, with the message of that fault.
 class FloatingPointError : public PolicyError {
 public:
-    enum class Kind { Overflow, DivisionByZero, Invalid };
-
-    explicit FloatingPointError(Kind kind);
-    Kind kind() const noexcept { return kind_; }
-
-private:
-    Kind kind_;
+    explicit FloatingPointError(Fault fault);
 };
 
 // The death benefit needs a mortality rate at an age the table does not hold.
 class MortalityError : public PolicyError {
 public:
-    using PolicyError::PolicyError;
+    explicit MortalityError(std::string message)
+        : PolicyError(Fault::NoMortalityRate, std::move(message)) {}
 };
 
 // A step was asked for while it is not the step that comes next. The window

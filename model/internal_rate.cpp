@@ -216,7 +216,7 @@ std::optional<double> internal_rate_of_return(std::span<const double> all_flows)
         // Only one root, so it lies outside the doubles searched.
         if (sign_at_low == sign_at_high_rates)
             return double_at(low); // between -1 and the double above it
-        throw FloatingPointError(FloatingPointError::Kind::Overflow);
+        throw FloatingPointError(Fault::Overflow);
     }
     // Each turn halves the integers between the ends, so at most 64 turns
     // bring them to neighbours, where the bracket can shrink no further.

@@ -23,12 +23,12 @@ namespace unitfund {
 //   {100, -110} -> 0.1      {-1, 1} -> 0         {0, -1, 2} -> 1
 //   {-1, 2, -1} -> nothing (two changes)   {1, 2} -> nothing   {} -> nothing
 //
-// Throws FloatingPointError: Invalid when a flow is a NaN (the sign test
+// Throws FloatingPointError: InvalidOperation when a flow is a NaN (the sign test
 // compares it), Overflow when the root lies beyond the largest double.
 std::optional<double> internal_rate_of_return(std::span<const double> flows);
 
 // How often the flows change sign, zeros skipped: {-1, 0, 2, -3} -> 2.
-// Throws FloatingPointError Invalid for a NaN flow.
+// Throws FloatingPointError InvalidOperation for a NaN flow.
 int sign_changes(std::span<const double> flows);
 
 } // namespace unitfund

@@ -14,18 +14,6 @@ std::optional<Step> next_step(const StepSet& available) {
     return std::nullopt;
 }
 
-FaultKind kind_of(const FloatingPointError& error) {
-    switch (error.kind()) {
-    case FloatingPointError::Kind::Overflow:
-        return FaultKind::Overflow;
-    case FloatingPointError::Kind::DivisionByZero:
-        return FaultKind::DivisionByZero;
-    case FloatingPointError::Kind::Invalid:
-        break;
-    }
-    return FaultKind::InvalidOperation;
-}
-
 } // namespace
 
 std::optional<WalkFailure> walk_policy_steps(const AssumptionTexts& texts,
@@ -40,14 +28,8 @@ std::optional<WalkFailure> walk_policy_steps(const AssumptionTexts& texts,
             on_step(*step, result, policy);
         }
         return std::nullopt;
-    } catch (const ConversionError& error) {
-        const bool integer = error.kind() == ConversionError::Kind::Integer;
-        return WalkFailure{step, integer ? FaultKind::InvalidInteger : FaultKind::InvalidFloat,
-                           error.message()};
-    } catch (const FloatingPointError& error) {
-        return WalkFailure{step, kind_of(error), error.message()};
-    } catch (const MortalityError& error) {
-        return WalkFailure{step, FaultKind::NoMortalityRate, error.message()};
+    } catch (const PolicyError& error) {
+        return WalkFailure{step, error.fault(), error.message()};
     }
 }
 

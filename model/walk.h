@@ -5,24 +5,16 @@
 #include <string>
 
 #include "model/assumptions.h"
+#include "model/errors.h"
 #include "model/number_settings.h"
 #include "model/policy.h"
 
 namespace unitfund {
 
-// What stopped a walk, by the kind of fault the message reports.
-enum class FaultKind {
-    InvalidFloat,     // a box's text is not a number
-    InvalidInteger,   // the Term box's text is not an integer
-    Overflow,         // "Floating point overflow"
-    DivisionByZero,   // "Floating point division by zero"
-    InvalidOperation, // "Invalid floating point operation"
-    NoMortalityRate,  // the table holds no rate at the attained age
-};
-
+// What stopped a walk.
 struct WalkFailure {
     std::optional<Step> step; // the step that failed; nothing when Reset did
-    FaultKind kind;
+    Fault fault;
     std::string message; // the model's message, whole
 
     friend bool operator==(const WalkFailure&, const WalkFailure&) = default;

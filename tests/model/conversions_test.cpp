@@ -93,6 +93,49 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{&point_comma, "1.7976931348623158e308", 1.7976931348623157e308},
                       DecimalCase{&point_comma, "1.7976931348623159e308", inf}));
 
+std::string zeros(std::size_t count) {
+    return std::string(count, '0');
+}
+
+// The exponent's digits are read until its magnitude reaches 100000 and
+// ignored after that. Out of range, that exponent plus the place of the
+// first significant digit tells an overflow from an underflow.
+INSTANTIATE_TEST_SUITE_P(
+    ExponentCap, AcceptedDecimal,
+    ::testing::Values(
+        DecimalCase{&point_comma, "1e99999", inf}, DecimalCase{&point_comma, "1e100000", inf},
+        DecimalCase{&point_comma, "1e100001", inf}, DecimalCase{&point_comma, "1e999999", inf},
+        DecimalCase{&point_comma, "1e1000000", inf}, DecimalCase{&point_comma, "-1e-99999", -0.0},
+        DecimalCase{&point_comma, "1e-100000", 0}, DecimalCase{&point_comma, "1e-1000000", 0},
+        DecimalCase{&point_comma, "0." + zeros(240) + "1e100000", inf},
+        DecimalCase{&point_comma, "1" + zeros(240) + "e-100000", 0},
+        // Leading zeros of the exponent add nothing to it.
+        DecimalCase{&point_comma, "1e" + zeros(250) + "308", 1e308},
+        DecimalCase{&point_comma, "1e-" + zeros(240) + "400", 0},
+        DecimalCase{&point_comma, "." + zeros(120) + "1e" + zeros(120) + "500", inf}));
+
+// Zeros after the point, or digits before it, move an exponent far outside
+// the range of doubles back by up to some 250 places: an exponent held at
+// 248 or less would read the longest of these the wrong way.
+INSTANTIATE_TEST_SUITE_P(
+    ExponentMovedByDigits, AcceptedDecimal,
+    ::testing::Values(
+        DecimalCase{&point_comma, "0." + zeros(240) + "1e4000", inf},  // 1e3759
+        DecimalCase{&point_comma, "0." + zeros(240) + "1e549", 1e308}, // 1e-241 x 1e549
+        DecimalCase{&point_comma, "0." + zeros(240) + "1e550", inf},   // 1e309
+        DecimalCase{&point_comma, "." + zeros(248) + "1e300", 1e51},
+        DecimalCase{&point_comma, "." + zeros(247) + "1e+350", 1e102},
+        // The most zeros a text with a four-digit exponent holds: 1e2231.
+        DecimalCase{&point_comma, "." + zeros(248) + "1e2480", inf},
+        DecimalCase{&point_comma, "-." + zeros(247) + "1e2470", -inf},
+        DecimalCase{&comma_point, "," + zeros(248) + "1e2480", inf},
+        // 249 digits before the point: 1e-2232, 1e-312 and just under 1e-311.
+        DecimalCase{&point_comma, "1" + zeros(248) + "e-2480", 0},
+        DecimalCase{&point_comma, "1" + zeros(248) + "e-560", 1e-312},
+        DecimalCase{&point_comma, std::string(249, '9') + "e-560", 1e-311},
+        DecimalCase{&point_comma, "0." + zeros(200) + "123456789e-100", 1.23456789e-301},
+        DecimalCase{&point_comma, zeros(240) + "5e-324", 4.9406564584124654e-324}));
+
 INSTANTIATE_TEST_SUITE_P(InfinityAndNan, AcceptedDecimal,
                          ::testing::Values(DecimalCase{&point_comma, "inf", inf},
                                            DecimalCase{&point_comma, "-INF", -inf},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -314,6 +315,49 @@ INSTANTIATE_TEST_SUITE_P(
             "MostNegativeTruncatedAge", texts_with({{B::Age, "-9223372036854774784"}}), 1,
             Step::DeathBenefit,
             "No mortality rate for age -9223372036854774784; the table covers ages 0 to 100"}));
+
+// The walker stops at the step that failed, or at Reset, with the fault of
+// each kind and its message.
+struct StopCase {
+    std::string name;
+    AssumptionTexts texts;
+    std::optional<Step> step;
+    Fault fault;
+    std::string message;
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WalkStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(WalkStop, GivesTheStepTheFaultAndTheMessage) {
+    const StopCase& c = GetParam();
+    const auto failure =
+        walk_policy_steps(c.texts, uk, [](Step, const StepResult&, const Policy&) {});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->step, c.step);
+    EXPECT_EQ(failure->fault, c.fault);
+    EXPECT_EQ(failure->message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, WalkStop,
+    ::testing::Values(
+        StopCase{"InvalidFloat", texts_with({{B::Sa, "abc"}}), std::nullopt, Fault::InvalidFloat,
+                 "\"abc\" is an invalid float"},
+        StopCase{"InvalidInteger", texts_with({{B::Term, "5.0"}}), std::nullopt,
+                 Fault::InvalidInteger, "\"5.0\" is an invalid integer"},
+        StopCase{"Overflow",
+                 texts_with({{B::Premiums, "1e308"}, {B::Allocation1, "0"}, {B::Allocation2, "0"}}),
+                 Step::PayPremium, Fault::Overflow, overflow},
+        StopCase{"DivisionByZero", texts_with({{B::IncreaseE, "-1"}}), Step::PayExpenses,
+                 Fault::DivisionByZero, by_zero},
+        StopCase{"InvalidOperation", texts_with({{B::IncreaseE, "-1.5"}}), Step::PayExpenses,
+                 Fault::InvalidOperation, invalid},
+        StopCase{"NoMortalityRate", texts_with({{B::Age, "98"}}), Step::DeathBenefit,
+                 Fault::NoMortalityRate,
+                 "No mortality rate for age 101; the table covers ages 0 to 100"}));
 
 // Amounts that only carry an infinity or a NaN along raise nothing.
 TEST(Walk, InfinitiesAreCarriedAlong) {

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "model/assumptions.h"
+#include "model/errors.h"
 #include "model/steps.h"
 
 namespace unitfund::testing_support {
 
-enum class PlainFault { Overflow, DivisionByZero, Invalid, NoMortalityRate };
-
+// What stopped a step: an arithmetic fault, or NoMortalityRate.
 struct PlainFailure {
-    PlainFault kind;
+    Fault fault;
     std::string message; // as the user reads it, without the dialog's full stop
 };
 
@@ -87,9 +87,9 @@ private:
         if (flags & FE_INVALID)
             invalid();
         if (flags & FE_DIVBYZERO)
-            throw PlainFailure{PlainFault::DivisionByZero, "Floating point division by zero"};
+            throw PlainFailure{Fault::DivisionByZero, "Floating point division by zero"};
         if (flags & FE_OVERFLOW)
-            throw PlainFailure{PlainFault::Overflow, "Floating point overflow"};
+            throw PlainFailure{Fault::Overflow, "Floating point overflow"};
         return result;
     }
     static double add(double x, double y) {
@@ -108,7 +108,7 @@ private:
         return flagged([](double a, double) { return std::exp(a); }, x, 0);
     }
     [[noreturn]] static void invalid() {
-        throw PlainFailure{PlainFault::Invalid, "Invalid floating point operation"};
+        throw PlainFailure{Fault::InvalidOperation, "Invalid floating point operation"};
     }
 
     std::optional<Step> run(Step step, PlainState& s, PlainShown& shown) const {
@@ -175,9 +175,8 @@ private:
         __extension__ typedef __int128 Wide;
         const Wide age = Wide{static_cast<std::int64_t>(a_.AGE)} + s.year - 1;
         if (age < 0 || age > 100)
-            throw PlainFailure{PlainFault::NoMortalityRate, "No mortality rate for age " +
-                                                                decimal(age) +
-                                                                "; the table covers ages 0 to 100"};
+            throw PlainFailure{Fault::NoMortalityRate, "No mortality rate for age " + decimal(age) +
+                                                           "; the table covers ages 0 to 100"};
         shown.death_benefit = mul(at_risk, mortality_rate);
         s.sterling_fund = sub(s.sterling_fund, shown.death_benefit);
         if (s.year < a_.TERM)
