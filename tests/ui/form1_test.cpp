@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "form/layout.h"
 #include "model/assumptions.h"
 #include "support/locale_environment.h"
 #include "ui/form1.h"
@@ -44,98 +45,13 @@ TEST(Form1, StartsWithTheDesignedWindowBoxesAndTexts) {
     EXPECT_EQ(enabled_buttons(form), QStringList{"Resetbtn"});
 }
 
-// A control as designed: its object name, what it says at start (a caption,
-// a box's default text, a value's start text; nothing for a frame), its
-// top-left corner, and its size. A label has no size of its own: it fits its
-// text in its font (EveryLabelFitsItsTextAtItsPlace).
-struct Designed {
-    const char* name;
-    const char* text;
-    QPoint at;
-    QSize size = {};
-};
-
-const QSize box_size(80, 23);
-const QSize button_size(100, 25);
-const QSize frame_size(300, 135);
-
-const Designed designed_layout[] = {
-    // The assumption rows: each caption, then its box with its default text.
-    {"Label1", "Premiums", {18, 16}},
-    {"Edit1", "1000", {92, 16}, box_size},
-    {"Label2", "Allocation  (Yr 1)", {16, 44}},
-    {"Edit2", "0.5", {120, 44}, box_size},
-    {"Label16", "Yr 2", {206, 50}},
-    {"Edit12", "0.99", {232, 46}, box_size},
-    {"Label3", "Bid Offer Spread", {16, 76}},
-    {"Edit3", "0.05", {112, 76}, box_size},
-    {"Label4", "Annual M anagement Charge", {16, 108}},
-    {"Edit4", "0.01", {181, 107}, box_size},
-    {"Label5", "Return on Unit Fund", {16, 136}},
-    {"Edit5", "0.07", {136, 136}, box_size},
-    {"Label6", "Interest on Sterling Fund", {16, 168}},
-    {"Edit6", "0.02", {152, 168}, box_size},
-    {"Label7", "Initial Expenses", {18, 197}},
-    {"Edit7", "150", {112, 197}, box_size},
-    {"Label8", "Annual Expenses", {16, 229}},
-    {"Edit8", "30", {112, 229}, box_size},
-    {"Label9", "increasing at ", {16, 256}},
-    {"Edit9", "0.05", {96, 256}, box_size},
-    {"Label10", "Term", {16, 288}},
-    {"Edit10", "5", {56, 288}, box_size},
-    {"Label11", "Sum assured", {16, 317}},
-    {"Edit11", "5000", {96, 317}, box_size},
-    {"Label14", "age", {16, 344}},
-    {"Edit13", "60", {50, 344}, box_size},
-
-    // Reset and the steps, in cycle order.
-    {"Resetbtn", "Reset", {32, 413}, button_size},
-    {"premiumbtn", "Pay Premium", {31, 445}, button_size},
-    {"Button1", "Allocate units", {32, 480}, button_size},
-    {"Button2", "Buy units", {31, 513}, button_size},
-    {"Button5", "Invest", {31, 544}, button_size},
-    {"Button7", "Pay expenses", {31, 576}, button_size},
-    {"Button3", "Roll one year", {31, 608}, button_size},
-    {"Button6", "Pay AMC", {32, 640}, button_size},
-    {"Button4", "Death benefit", {32, 672}, button_size},
-
-    // The diagram's fixed texts.
-    {"Label17", "Premium: ", {488, 31}},
-    {"Label18", "Allocation", {352, 96}},
-    {"nonlabel", "Non-allocation", {728, 96}},
-    {"Label20", "Bid Price", {344, 176}},
-    {"spreadlabel", "B/O spread", {728, 176}},
-    {"Label28", "AMC", {608, 296}},
-    {"Label29", "Expenses", {1032, 216}},
-    {"Label30", "Death benefits", {1040, 368}},
-    {"Label19", "Accumulated premiums", {334, 472}},
-    {"Label22", "Year", {336, 520}},
-    {"Label12", "Unit Fund", {360, 381}},
-    {"Label13", "Sterling Fund", {760, 384}},
-
-    // The frames around the two funds.
-    {"Shape1", nullptr, {296, 277}, frame_size},
-    {"Shape2", nullptr, {712, 277}, frame_size},
-
-    // The value texts, with their texts at start.
-    {"premiumlabel", "£0", {648, 29}},
-    {"alloclabel", "£0", {512, 96}},
-    {"Label24", "£0", {944, 96}},
-    {"bidlabel", "£0", {484, 176}},
-    {"Label26", "£0", {904, 176}},
-    {"unitlabel", "£0", {363, 320}},
-    {"sterlinglabel", "£0", {760, 320}},
-    {"AMClabel", "£0", {616, 336}},
-    {"explabel", "£0", {1056, 256}},
-    {"deathlabel", "£0", {1080, 416}},
-    {"Label25", "", {696, 472}},
-    {"Label27", "", {424, 520}},
-};
-
-// "Edit4 \"0.01\" at 181,107, 80x23": a row of the table in one line, so that
-// a failure shows the designed and the seen row side by side.
-QString described(const char* name, const std::optional<QString>& text, QPoint at, QSize size) {
-    QString line = QString::fromLatin1(name);
+// "Edit4 \"0.01\" at 181,107, 80x23": a control in one line, so that a
+// failure shows the designed and the seen control side by side. A label has
+// no size of its own: it fits its text in its font
+// (EveryLabelFitsItsTextAtItsPlace).
+QString described(std::string_view name, const std::optional<QString>& text, QPoint at,
+                  QSize size) {
+    QString line = QString::fromUtf8(name.data(), qsizetype(name.size()));
     if (text)
         line += " \"" + *text + '"';
     line += QString(" at %1,%2").arg(at.x()).arg(at.y());
@@ -144,16 +60,32 @@ QString described(const char* name, const std::optional<QString>& text, QPoint a
     return line;
 }
 
-QString described(const Designed& designed) {
-    std::optional<QString> text;
-    if (designed.text)
-        text = QString::fromUtf8(designed.text);
-    return described(designed.name, text, designed.at, designed.size);
+bool sized(const Control& control) {
+    return control.kind == ControlKind::Box || control.kind == ControlKind::Button ||
+           control.kind == ControlKind::Frame;
 }
 
-// The same row as the running window has it.
-QString seen_in(const QWidget& form, const Designed& designed) {
-    const QWidget* widget = child<QWidget>(form, designed.name);
+// What the control says at start: its text, or for a box the policy's default.
+std::optional<QString> start_text(const Control& control) {
+    if (control.kind == ControlKind::Frame)
+        return std::nullopt;
+    if (control.kind == ControlKind::Box)
+        for (const AssumptionInfo& info : assumption_infos)
+            if (info.edit_name == control.name)
+                return QString::fromUtf8(info.default_text.data(),
+                                         qsizetype(info.default_text.size()));
+    return QString::fromUtf8(control.text.data(), qsizetype(control.text.size()));
+}
+
+QString described(const Control& control) {
+    return described(control.name, start_text(control), {control.left, control.top},
+                     sized(control) ? QSize(control.width, control.height) : QSize());
+}
+
+// The same control as the running window has it.
+QString seen_in(const QWidget& form, const Control& control) {
+    const std::string name(control.name);
+    const QWidget* widget = child<QWidget>(form, name.c_str());
     std::optional<QString> text;
     if (const auto* l = qobject_cast<const QLabel*>(widget))
         text = l->text();
@@ -161,17 +93,17 @@ QString seen_in(const QWidget& form, const Designed& designed) {
         text = e->text();
     else if (const auto* b = qobject_cast<const QAbstractButton*>(widget))
         text = b->text();
-    return described(designed.name, text, widget->pos(),
-                     designed.size.isValid() ? widget->size() : QSize());
+    return described(control.name, text, widget->pos(),
+                     sized(control) ? widget->size() : QSize());
 }
 
 TEST(Form1, ShowsEveryControlWithItsTextAtItsDesignedPlaceAndSize) {
     TForm1 form(uk_settings());
     form.show();
     QStringList designed_names;
-    for (const Designed& designed : designed_layout) {
-        EXPECT_EQ(seen_in(form, designed), described(designed));
-        designed_names << designed.name;
+    for (const Control& control : controls) {
+        EXPECT_EQ(seen_in(form, control), described(control));
+        designed_names << QString::fromUtf8(control.name.data(), qsizetype(control.name.size()));
     }
     // And nothing else.
     QStringList names;

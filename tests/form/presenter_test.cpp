@@ -1,0 +1,374 @@
+// The window's behaviour without a toolkit, through a view that records what
+// it is told.
+#include "form/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "form/layout.h"
+#include "support/uk_settings.h"
+
+namespace unitfund {
+namespace {
+
+using testing_support::uk_settings;
+
+// Holds every control's state as the presenter left it, and a log of the
+// calls in order ("text unitlabel £475", "enable Button7", "focus Button7").
+class RecordingView : public FormView {
+public:
+    std::map<std::string, std::string, std::less<>> boxes, texts, tooltips;
+    std::set<std::string, std::less<>> enabled;
+    std::set<FormAction> actions;
+    std::string focus;
+    std::vector<std::string> log;
+    std::vector<ErrorDialogContent> dialogs;
+    DialogChoice answer = DialogChoice::Ok;
+    std::function<void()> while_dialog_up; // runs as if from the dialog's own event loop
+    int ended = 0;
+    std::optional<std::string> save_path;
+    std::vector<std::string> clipboard;
+
+    RecordingView() {
+        for (const Control& control : controls)
+            if (control.kind == ControlKind::Value)
+                texts[std::string(control.name)] = control.text;
+    }
+
+    std::string box_text(std::string_view box) const override { return boxes.find(box)->second; }
+    void set_box_text(std::string_view box, const std::string& text) override {
+        boxes[std::string(box)] = text;
+    }
+    void set_text(std::string_view label, const std::string& text) override {
+        log.push_back("text " + std::string(label) + " " + text);
+        texts[std::string(label)] = text;
+    }
+    void set_tooltip(std::string_view control, const std::string& text) override {
+        tooltips[std::string(control)] = text;
+    }
+    void set_enabled(std::string_view button, bool on) override {
+        log.push_back((on ? "enable " : "disable ") + std::string(button));
+        if (on)
+            enabled.emplace(button);
+        else
+            enabled.erase(enabled.find(button) == enabled.end() ? std::string() : std::string(button));
+    }
+    void set_focus(std::string_view control) override {
+        log.push_back("focus " + std::string(control));
+        focus = control;
+    }
+    void set_action_enabled(FormAction action, bool on) override {
+        if (on)
+            actions.insert(action);
+        else
+            actions.erase(action);
+    }
+    DialogChoice ask(const ErrorDialogContent& dialog) override {
+        dialogs.push_back(dialog);
+        if (while_dialog_up)
+            std::exchange(while_dialog_up, nullptr)();
+        return answer;
+    }
+    void end_program() override { ++ended; }
+    std::optional<std::string> ask_save_path(std::string_view) override { return save_path; }
+    void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
+
+    std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
+    std::vector<std::string> enabled_steps() const {
+        std::vector<std::string> steps;
+        for (const Step step : all_steps)
+            if (enabled.count(step_button_name(step)))
+                steps.emplace_back(step_button_name(step));
+        return steps;
+    }
+};
+
+struct Started {
+    RecordingView view;
+    FormPresenter presenter{view, uk_settings(), "unitfund"};
+    Started() { presenter.start(); }
+
+    void type(AssumptionBox box, std::string text) {
+        view.boxes[std::string(assumption_infos[static_cast<std::size_t>(box)].edit_name)] =
+            std::move(text);
+    }
+    // Presses whatever has the focus, as Space would.
+    void press() { presenter.click(view.focus); }
+};
+
+TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
+    RecordingView view;
+    NumberSettings comma;
+    comma.decimal_separator = ',';
+    FormPresenter presenter(view, comma, "unitfund");
+    presenter.start();
+    EXPECT_EQ(view.boxes["Edit1"], "1000");
+    EXPECT_EQ(view.boxes["Edit2"], "0,5"); // in the locale's own numbers
+    EXPECT_EQ(view.boxes.size(), assumption_count);
+    EXPECT_EQ(view.enabled, (std::set<std::string, std::less<>>{"Resetbtn"}));
+    EXPECT_TRUE(view.actions.empty());
+    EXPECT_TRUE(view.dialogs.empty());
+    // The start texts say what will fill them.
+    EXPECT_FALSE(view.tooltips["AMClabel"].empty());
+    presenter.act(FormAction::CopyWalk);
+    EXPECT_TRUE(view.clipboard.empty()) << "nothing to copy before the first Reset";
+}
+
+// Space on the focused button, again and again: Reset, then each step in
+// turn, five years, and back to Reset when the term has run.
+TEST(Presenter, TheFocusWalksTheFiveYearsAndEndsOnReset) {
+    Started s;
+    s.view.focus = "Resetbtn";
+    const std::vector<std::string> cycle = {"premiumbtn", "Button1", "Button2", "Button5",
+                                            "Button7",    "Button3", "Button6", "Button4"};
+    s.press();
+    ASSERT_EQ(s.view.focus, "premiumbtn");
+    std::vector<std::string> year_end;
+    for (int year = 1; year <= 5; ++year) {
+        for (std::size_t step = 0; step < cycle.size(); ++step) {
+            s.press();
+            const std::string next = step + 1 < cycle.size() ? cycle[step + 1]
+                                     : year < 5              ? cycle[0]
+                                                             : "Resetbtn";
+            ASSERT_EQ(s.view.focus, next) << "year " << year << ", after " << cycle[step];
+            EXPECT_EQ(s.view.enabled_steps(),
+                      next == "Resetbtn" ? std::vector<std::string>{}
+                                         : std::vector<std::string>{next});
+        }
+        year_end.push_back(s.view.text(Amount::UnitFund) + " " +
+                           s.view.text(Amount::SterlingFund) + " " +
+                           s.view.text(Amount::PremiumsPaid) + " " + s.view.text(Amount::Year));
+    }
+    EXPECT_EQ(year_end, (std::vector<std::string>{
+                            "£503 £343 £1,000 1", "£1,529 £360 £2,000 2", "£2,616 £399 £3,000 3",
+                            "£3,768 £459 £4,000 4", "£4,987 £544 £5,000 5"}));
+    EXPECT_EQ(s.view.focus, "Resetbtn");
+    EXPECT_TRUE(s.view.enabled_steps().empty());
+    EXPECT_TRUE(s.view.dialogs.empty());
+}
+
+// Invest in year 1: the funds, premiums paid and year, then the premium path
+// blanked with its tooltips, the next step enabled and given the focus
+// before the step's own button is disabled.
+TEST(Presenter, AStepWritesBlanksAndHandsTheFocusOnInThatOrder) {
+    Started s;
+    for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2"})
+        s.presenter.click(button);
+    s.view.log.clear();
+    s.presenter.click("Button5");
+    EXPECT_EQ(s.view.log, (std::vector<std::string>{
+                              "text unitlabel £475", "text sterlinglabel £525",
+                              "text Label25 £1,000", "text Label27 1", "text premiumlabel ",
+                              "text alloclabel ", "text Label24 ", "text bidlabel ",
+                              "text Label26 ", "enable Button7", "focus Button7",
+                              "disable premiumbtn", "disable Button1", "disable Button2",
+                              "disable Button5", "disable Button3", "disable Button6",
+                              "disable Button4"}));
+    EXPECT_EQ(s.view.tooltips["bidlabel"], "");
+    EXPECT_EQ(s.view.tooltips["unitlabel"],
+              "Unit fund = £0 + bid value £475 = £475");
+}
+
+TEST(Presenter, ResetInTheMiddleOfAYearStartsAgainWithOnlyPayPremium) {
+    Started s;
+    for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5"})
+        s.presenter.click(button);
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"});
+    EXPECT_EQ(s.view.focus, "premiumbtn");
+    EXPECT_EQ(s.view.text(Amount::UnitFund), "£0");
+    EXPECT_EQ(s.view.text(Amount::Year), "0");
+    EXPECT_EQ(s.view.text(Amount::Premium), "");
+}
+
+// Each kind of failure: the dialog's title and text, nothing changed, and
+// the program going on after OK.
+struct FailureCase {
+    const char* name;
+    AssumptionBox box;
+    const char* text;
+    int clicks; // after Reset, up to the failing one
+    const char* message;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class PresenterFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PresenterFailure, ShowsTheDialogAndChangesNothing) {
+    const FailureCase& c = GetParam();
+    Started s;
+    s.type(c.box, c.text);
+    s.view.focus = "Resetbtn";
+    for (int click = 0; click <= c.clicks; ++click)
+        if (s.view.dialogs.empty())
+            s.press();
+    ASSERT_EQ(s.view.dialogs.size(), 1u);
+    EXPECT_EQ(s.view.dialogs[0],
+              (ErrorDialogContent{"unitfund", std::string(c.message) +
+                                                  "\r\n\r\nPress OK to ignore and risk data "
+                                                  "corruption.\r\nPress Abort to kill the program."}));
+    // The failing click wrote nothing and moved nothing.
+    const auto texts = s.view.texts;
+    const auto enabled = s.view.enabled;
+    const std::string focus = s.view.focus;
+    s.view.dialogs.clear();
+    s.press();
+    ASSERT_EQ(s.view.dialogs.size(), 1u) << "the same click fails the same way";
+    EXPECT_EQ(s.view.texts, texts);
+    EXPECT_EQ(s.view.enabled, enabled);
+    EXPECT_EQ(s.view.focus, focus);
+    EXPECT_EQ(s.view.ended, 0);
+    // Reset still works once the text is mended.
+    s.type(c.box, std::string(assumption_infos[static_cast<std::size_t>(c.box)].default_text));
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PresenterFailure,
+    ::testing::Values(
+        FailureCase{"InvalidFloat", AssumptionBox::Premiums, "abc", 0,
+                    "\"abc\" is an invalid float."},
+        FailureCase{"InvalidInteger", AssumptionBox::Term, "5 ", 0,
+                    "\"5 \" is an invalid integer."},
+        // ln(1 + -1) in year 2's Pay expenses, the 13th step.
+        FailureCase{"DivisionByZero", AssumptionBox::IncreaseE, "-1", 13,
+                    "Floating point division by zero."},
+        FailureCase{"InvalidOperation", AssumptionBox::IncreaseE, "-2", 13,
+                    "Invalid floating point operation."},
+        // A return of 1e308 grows the unit fund past the largest double at Roll one year.
+        FailureCase{"Overflow", AssumptionBox::UnitI, "1e308", 6, "Floating point overflow."},
+        FailureCase{"NoMortalityRate", AssumptionBox::Age, "-1", 8,
+                    "No mortality rate for age -1; the table covers ages 0 to 100."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Presenter, AbortEndsTheProgram) {
+    Started s;
+    s.type(AssumptionBox::Sa, "x");
+    s.view.answer = DialogChoice::Abort;
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.ended, 1);
+}
+
+TEST(Presenter, AnErrorWhileTheDialogIsUpEndsTheProgramAtOnce) {
+    Started s;
+    s.type(AssumptionBox::Sa, "x");
+    s.view.while_dialog_up = [&] { s.presenter.click("Resetbtn"); };
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.dialogs.size(), 1u) << "no second dialog";
+    EXPECT_EQ(s.view.ended, 1);
+}
+
+TEST(Presenter, NewNumberSettingsDecideTheNextTexts) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.presenter.settings_changed({.decimal_separator = ',',
+                                  .thousands_separator = '.',
+                                  .currency_symbol = "€",
+                                  .positive_currency_pattern = 3,
+                                  .negative_currency_pattern = 8});
+    s.presenter.click("Button1");
+    EXPECT_EQ(s.view.text(Amount::Allocation), "£500");
+    EXPECT_EQ(s.view.text(Amount::PremiumsPaid), "£1,000") << "not written again yet";
+    s.presenter.click("Button2");
+    s.presenter.click("Button5");
+    EXPECT_EQ(s.view.text(Amount::PremiumsPaid), "1.000 €");
+    EXPECT_EQ(s.view.boxes["Edit2"], "0.5") << "the boxes keep what is in them";
+}
+
+// The two actions work on the policy as of the last Reset, whatever has
+// been typed since.
+TEST(Presenter, CopyTheWalkGivesTheLastResetsWalkTabSeparated) {
+    Started s;
+    s.type(AssumptionBox::Term, "2");
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.actions, (std::set<FormAction>{FormAction::SaveReport, FormAction::CopyWalk}));
+    s.type(AssumptionBox::Term, "7");
+    s.presenter.act(FormAction::CopyWalk);
+    ASSERT_EQ(s.view.clipboard.size(), 1u);
+    EXPECT_EQ(s.view.clipboard[0],
+              "year\tpremium\tallocation\tnon_allocation\tbid_value\tspread\tunit_after_invest\t"
+              "sterling_after_invest\texpenses\tunit_after_roll\tsterling_after_roll\tamc\t"
+              "death_benefit\tunit_fund\tsterling_fund\tpremiums_paid\n"
+              "1\t£1000\t£500\t£500\t£475\t£25\t£475\t£525\t£150\t£508\t£383\t£5\t£45\t£503\t"
+              "£343\t£1,000\n"
+              "2\t£1000\t£990\t£10\t£940.5\t£49.5\t£1,444\t£402\t£30\t£1,545\t£380\t£15\t£35\t"
+              "£1,529\t£360\t£2,000\n");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
+    Started s;
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) /
+        ("unitfund_saved_" + std::to_string(::getpid()) + ".html");
+    s.view.save_path = path.string();
+    s.presenter.act(FormAction::SaveReport);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing to save before the first Reset";
+
+    s.presenter.click("Resetbtn");
+    s.presenter.act(FormAction::SaveReport);
+    EXPECT_EQ(read_file(path), s.presenter.report_page().value());
+    EXPECT_NE(read_file(path).find("Year by year"), std::string::npos);
+    std::filesystem::remove(path);
+
+    s.view.save_path = std::nullopt; // cancelled
+    s.presenter.act(FormAction::SaveReport);
+    EXPECT_TRUE(s.view.dialogs.empty());
+
+    const std::string nowhere = (path.parent_path() / "no such folder" / "policy.html").string();
+    s.view.save_path = nowhere;
+    s.presenter.act(FormAction::SaveReport);
+    ASSERT_EQ(s.view.dialogs.size(), 1u);
+    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("Cannot save the report to \"" + nowhere +
+                                                   "\": No such file or directory.\r\n"))
+        << s.view.dialogs[0].text;
+    EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"})
+        << "the policy goes on";
+}
+
+// The layout table agrees with the policy: each box is captioned with its
+// assumption's caption, and every control named by the presenter exists.
+TEST(Layout, EveryBoxHasItsAssumptionsCaptionAndEveryNameIsAControl) {
+    for (const AssumptionInfo& info : assumption_infos) {
+        const Control* box = find_control(info.edit_name);
+        ASSERT_NE(box, nullptr) << info.edit_name;
+        EXPECT_EQ(box->kind, ControlKind::Box);
+        int captions = 0;
+        for (const Control& control : controls)
+            if (control.kind == ControlKind::Caption && control.buddy == info.edit_name) {
+                EXPECT_EQ(control.text, info.caption);
+                ++captions;
+            }
+        EXPECT_EQ(captions, 1) << info.edit_name;
+    }
+    for (const std::string_view name : value_label_names)
+        EXPECT_EQ(find_control(name)->kind, ControlKind::Value) << name;
+    for (const std::string_view name : step_button_names)
+        EXPECT_EQ(find_control(name)->kind, ControlKind::Button) << name;
+    std::set<std::string_view> tab_stops(tab_order.begin(), tab_order.end());
+    EXPECT_EQ(tab_stops.size(), tab_order.size());
+    for (const Control& control : controls)
+        EXPECT_EQ(tab_stops.count(control.name),
+                  control.kind == ControlKind::Box || control.kind == ControlKind::Button)
+            << control.name;
+}
+
+} // namespace
+} // namespace unitfund
