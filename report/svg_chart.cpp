@@ -8,6 +8,7 @@
 
 #include "report/html_text.h"
 #include "texts/amount_text.h"
+#include "model/number_chars.h"
 #include "texts/utf8.h"
 
 namespace unitfund {
@@ -69,8 +70,7 @@ constexpr std::size_t max_year_labels = 12;
 // A coordinate with one decimal and "." whatever the locale.
 std::string coordinate(double value) {
     std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 1);
+    const auto result = double_to_fixed_chars(buffer.data(), buffer.data() + buffer.size(), value, 1);
     return std::string(buffer.data(), result.ptr);
 }
 
