@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "report/table_text.h"
 
 namespace unitfund {
 
@@ -25,16 +28,30 @@ enum class DialogChoice : std::uint8_t { Ok, Abort };
 
 // What the window offers besides its buttons: on its context menu and by
 // its shortcut, without a control of its own.
-enum class FormAction : std::uint8_t { SaveReport, CopyWalk };
+enum class FormAction : std::uint8_t {
+    SaveReport,
+    CopyWalk,
+    Undo,
+    YearsSoFar,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
+};
 
 struct ActionInfo {
     FormAction action;
     std::string_view text;     // the menu's entry
-    std::string_view shortcut; // as the toolkits spell it
+    std::string_view shortcut; // as the toolkits spell it: "Ctrl+Shift+C"
 };
-inline constexpr std::array<ActionInfo, 2> form_actions = {{
+// In the context menu's order.
+inline constexpr std::array<ActionInfo, 7> form_actions = {{
     {FormAction::SaveReport, "Save report…", "Ctrl+S"},
     {FormAction::CopyWalk, "Copy the walk", "Ctrl+Shift+C"},
+    {FormAction::Undo, "Undo the last step", "Ctrl+Z"},
+    {FormAction::YearsSoFar, "Years so far", "Ctrl+Y"},
+    {FormAction::ZoomIn, "Zoom in", "Ctrl++"},
+    {FormAction::ZoomOut, "Zoom out", "Ctrl+-"},
+    {FormAction::ActualSize, "Actual size", "Ctrl+0"},
 }};
 
 // What a toolkit's window does for the presenter. Controls are named as in
@@ -55,6 +72,18 @@ public:
     virtual void set_enabled(std::string_view button, bool enabled) = 0;
     virtual void set_focus(std::string_view control) = 0;
     virtual void set_action_enabled(FormAction action, bool enabled) = 0;
+    // A box whose text differs from the one the policy was last Reset with
+    // is marked: a changed background that still reads well.
+    virtual void set_marked(std::string_view box, bool marked) = 0;
+    // The focus to the box, its whole text selected for retyping.
+    virtual void select_box(std::string_view box) = 0;
+    // Every place, size and both text styles scaled to `percent` of the
+    // design (zoomed(), layout.h); 100 is the design, pixel for pixel.
+    virtual void set_zoom(int percent) = 0;
+    // The second window, "Years so far", opened (or raised) with the table.
+    virtual void show_years(const TextTable& table) = 0;
+    // The table again after a change; shown only if that window is open.
+    virtual void update_years(const TextTable& table) = 0;
 
     // Shows the dialog, modal, and returns the user's choice.
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;
