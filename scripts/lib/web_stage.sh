@@ -14,3 +14,15 @@ stage_web() {
   configure_and_build web
   ctest --preset web
 }
+
+# package_page: builds the page (preset web) and copies it beside the Debian
+# package as build/package/unitfund-VERSION.html; prints its path.
+package_page() {
+  local version page
+  configure_and_build web
+  version=$(sed -n 's/^project(unitfund VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+  page="$ROOT/build/package/unitfund-$version.html"
+  mkdir -p "$ROOT/build/package"
+  cp "$ROOT/build/web/web/unitfund.html" "$page"
+  echo "$page"
+}
