@@ -377,6 +377,9 @@
     build();
     handNumberFormat(language());
     program.ccall('unitfund_start', null, ['string'], ['unitfund']);
+    // The settings the program works with, for whoever wonders which the
+    // browser gave: decimal, thousands, the two patterns and the symbol.
+    page.dataset.numberSettings = program.ccall('unitfund_settings', 'string', [], []);
     fit();
     addEventListener('resize', fit);
     document.addEventListener('keydown', onKey);

@@ -9,7 +9,7 @@ stage_web() {
   # check of its number conversions against the standard library's.
   cmake --preset default -S "$ROOT" >/dev/null
   cmake --build --preset default --parallel "$(nproc)" \
-    --target unitfund-table texts_dump number_chars_tests
+    --target unitfund-table texts_dump web_oracle number_chars_tests
   ctest --preset default -R 'DoubleWritten|DoubleRead'
   configure_and_build web
   ctest --preset web

@@ -16,3 +16,23 @@ add_test(NAME web_texts_same_as_native
                  ${UNITFUND_NODE} $<TARGET_FILE:texts_dump>
                  ${CMAKE_CURRENT_BINARY_DIR}/texts
                  ${PROJECT_SOURCE_DIR}/fuzz/corpus)
+
+# The page in headless Chromium (Debian's chromium and chromium-driver,
+# driven by Debian's python3 with python3-selenium), against the native
+# table tool and web_oracle. It leaves the screenshots web-desktop.png and
+# web-phone.png in its output folder (scripts/web-screenshot copies them to
+# docs/).
+find_program(UNITFUND_CHROMEDRIVER chromedriver)
+find_program(UNITFUND_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(UNITFUND_CHROMEDRIVER AND UNITFUND_DEBIAN_PYTHON)
+  add_test(NAME web_page_in_chromium
+           COMMAND ${UNITFUND_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/page_test.py
+                   $<TARGET_FILE_DIR:unitfund_program>/unitfund.html
+                   ${UNITFUND_NATIVE_BUILD}/tests/web/web_oracle
+                   ${UNITFUND_NATIVE_BUILD}/cli/unitfund-table
+                   ${UNITFUND_CHROMEDRIVER} ${CMAKE_CURRENT_BINARY_DIR}/page)
+  set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 900 RESOURCE_LOCK chromium)
+else()
+  message(WARNING "The page's browser tests need chromium-driver and python3-selenium "
+                  "(scripts/test web installs them); they are left out")
+endif()
