@@ -1,7 +1,8 @@
-// Writes the one file of the page: the template with its styles, and one
-// script (the program's module, its WebAssembly in base64 as
-// unitfundWasm, then the page's view), each allowed by its hash in the
-// Content-Security-Policy.
+// Writes the one file of the page: the template with its styles, the
+// program's WebAssembly in base64 in a data block (a script element of a type
+// no browser runs), and one script, the program's module and then the
+// page's view; the styles and the script are each allowed by their hash in
+// the Content-Security-Policy.
 // Usage: node assemble.js TEMPLATE STYLE PROGRAM_JS PROGRAM_WASM VIEW_JS VERSION OUTPUT
 'use strict';
 const fs = require('fs');
@@ -11,7 +12,7 @@ const [template, style, program, wasm, viewScript, version, output] = process.ar
 const read = (path) => fs.readFileSync(path, 'utf8');
 const css = read(style);
 const wasmText = fs.readFileSync(wasm).toString('base64');
-const script = `${read(program)}\nconst unitfundWasm = "${wasmText}";\n${read(viewScript)}`;
+const script = `${read(program)}\n${read(viewScript)}`;
 // Neither may end its element early.
 if (/<\/script/i.test(script) || /<\/style/i.test(css)) {
   console.error('assemble.js: a closing tag inside the script or the styles');
@@ -24,6 +25,7 @@ const values = {
   STYLE_HASH: hash(css),
   SCRIPT_HASH: hash(script),
   VERSION: version,
+  PROGRAM: wasmText,
 };
 // One pass, so that nothing put in is read as a placeholder again.
 const page = read(template).replace(/@([A-Z_]+)@/g, (whole, name) => {

@@ -396,10 +396,19 @@
     document.getElementById('restart').addEventListener('click', () => location.reload());
     elements.get(layout.tabOrder[0]).focus();
     document.body.dataset.ready = 'true';
+    performance.mark('unitfund-ready'); // the window built and Reset usable
   }
 
-  // The program, embedded in this script (unitfundWasm): handed over, so
-  // that the module fetches nothing.
-  const wasmBinary = Uint8Array.from(atob(unitfundWasm), (c) => c.charCodeAt(0));
+  // The program, embedded in the page in base64: handed over, so that the
+  // module fetches nothing.
+  function embeddedProgram() {
+    const text = document.getElementById('program').textContent;
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    const bytes = atob(text);
+    const program = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; i++) program[i] = bytes.charCodeAt(i);
+    return program;
+  }
+  const wasmBinary = embeddedProgram();
   createUnitFund({ view, wasmBinary }).then(start);
 })();

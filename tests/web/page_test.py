@@ -264,6 +264,7 @@ class PageTest(unittest.TestCase):
         # each state on the way as the oracle's for the same actions.
         rng = random.Random(20240611)
         driver = self.browser()
+        errors = ends = 0
         for language in ["en-GB", "de-DE", "fr-FR"]:
             open_page(driver, language)
             settings = oracle_settings(driver)
@@ -283,14 +284,16 @@ class PageTest(unittest.TestCase):
                     dialogs.append(step["dialogs"])
             expected = oracle([settings] + [c for a in actions for c in (a, ("snapshot",))])
             self.assertEqual(len(expected), len(actions))
-            # Both ways a walk ends came up: at the end of a term, and at an error.
-            self.assertTrue(any(dialogs), language)
-            self.assertTrue(any(s["focus"] == "Resetbtn" and a[1] != "Resetbtn" and not d
-                                for a, s, d in zip(actions, states, dialogs)), language)
+            errors += sum(1 for d in dialogs if d)
+            ends += sum(1 for a, s, d in zip(actions, states, dialogs)
+                        if s["focus"] == "Resetbtn" and a[1] != "Resetbtn" and not d)
             for action, state, shown, want in zip(actions, states, dialogs, expected):
                 self.assertEqual(shown, [{**d, "buttons": [b.replace("&", "") for b in d["buttons"]]}
                                          for d in want["dialogs"]], f"{language} {action}")
                 self.assertEqual(state, comparable(want), f"{language} {action}")
+        # Both ways a walk ends came up: at the end of a term, and at an error.
+        self.assertGreater(errors, 5)
+        self.assertGreater(ends, 5)
 
     def test_keyboard_walk_tab_to_reset_then_space_or_enter(self):
         driver = self.browser()
