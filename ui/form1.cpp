@@ -294,10 +294,6 @@ void TForm1::select_box(std::string_view name) {
 // Every place and size from the layout table, both text styles and the
 // tooltips' text, all scaled alike; each label then fits its text again.
 void TForm1::set_zoom(int percent) {
-    QFont small = small_font_;
-    small.setPixelSize(zoomed(small_font_.pixelSize(), percent));
-    setFont(small);
-    QToolTip::setFont(small);
     QFont large = large_font();
     large.setPixelSize(zoomed(large_text_height, percent));
     for (const Control& c : controls) {
@@ -309,17 +305,28 @@ void TForm1::set_zoom(int percent) {
             c.kind == ControlKind::Frame)
             widget->resize(zoomed(c.width, percent), zoomed(c.height, percent));
     }
+    // The message font scaled, and fitted again to the scaled boxes: glyphs
+    // do not grow exactly in proportion.
+    QFont small = small_font_;
+    small.setPixelSize(zoomed(small_font_.pixelSize(), percent));
+    QList<QLabel*> captions;
+    for (const Control& c : controls)
+        if (c.kind == ControlKind::Caption)
+            captions << findChild<QLabel*>(from_view(c.name));
+    small = fitted_caption_font(small, captions);
+    setFont(small);
+    QToolTip::setFont(small);
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
     resize(zoomed(window_design.width, percent), zoomed(window_design.height, percent));
     if (years_)
-        years_->setFont(small);
+        years_->set_text_font(small);
 }
 
 void TForm1::show_years(const TextTable& table) {
     if (!years_) {
         years_ = new YearsWindow(this);
-        years_->setFont(font());
+        years_->set_text_font(font());
         years_->addActions(actions());
         years_->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
