@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include <xlsxwriter.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "model/errors.h"
 #include "report/profit_table.h"
@@ -638,9 +641,11 @@ constexpr std::array<std::string_view, summary_figure_count> summary_notes = {
     "one below 0; none when the last is below 0.",
 };
 
+// A summary figure's formula, with the program's value; "none" for a
+// figure that does not exist (no value).
 void write_summary_value(lxw_worksheet* sheet, std::size_t row, const std::string& text,
-                         lxw_format* format, std::optional<double> value) {
-    if (value) {
+                         lxw_format* format, const double* value) {
+    if (value != nullptr) {
         formula(sheet, row, summary_value_column, text, format, *value);
     } else {
         check(worksheet_write_formula_str(sheet, static_cast<lxw_row_t>(row),
@@ -706,32 +711,31 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
                                           std::string(summary_notes[s]).c_str(), &options));
         switch (line.figure) {
         case ProfitSummary::Npv:
-            write_summary_value(sheet, row, "=" + last_npv, formats.currency, test.npv);
+            write_summary_value(sheet, row, "=" + last_npv, formats.currency, &test.npv);
             break;
         case ProfitSummary::EpvPremiums:
             write_summary_value(sheet, row, "=" + column_letters(epv_column) + last,
-                                formats.currency, test.epv_premiums);
+                                formats.currency, &test.epv_premiums);
             break;
         case ProfitSummary::Margin:
             write_summary_value(sheet, row,
                                 "=IF(" + epv_cell + "=0,\"none\"," + npv_cell + "/" + epv_cell +
                                     ")",
-                                nullptr, test.margin);
+                                nullptr, test.margin ? &*test.margin : nullptr);
             break;
         case ProfitSummary::Irr:
             write_summary_value(sheet, row,
                                 "=IF(" + value_cell(sign_changes_row) + "=1,IRR(" +
                                     column_range("signature", 1) + "),\"none\")",
-                                nullptr, test.irr);
+                                nullptr, test.irr ? &*test.irr : nullptr);
             break;
         case ProfitSummary::PaybackYear: {
-            const std::optional<double> year =
-                test.payback_year ? std::optional<double>(*test.payback_year) : std::nullopt;
+            const double year = test.payback_year.value_or(0);
             write_summary_value(sheet, row,
                                 "=IF(" + last_npv + "<0,\"none\",SUMPRODUCT(MAX((" +
                                     column_range("cumulative_npv", 1) + "<0)*" +
                                     column_range("year", 1) + "))+1)",
-                                nullptr, year);
+                                nullptr, test.payback_year ? &year : nullptr);
             break;
         }
         }
@@ -866,6 +870,14 @@ std::variant<WorkbookContent, std::string> workbook_content(const AssumptionText
 }
 
 std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings) {
+#if defined(__GLIBC__)
+    // libxlsxwriter and zlib take a few hundred kilobytes for each part of
+    // the workbook and give them back; glibc would return them to the system
+    // every time, which costs more than writing the workbook. Kept, they are
+    // taken again at no cost.
+    static const bool kept = mallopt(M_TOP_PAD, 4 << 20) == 1;
+    (void)kept;
+#endif
     const TemporaryFile file;
     {
         const CNumbers numbers;
