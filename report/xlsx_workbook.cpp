@@ -1,5 +1,6 @@
 #include "report/xlsx_workbook.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -500,9 +501,11 @@ Formats make_formats(lxw_workbook* book, const NumberSettings& settings) {
     return formats;
 }
 
+// A header cell, its note, and a column as wide as the header's name needs.
 void header(lxw_worksheet* sheet, std::size_t column, std::string_view text,
             std::string_view note, const Formats& formats) {
     const auto col = static_cast<lxw_col_t>(column);
+    check(worksheet_set_column(sheet, col, col, std::max<double>(12, text.size() + 3), nullptr));
     check(worksheet_write_string(sheet, 0, col, std::string(text).c_str(), formats.header));
     if (!note.empty()) {
         lxw_comment_options options{};
@@ -520,6 +523,19 @@ void formula(lxw_worksheet* sheet, std::size_t row, std::size_t column, const st
 
 void define_name(lxw_workbook* book, std::string_view name, const std::string& range) {
     check(workbook_define_name(book, std::string(name).c_str(), ("=" + range).c_str()));
+}
+
+// Printed, or made a PDF of: landscape A4, as wide as one page, with the
+// spreadsheet's grid and its row and column headings, the header row on
+// every page.
+void page_setup(lxw_worksheet* sheet, bool header_row) {
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
+    worksheet_print_row_col_headers(sheet);
+    if (header_row)
+        check(worksheet_repeat_rows(sheet, 0, 0));
 }
 
 void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookContent& content,
@@ -597,9 +613,8 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
                 absolute_range(assumptions_sheet, age_column, first_age_row, last_age_row));
 
     check(worksheet_set_column(sheet, caption_column, caption_column, 28, nullptr));
-    check(worksheet_set_column(sheet, value_column, value_column, 12, nullptr));
     check(worksheet_set_column(sheet, text_column, text_column, 18, nullptr));
-    check(worksheet_set_column(sheet, age_column, q_column, 8, nullptr));
+    page_setup(sheet, true);
 }
 
 lxw_format* walk_format(const AmountColumn& column, const Formats& formats) {
@@ -620,9 +635,8 @@ void write_walk(lxw_worksheet* sheet, const WorkbookContent& content, const Form
         formula(sheet, t + 1, rate_column, walk_formula(rate_column_name, t), nullptr,
                 row.mortality_rate);
     }
-    check(worksheet_set_column(sheet, 0, 0, 6, nullptr));
-    check(worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(rate_column), 14, nullptr));
     worksheet_freeze_panes(sheet, 1, 1);
+    page_setup(sheet, true);
 }
 
 lxw_format* profit_format(ProfitFigure figure, const Formats& formats) {
@@ -686,6 +700,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     header(sheet, summary_name_column, "name", "", formats);
     header(sheet, summary_value_column, "value", "", formats);
     header(sheet, summary_title_column, "", "", formats);
+    check(worksheet_set_column(sheet, summary_name_column, summary_name_column, 24, nullptr));
+    check(worksheet_set_column(sheet, summary_value_column, summary_value_column, 18, nullptr));
     const std::string last = std::to_string(years + 1);
     const auto column_range = [&](std::string_view name, std::size_t first) {
         const std::string letters = column_letters(profit_column_of(name));
@@ -753,16 +769,13 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
                             std::to_string(years) + "<0)*1)",
             nullptr, test.signature_sign_changes);
 
-    check(worksheet_set_column(sheet, 0, 0, 6, nullptr));
-    check(worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(sign_column), 14, nullptr));
-    check(worksheet_set_column(sheet, summary_name_column, summary_name_column, 22, nullptr));
-    check(worksheet_set_column(sheet, summary_value_column, summary_value_column, 14, nullptr));
     check(worksheet_set_column(sheet, summary_title_column, summary_title_column, 36, nullptr));
     worksheet_freeze_panes(sheet, 1, 1);
+    page_setup(sheet, false);
 
-    // The chart: the two funds at the year's end as lines, the signature as
-    // bars drawn from 0 (a line chart cannot hold bars, so each signature
-    // point carries a bar down to 0 as its error bar).
+    // The chart: the two funds at the year's end and the signature, each a
+    // line of its own colour, dash and marker (libxlsxwriter 1.1.4 cannot
+    // put the report's bars and lines in one chart).
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_LINE);
     const auto row_count = static_cast<lxw_row_t>(years);
     const std::string walk_name(walk_sheet);
@@ -807,19 +820,19 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
 
     lxw_chart_series* signature =
         series(profit_name, profit_column_of("signature"), "Profit signature");
-    lxw_chart_line no_line{};
-    no_line.none = 1;
-    chart_series_set_line(signature, &no_line);
-    chart_series_set_marker_type(signature, LXW_CHART_MARKER_NONE);
-    lxw_series_error_bars* bars =
-        chart_series_get_error_bars(signature, LXW_CHART_ERROR_BAR_AXIS_Y);
-    chart_series_set_error_bars(bars, LXW_CHART_ERROR_BAR_TYPE_PERCENTAGE, 100);
-    chart_series_set_error_bars_direction(bars, LXW_CHART_ERROR_BAR_DIR_MINUS);
-    chart_series_set_error_bars_endcap(bars, LXW_CHART_ERROR_BAR_NO_CAP);
-    lxw_chart_line bar_line{};
-    bar_line.color = colour_of(signature_colour);
-    bar_line.width = years > 40 ? 3 : years > 10 ? 8 : 16;
-    chart_series_set_error_bars_line(bars, &bar_line);
+    lxw_chart_line signature_line{};
+    signature_line.color = colour_of(signature_colour);
+    signature_line.width = 2.25;
+    signature_line.dash_type = LXW_CHART_LINE_DASH_ROUND_DOT;
+    chart_series_set_line(signature, &signature_line);
+    chart_series_set_marker_type(signature, LXW_CHART_MARKER_TRIANGLE);
+    chart_series_set_marker_size(signature, 6);
+    lxw_chart_fill signature_fill{};
+    signature_fill.color = signature_line.color;
+    chart_series_set_marker_fill(signature, &signature_fill);
+    lxw_chart_line solid_signature = signature_line;
+    solid_signature.dash_type = LXW_CHART_LINE_DASH_SOLID;
+    chart_series_set_marker_line(signature, &solid_signature);
 
     chart_title_set_name(chart, "The two funds and the profit signature");
     lxw_chart_axis* x_axis = chart_axis_get(chart, LXW_CHART_AXIS_TYPE_X);
@@ -830,10 +843,9 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     chart_axis_set_num_format(y_axis, axis_format.c_str());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
     lxw_chart_options place{};
-    place.x_scale = 1.6;
-    place.y_scale = 1.5;
-    check(worksheet_insert_chart_opt(sheet, static_cast<lxw_row_t>(sign_changes_row + 2),
-                                     static_cast<lxw_col_t>(summary_name_column), chart, &place));
+    place.x_scale = 2;
+    place.y_scale = 1.6;
+    check(worksheet_insert_chart_opt(sheet, static_cast<lxw_row_t>(years + 2), 0, chart, &place));
 }
 
 std::string read_whole(const std::string& path) {
