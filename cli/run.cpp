@@ -65,6 +65,20 @@ private:
     bool to_terminal_;
 };
 
+// A whole document to standard output for "-", or in place of the file
+// named, replaced only by the whole document; what did not go, said.
+bool delivered(const std::string& path, std::string_view document, std::ostream& out,
+               Messages& messages) {
+    if (path == "-") {
+        out << document;
+        out.flush();
+    } else if (const std::optional<std::string> failed = replace_file(path, document)) {
+        messages.write_error(*failed, path);
+        return false;
+    }
+    return true;
+}
+
 // The report, to the file the user named or to standard output. The page is
 // written whole even when the walk stopped; its message then also goes to
 // standard error, as with the table. A file is replaced only by a whole page.
@@ -74,14 +88,8 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string page = html_report(content, settings, messages_language());
 
-    const std::string& path = *options.report;
-    if (path == "-") {
-        out << page;
-        out.flush();
-    } else if (const std::optional<std::string> failed = replace_file(path, page)) {
-        messages.write_error(*failed, path);
+    if (!delivered(*options.report, page, out, messages))
         return exit_write_error;
-    }
     if (const std::optional<std::string>& failure = report_failure(content)) {
         messages.policy_error(*failure);
         return exit_policy_error;
@@ -111,14 +119,7 @@ int write_workbook(const TableOptions& options, const NumberSettings& settings,
                                                        : std::optional<std::string_view>(path));
         return exit_write_error;
     }
-    if (path == "-") {
-        out << workbook;
-        out.flush();
-    } else if (const std::optional<std::string> failed = replace_file(path, workbook)) {
-        messages.write_error(*failed, path);
-        return exit_write_error;
-    }
-    return exit_done;
+    return delivered(path, workbook, out, messages) ? exit_done : exit_write_error;
 }
 #endif
 

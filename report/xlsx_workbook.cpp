@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,26 +76,34 @@ constexpr std::size_t first_age_row = 1;
 
 // ---- The Walk sheet ---------------------------------------------------------
 
-// The year in column A, each of amount_columns after it in its order, then
-// the mortality rate each year used.
-constexpr std::size_t walk_column_of(std::string_view name) {
+// A sheet of the year in column A and the columns of a table after it, in
+// their order: the column of the name, or `otherwise`.
+template <typename Columns>
+constexpr std::size_t column_in(const Columns& columns, std::string_view name,
+                                std::size_t otherwise) {
     if (name == year_column_name)
         return 0;
-    for (std::size_t c = 0; c < amount_columns.size(); ++c)
-        if (amount_columns[c].name == name)
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].name == name)
             return c + 1;
-    return walk_column_count; // the rate, after them
+    return otherwise;
+}
+
+// The walk's columns (amount_columns), then the mortality rate each year
+// used.
+constexpr std::size_t walk_column_of(std::string_view name) {
+    return column_in(amount_columns, name, walk_column_count);
 }
 constexpr std::size_t rate_column = walk_column_count;
 constexpr std::string_view rate_column_name = "mortality_rate";
 
 // How each of the walk's columns is worked out: a note in words for its
 // header, in the order of amount_columns.
-struct WalkNote {
+struct ColumnNote {
     std::string_view name;
     std::string_view note;
 };
-constexpr std::array<WalkNote, amount_columns.size()> walk_notes = {{
+constexpr std::array<ColumnNote, amount_columns.size()> walk_notes = {{
     {"premium", "Premium = PREMIUMS, paid at the start of every year."},
     {"allocation", "Allocation = allocation rate \u00d7 premium: the first-year rate ALLOCATION1 "
                    "in year 1, the later-year rate ALLOCATION2 after it."},
@@ -127,13 +136,15 @@ constexpr std::array<WalkNote, amount_columns.size()> walk_notes = {{
     {"premiums_paid", "Premiums paid = last year's premiums paid + premium."},
 }};
 
-constexpr bool notes_follow_the_columns() {
-    for (std::size_t c = 0; c < amount_columns.size(); ++c)
-        if (walk_notes[c].name != amount_columns[c].name)
+// Whether there is one note per column, in the columns' order.
+template <typename Notes, typename Columns>
+constexpr bool notes_follow(const Notes& notes, const Columns& columns) {
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (notes[c].name != columns[c].name)
             return false;
-    return true;
+    return notes.size() == columns.size();
 }
-static_assert(notes_follow_the_columns(), "one note per walk column, in the columns' order");
+static_assert(notes_follow(walk_notes, amount_columns), "one note per walk column, in order");
 
 constexpr std::string_view year_note = "Year: the policy year; each premium begins a new one.";
 constexpr std::string_view rate_note =
@@ -200,12 +211,7 @@ std::string walk_formula(std::string_view name, std::size_t t) {
 // The year in column A, each of profit_columns after it, then the running
 // totals the summary reads; the summary two columns to the right.
 constexpr std::size_t profit_column_of(std::string_view name) {
-    if (name == year_column_name)
-        return 0;
-    for (std::size_t c = 0; c < profit_columns.size(); ++c)
-        if (profit_columns[c].name == name)
-            return c + 1;
-    return 0;
+    return column_in(profit_columns, name, 0);
 }
 constexpr std::size_t epv_column = 1 + profit_figure_count;
 constexpr std::size_t sign_column = epv_column + 1;
@@ -216,11 +222,7 @@ constexpr std::size_t summary_value_column = summary_name_column + 1;
 constexpr std::size_t summary_title_column = summary_value_column + 1;
 constexpr std::size_t sign_changes_row = 1 + summary_figure_count;
 
-struct ProfitNote {
-    std::string_view name;
-    std::string_view note;
-};
-constexpr std::array<ProfitNote, profit_figure_count> profit_notes = {{
+constexpr std::array<ColumnNote, profit_figure_count> profit_notes = {{
     {"in_force", "In force = the probability of being in force at the start of the year: 1 in "
                  "year 1, then last year's \u00d7 (1 \u2212 last year's mortality rate)."},
     {"cash_flow", "Cash flow = (non-allocation + spread) \u2212 expenses: the non-unit cash of "
@@ -241,13 +243,7 @@ constexpr std::array<ProfitNote, profit_figure_count> profit_notes = {{
     {"cumulative_npv", "Cumulative NPV = last year's + discounted signature."},
 }};
 
-constexpr bool profit_notes_follow_the_columns() {
-    for (std::size_t c = 0; c < profit_columns.size(); ++c)
-        if (profit_notes[c].name != profit_columns[c].name)
-            return false;
-    return true;
-}
-static_assert(profit_notes_follow_the_columns(), "one note per profit column, in their order");
+static_assert(notes_follow(profit_notes, profit_columns), "one note per profit column, in order");
 
 constexpr std::string_view epv_note =
     "EPV of premiums so far = last year's + (PREMIUMS \u00d7 in force) \u00d7 last year's discount: "
@@ -655,6 +651,24 @@ constexpr std::array<std::string_view, summary_figure_count> summary_notes = {
     "one below 0; none when the last is below 0.",
 };
 
+// A chart's line in one of the report's colours (svg_chart.h), told apart
+// by its dash and its marker too, whose outline is solid.
+void styled(lxw_chart_series* series, std::string_view colour, std::uint8_t dash,
+            std::uint8_t marker) {
+    lxw_chart_line line{};
+    line.color = colour_of(colour);
+    line.width = 2.25;
+    line.dash_type = dash;
+    chart_series_set_line(series, &line);
+    chart_series_set_marker_type(series, marker);
+    chart_series_set_marker_size(series, 6);
+    lxw_chart_fill fill{};
+    fill.color = line.color;
+    chart_series_set_marker_fill(series, &fill);
+    line.dash_type = LXW_CHART_LINE_DASH_SOLID;
+    chart_series_set_marker_line(series, &line);
+}
+
 // A summary figure's formula, with the program's value; "none" for a
 // figure that does not exist (no value).
 void write_summary_value(lxw_worksheet* sheet, std::size_t row, const std::string& text,
@@ -789,50 +803,12 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
         chart_series_set_name(s, title);
         return s;
     };
-    lxw_chart_series* unit =
-        series(walk_name, walk_column_of("unit_fund"), "Unit fund");
-    lxw_chart_line unit_line{};
-    unit_line.color = colour_of(unit_fund_colour);
-    unit_line.width = 2.25;
-    chart_series_set_line(unit, &unit_line);
-    chart_series_set_marker_type(unit, LXW_CHART_MARKER_CIRCLE);
-    chart_series_set_marker_size(unit, 5);
-    lxw_chart_fill unit_fill{};
-    unit_fill.color = unit_line.color;
-    chart_series_set_marker_fill(unit, &unit_fill);
-    chart_series_set_marker_line(unit, &unit_line);
-
-    lxw_chart_series* sterling =
-        series(walk_name, walk_column_of("sterling_fund"), "Sterling fund");
-    lxw_chart_line sterling_line{};
-    sterling_line.color = colour_of(sterling_fund_colour);
-    sterling_line.width = 2.25;
-    sterling_line.dash_type = LXW_CHART_LINE_DASH_DASH;
-    chart_series_set_line(sterling, &sterling_line);
-    chart_series_set_marker_type(sterling, LXW_CHART_MARKER_SQUARE);
-    chart_series_set_marker_size(sterling, 5);
-    lxw_chart_fill sterling_fill{};
-    sterling_fill.color = sterling_line.color;
-    chart_series_set_marker_fill(sterling, &sterling_fill);
-    lxw_chart_line solid_sterling = sterling_line;
-    solid_sterling.dash_type = LXW_CHART_LINE_DASH_SOLID;
-    chart_series_set_marker_line(sterling, &solid_sterling);
-
-    lxw_chart_series* signature =
-        series(profit_name, profit_column_of("signature"), "Profit signature");
-    lxw_chart_line signature_line{};
-    signature_line.color = colour_of(signature_colour);
-    signature_line.width = 2.25;
-    signature_line.dash_type = LXW_CHART_LINE_DASH_ROUND_DOT;
-    chart_series_set_line(signature, &signature_line);
-    chart_series_set_marker_type(signature, LXW_CHART_MARKER_TRIANGLE);
-    chart_series_set_marker_size(signature, 6);
-    lxw_chart_fill signature_fill{};
-    signature_fill.color = signature_line.color;
-    chart_series_set_marker_fill(signature, &signature_fill);
-    lxw_chart_line solid_signature = signature_line;
-    solid_signature.dash_type = LXW_CHART_LINE_DASH_SOLID;
-    chart_series_set_marker_line(signature, &solid_signature);
+    styled(series(walk_name, walk_column_of("unit_fund"), "Unit fund"), unit_fund_colour,
+           LXW_CHART_LINE_DASH_SOLID, LXW_CHART_MARKER_CIRCLE);
+    styled(series(walk_name, walk_column_of("sterling_fund"), "Sterling fund"),
+           sterling_fund_colour, LXW_CHART_LINE_DASH_DASH, LXW_CHART_MARKER_SQUARE);
+    styled(series(profit_name, profit_column_of("signature"), "Profit signature"),
+           signature_colour, LXW_CHART_LINE_DASH_ROUND_DOT, LXW_CHART_MARKER_TRIANGLE);
 
     chart_title_set_name(chart, "The two funds and the profit signature");
     lxw_chart_axis* x_axis = chart_axis_get(chart, LXW_CHART_AXIS_TYPE_X);

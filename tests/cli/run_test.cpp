@@ -127,6 +127,14 @@ TEST(RunTable, AWorkbookToStandardOutputOrToAFileItReplaces) {
     EXPECT_EQ(to_file.err, "");
     EXPECT_TRUE(read_file(path).starts_with("PK\x03\x04"));
     std::remove(path.c_str());
+
+    // A folder that is not there: the file named, and nothing written.
+    const std::string nowhere = ::testing::TempDir() + "no such folder/policy.xlsx";
+    const Output lost = run({"--xlsx", nowhere});
+    EXPECT_EQ(lost.status, exit_write_error);
+    EXPECT_EQ(lost.out, "");
+    EXPECT_EQ(lost.err, "unitfund-table: cannot write the output: \"" + nowhere +
+                            "\": No such file or directory\n");
 }
 
 // A policy that does not run its term, or whose profit test fails, has no
@@ -166,18 +174,6 @@ TEST(RunTable, AStoppedPolicyLeavesNoWorkbook) {
         EXPECT_TRUE(std::filesystem::is_empty(folder));
     }
     std::filesystem::remove_all(folder);
-}
-
-TEST(RunTable, AWorkbookThatCannotBeWrittenSaysSo) {
-    if (!xlsx_available)
-        GTEST_SKIP() << "this build has no workbook writer";
-    const std::string path = ::testing::TempDir() + "no such folder/policy.xlsx";
-    const Output result = run({"--xlsx", path});
-    EXPECT_EQ(result.status, exit_write_error);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "unitfund-table: cannot write the output: \"" + path +
-                  "\": No such file or directory\n");
 }
 
 // An output that takes `room` bytes and then fails as a full disk does,
