@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "report/csv_text.h"
 #include "report/event_log.h"
@@ -22,6 +23,9 @@
 #include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/profit_explanation.h"
+#if UNITFUND_HAS_XLSX
+#include "report/xlsx_workbook.h"
+#endif
 
 namespace unitfund {
 
@@ -61,6 +65,20 @@ private:
     bool to_terminal_;
 };
 
+// A whole document to standard output for "-", or in place of the file
+// named, replaced only by the whole document; what did not go, said.
+bool delivered(const std::string& path, std::string_view document, std::ostream& out,
+               Messages& messages) {
+    if (path == "-") {
+        out << document;
+        out.flush();
+    } else if (const std::optional<std::string> failed = replace_file(path, document)) {
+        messages.write_error(*failed, path);
+        return false;
+    }
+    return true;
+}
+
 // The report, to the file the user named or to standard output. The page is
 // written whole even when the walk stopped; its message then also goes to
 // standard error, as with the table. A file is replaced only by a whole page.
@@ -70,20 +88,40 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string page = html_report(content, settings, messages_language());
 
-    const std::string& path = *options.report;
-    if (path == "-") {
-        out << page;
-        out.flush();
-    } else if (const std::optional<std::string> failed = replace_file(path, page)) {
-        messages.write_error(*failed, path);
+    if (!delivered(*options.report, page, out, messages))
         return exit_write_error;
-    }
     if (const std::optional<std::string>& failure = report_failure(content)) {
         messages.policy_error(*failure);
         return exit_policy_error;
     }
     return exit_done;
 }
+
+#if UNITFUND_HAS_XLSX
+// The workbook, to the file the user named or to standard output. It is
+// made only of a policy that ran its term with its profit test: on any
+// failure, the message as with the report and no workbook, and a file
+// already there is left as it was.
+int write_workbook(const TableOptions& options, const NumberSettings& settings,
+                   std::ostream& out, Messages& messages) {
+    const std::variant<WorkbookContent, std::string> content = workbook_content(
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
+    if (const std::string* failure = std::get_if<std::string>(&content)) {
+        messages.policy_error(*failure);
+        return exit_policy_error;
+    }
+    const std::string& path = *options.xlsx;
+    std::string workbook;
+    try {
+        workbook = xlsx_workbook(std::get<WorkbookContent>(content), settings);
+    } catch (const WorkbookError& error) {
+        messages.write_error(error.what(), path == "-" ? std::nullopt
+                                                       : std::optional<std::string_view>(path));
+        return exit_write_error;
+    }
+    return delivered(path, workbook, out, messages) ? exit_done : exit_write_error;
+}
+#endif
 
 // The profit test instead of the walk: all of it, or on any failure the
 // header alone (nothing with --explain) and the message.
@@ -186,6 +224,10 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     // The report holds the profit test too, so it goes first.
     if (options.report)
         return write_report(options, settings, out, messages);
+#if UNITFUND_HAS_XLSX
+    if (options.xlsx)
+        return write_workbook(options, settings, out, messages);
+#endif
     if (options.profit)
         return run_profit(options, settings, out, messages);
 
