@@ -8,6 +8,7 @@
 
 #include "model/assumptions.h"
 #include "model/number_settings.h"
+#include "report/workbook.h"
 
 namespace unitfund {
 
@@ -43,7 +44,7 @@ std::string risk_discount_text(const TableOptions& options, const NumberSettings
 
 // Whether this build writes workbooks: where libxlsxwriter was not found
 // (the Windows build), --xlsx is a usage error and --help does not offer it.
-inline constexpr bool xlsx_available = UNITFUND_HAS_XLSX != 0;
+inline const bool& xlsx_available = workbook_writer_available;
 
 // The option that sets a box's text, without its "--": "premiums", "amc", ...
 std::string_view option_name(AssumptionBox box);

@@ -23,9 +23,7 @@
 #include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/profit_explanation.h"
-#if UNITFUND_HAS_XLSX
-#include "report/xlsx_workbook.h"
-#endif
+#include "report/workbook.h"
 
 namespace unitfund {
 
@@ -97,31 +95,28 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
     return exit_done;
 }
 
-#if UNITFUND_HAS_XLSX
 // The workbook, to the file the user named or to standard output. It is
 // made only of a policy that ran its term with its profit test: on any
 // failure, the message as with the report and no workbook, and a file
 // already there is left as it was.
 int write_workbook(const TableOptions& options, const NumberSettings& settings,
                    std::ostream& out, Messages& messages) {
-    const std::variant<WorkbookContent, std::string> content = workbook_content(
+    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
-    if (const std::string* failure = std::get_if<std::string>(&content)) {
-        messages.policy_error(*failure);
-        return exit_policy_error;
-    }
     const std::string& path = *options.xlsx;
-    std::string workbook;
-    try {
-        workbook = xlsx_workbook(std::get<WorkbookContent>(content), settings);
-    } catch (const WorkbookError& error) {
-        messages.write_error(error.what(), path == "-" ? std::nullopt
-                                                       : std::optional<std::string_view>(path));
+    if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+        if (failure->policy_error) {
+            messages.policy_error(failure->message);
+            return exit_policy_error;
+        }
+        messages.write_error(failure->message, path == "-"
+                                                   ? std::nullopt
+                                                   : std::optional<std::string_view>(path));
         return exit_write_error;
     }
-    return delivered(path, workbook, out, messages) ? exit_done : exit_write_error;
+    return delivered(path, std::get<std::string>(workbook), out, messages) ? exit_done
+                                                                            : exit_write_error;
 }
-#endif
 
 // The profit test instead of the walk: all of it, or on any failure the
 // header alone (nothing with --explain) and the message.
@@ -224,10 +219,8 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     // The report holds the profit test too, so it goes first.
     if (options.report)
         return write_report(options, settings, out, messages);
-#if UNITFUND_HAS_XLSX
     if (options.xlsx)
         return write_workbook(options, settings, out, messages);
-#endif
     if (options.profit)
         return run_profit(options, settings, out, messages);
 

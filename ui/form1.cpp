@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -258,12 +259,33 @@ void TForm1::end_program() {
     std::_Exit(0);
 }
 
-std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name) {
+std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name,
+                                                 std::span<const SaveType> types) {
+    // "HTML report (*.html *.htm)", one filter a type; the name takes the
+    // chosen type's extension when it has none of its own.
+    QStringList filters, suffixes;
+    for (const SaveType& type : types) {
+        QStringList patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns << "*." + from_view(extension);
+        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+        suffixes << from_view(type.extensions[0]);
+    }
     QFileDialog dialog(this, QStringLiteral("Save report"),
-                       QDir::home().filePath(from_view(suggested_name)),
-                       QStringLiteral("HTML report (*.html *.htm)"));
+                       QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.setDefaultSuffix(suffixes.value(0));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype chosen = filters.indexOf(filter);
+        if (chosen < 0)
+            return;
+        dialog.setDefaultSuffix(suffixes[chosen]);
+        // The name shown follows the type, as "policy.html" becomes "policy.xlsx".
+        const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
+        if (!name.isEmpty())
+            dialog.selectFile(name + "." + suffixes[chosen]);
+    });
     dialog.setObjectName(QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
