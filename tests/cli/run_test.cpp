@@ -17,9 +17,12 @@
 
 #include "cli/options.h"
 #include "support/print_args.h"
+#include "support/read_file.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::read_file;
 
 TEST(RunTable, BadUsageGivesTheReasonAndTheUsageOnErr) {
     const Output result = run({"--premiums", "1", "--bogus"});
@@ -57,10 +60,6 @@ TEST(RunTable, ReportToStandardOutput) {
     EXPECT_EQ(result.err, "");
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(RunTable, ReportToAFileReplacesItAndPrintsNothing) {
     const std::string path = ::testing::TempDir() + "unitfund report test.html";

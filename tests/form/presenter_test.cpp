@@ -18,9 +18,12 @@
 #include "form/layout.h"
 #include "report/workbook.h"
 #include "support/uk_settings.h"
+#include "support/read_file.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::read_file;
 
 using testing_support::uk_settings;
 
@@ -339,10 +342,6 @@ TEST(Presenter, CopyTheWalkGivesTheLastResetsWalkTabSeparated) {
               "£1,529\t£360\t£2,000\n");
 }
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     Started s;
