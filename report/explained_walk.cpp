@@ -1,6 +1,7 @@
 #include "report/explained_walk.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "report/walk.h"
 #include "texts/explanation.h"
@@ -30,7 +31,7 @@ std::array<std::string, walk_column_count> cell_explanations(const StepExplanati
 
 ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings) {
     ExplainedWalk explained;
-    std::vector<std::array<std::string, walk_column_count>> cells;
+    std::vector<ExplainedYear> years;
     StepExplanations year;
     PolicyWalk walk = walk_policy(
         texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
@@ -39,11 +40,16 @@ ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& 
             // the year its premium begins.
             explained.event_lines.push_back(event_line(policy.state().YEAR, step, explanations));
             year[static_cast<std::size_t>(step)] = std::move(explanations);
-            if (step == Step::DeathBenefit)
-                cells.push_back(cell_explanations(year));
+            if (const auto* death = std::get_if<DeathBenefitPaid>(&result))
+                years.push_back({{},
+                                 cell_explanations(year),
+                                 explain_sum_at_risk(*death, settings),
+                                 explain_mortality_rate(*death, settings)});
         });
-    for (std::size_t y = 0; y < walk.rows.size(); ++y)
-        explained.years.push_back({walk.rows[y], std::move(cells[y])});
+    for (std::size_t y = 0; y < walk.rows.size(); ++y) {
+        years[y].row = walk.rows[y];
+        explained.years.push_back(std::move(years[y]));
+    }
     explained.failure = std::move(walk.failure);
     return explained;
 }
