@@ -144,8 +144,8 @@ std::string currency_text_in_places(double amount, int places, const NumberSetti
                         : in_positive_pattern(" " + digits, settings);
     }
     const DecimalDigits rounded = rounded_to_places(exact, places);
-    const std::string text = places_text(rounded, places, settings.decimal_separator,
-                                         settings.thousands_separator);
+    const std::string text =
+        places_text(rounded, places, settings.decimal_separator, settings.thousands_separator);
     // A negative amount that rounds to zero reads as positive.
     return negative && !rounded.is_zero() ? in_negative_pattern(text, settings)
                                           : in_positive_pattern(text, settings);
@@ -177,6 +177,11 @@ std::string pound_text(double amount, const NumberSettings& settings) {
 
 std::string currency_text(double amount, const NumberSettings& settings) {
     return currency_text_in_places(amount, 0, settings);
+}
+
+std::string in_currency_layout(std::string_view digits, bool negative,
+                               const NumberSettings& settings) {
+    return negative ? in_negative_pattern(digits, settings) : in_positive_pattern(digits, settings);
 }
 
 std::string currency_penny_text(double amount, const NumberSettings& settings) {

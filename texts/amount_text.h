@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/number_settings.h"
 
@@ -47,6 +48,14 @@ std::string pound_text(double amount, const NumberSettings& settings);
 //   nan -> "£Nan"   +inf -> "£+Inf"   -inf -> "-£Inf"
 // With "$", 0, 0: -1234.5 -> "($1,235)". With "€", 3, 8, ".": -1234.5 -> "-1.235 €".
 std::string currency_text(double amount, const NumberSettings& settings);
+
+// Any digits placed in the currency layout as currency text places its own:
+// the positive or negative pattern with the currency symbol.
+// With "£", 0, 1: ("2E75", false) -> "£2E75"   ("2E75", true) -> "-£2E75"
+// With "€", 3, 8: ("2E75", true) -> "-2E75 €". With a pattern number outside
+// the layouts: the digits alone.
+std::string in_currency_layout(std::string_view digits, bool negative,
+                               const NumberSettings& settings);
 
 // Currency text to the penny: the same layout, grouping and rounding, with two
 // decimals after the decimal separator. A negative amount that rounds to

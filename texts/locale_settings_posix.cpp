@@ -72,8 +72,9 @@ NumberSettings settings_from_conventions(const LocaleConventions& conventions) {
         conventions.decimal_point, conventions.numeric_codeset, defaults.decimal_separator);
     settings.thousands_separator = separator_from(
         conventions.thousands_sep, conventions.numeric_codeset, defaults.thousands_separator);
-    settings.currency_symbol = utf8_from_charset(conventions.currency_symbol, conventions.monetary_codeset)
-                                   .value_or(defaults.currency_symbol);
+    settings.currency_symbol =
+        utf8_from_charset(conventions.currency_symbol, conventions.monetary_codeset)
+            .value_or(defaults.currency_symbol);
     settings.positive_currency_pattern = positive_currency_pattern_for(conventions.positive);
     settings.negative_currency_pattern = negative_currency_pattern_for(conventions.negative);
     return settings;

@@ -230,6 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond the table: the digits alone, with no sign.
                       PatternCase{16, "1.234"}, PatternCase{-1, "1.234"}));
 
+TEST(CurrencyLayout, PlacesAnyDigitsAsCurrencyTextPlacesItsOwn) {
+    EXPECT_EQ("\u00a32E75", in_currency_layout("2E75", false, uk));
+    EXPECT_EQ("-\u00a32E75", in_currency_layout("2E75", true, uk));
+    EXPECT_EQ("-2E75 \u20ac", in_currency_layout("2E75", true, german));
+    EXPECT_EQ("($2E75)", in_currency_layout("2E75", true, us));
+    const NumberSettings no_layout{.decimal_separator = '.',
+                                   .thousands_separator = ',',
+                                   .currency_symbol = "\u00a3",
+                                   .positive_currency_pattern = 0,
+                                   .negative_currency_pattern = 16};
+    EXPECT_EQ("2E75", in_currency_layout("2E75", true, no_layout));
+}
+
 TEST(CurrencyTextSpecialValues, GoIntoThePatterns) {
     EXPECT_EQ("Nan \u20ac", currency_text(nan, german));
     EXPECT_EQ("+Inf \u20ac", currency_text(inf, german));
@@ -277,8 +290,7 @@ void PrintTo(const PlacesCase& c, std::ostream* os) {
 class FixedDecimalsText : public ::testing::TestWithParam<PlacesCase> {};
 
 TEST_P(FixedDecimalsText, Reads) {
-    EXPECT_EQ(GetParam().expected,
-              fixed_decimals_text(GetParam().amount, GetParam().decimals, uk));
+    EXPECT_EQ(GetParam().expected, fixed_decimals_text(GetParam().amount, GetParam().decimals, uk));
 }
 
 INSTANTIATE_TEST_SUITE_P(

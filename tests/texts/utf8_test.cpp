@@ -32,10 +32,10 @@ TEST(CodePoints, ReadsShortestFormsOnly) {
 TEST(Utf8Repaired, ReplacesEachByteThatBeginsNoCharacter) {
     EXPECT_EQ(utf8_repaired("a\xc2\xa3\xe2\x80\xae"), "a\xc2\xa3\xe2\x80\xae"); // a£ and U+202E
     EXPECT_EQ(utf8_repaired(""), "");
-    EXPECT_EQ(utf8_repaired("a\xff" "b"), "a\ufffd" "b");
-    EXPECT_EQ(utf8_repaired("\xe2\x82"), "\ufffd\ufffd");             // cut short
+    EXPECT_EQ(utf8_repaired("a\xffz"), "a\ufffdz");
+    EXPECT_EQ(utf8_repaired("\xe2\x82"), "\ufffd\ufffd");           // cut short
     EXPECT_EQ(utf8_repaired("\xed\xa0\x80"), "\ufffd\ufffd\ufffd"); // a surrogate
-    EXPECT_EQ(utf8_repaired("\xa3" "5"), "\ufffd" "5");                 // Latin-1 "£5"
+    EXPECT_EQ(utf8_repaired("5\xa3"), "5\ufffd");                   // Latin-1 "5£"
 }
 
 } // namespace
