@@ -178,7 +178,9 @@ TEST(HtmlReport, HoverIsForScreensOnly) {
 }
 
 // What the page shows of a typed text is read in the locale's character set,
-// whatever the model made of the bytes.
+// whatever the model made of the bytes. The C library's locale names that set
+// on POSIX systems; Windows reads the ANSI code page, which no test sets.
+#ifndef _WIN32
 TEST(ReportContent, ShowsTypedTextsAsUtf8FromTheLocalesCharacterSet) {
     const std::string latin1_pound = "\xa3";
     const AssumptionTexts texts = texts_with(AssumptionBox::Premiums, latin1_pound + "1000");
@@ -198,6 +200,7 @@ TEST(ReportContent, ShowsTypedTextsAsUtf8FromTheLocalesCharacterSet) {
     EXPECT_EQ(content.walk.failure, "\"\u00a31000\" is an invalid float");
     EXPECT_EQ(content.profit.risk_discount_text, "\u00a30.1");
 }
+#endif
 
 TEST(HtmlReport, TheProfitTestAndItsSummary) {
     ReportContent content = content_of(texts_with(AssumptionBox::Term, "2"));
