@@ -14,6 +14,7 @@
 #include "texts/error_message.h"
 #include "texts/shortest_text.h"
 #include "texts/typed_text.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 
@@ -60,8 +61,8 @@ th[scope=row] { text-align: left; font-weight: normal; }
 .assumptions tr.given th, .assumptions tr.given td { border-top: 1px solid #c8c8c8; }
 .summary th[scope=row] { padding-right: 1.5rem; }
 /* A figure with dozens of digits wraps rather than widening the page. */
-.summary td.num, details li { overflow-wrap: anywhere; }
-.summary td.num { white-space: normal; }
+.summary td.long { white-space: normal; overflow-wrap: anywhere; }
+details li { overflow-wrap: anywhere; }
 .error { border-left: 4px solid #b3261e; background: #fcebea; padding: .5rem .8rem;
   white-space: pre-wrap; overflow-wrap: anywhere; }
 figure { margin: .5rem 0; break-inside: avoid; page-break-inside: avoid; }
@@ -288,6 +289,10 @@ void write_chart(std::string& page, const ReportContent& content, const NumberSe
     page += "</section>\n";
 }
 
+// A summary figure longer than this may wrap on a narrow screen; a shorter
+// one stays whole, the line's title wrapping instead.
+constexpr std::size_t longest_unbroken_figure = 20;
+
 // A profit figure in the reader's terms, its full value in its tooltip: the
 // figure's explanation, which ends in it, or the value alone.
 std::string profit_cell(FigureForm form, double value, const std::string& explanation,
@@ -351,10 +356,13 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
         std::string tooltip = explanation.of(line.figure);
         if (tooltip.empty() && value)
             tooltip = general_text(*value, settings);
+        const std::string shown = value ? figure_text(line.form, *value, settings) : "none";
         page += "<tr data-name=\"" + esc(line.name) + "\"><th scope=\"row\">" + esc(line.title) +
-                "</th><td class=\"num\" data-value=\"" + esc(values[f].text.value_or("")) + "\"" +
+                "</th><td class=\"" +
+                (code_point_count(shown) > longest_unbroken_figure ? "num long" : "num") +
+                "\" data-value=\"" + esc(values[f].text.value_or("")) + "\"" +
                 (tooltip.empty() ? std::string() : " title=\"" + esc(tooltip) + "\"") + ">" +
-                esc(value ? figure_text(line.form, *value, settings) : "none") + "</td></tr>\n";
+                esc(shown) + "</td></tr>\n";
     }
     page += "</tbody>\n</table>\n</div>\n";
     const std::vector<std::string> lines = explanation.lines();
