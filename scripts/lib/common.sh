@@ -45,17 +45,21 @@ WINE_DIR=/usr/lib/wine
 # program that recalculates the workbook's formulas.
 TEST_PACKAGES=(chromium poppler-utils zlib1g-dev libreoffice-calc-nogui)
 
-# need_locales NAME...: generates the listed UTF-8 locales when missing.
+# need_locales NAME.CHARSET...: generates the listed locales when missing,
+# each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).
 need_locales() {
   local missing=()
-  local loc
+  local loc charset listed
   for loc in "$@"; do
-    locale -a 2>/dev/null | grep -qix "${loc/UTF-8/utf8}" || missing+=("$loc")
+    # locale -a names the set in lower case without dashes: en_GB.iso88591.
+    charset=${loc#*.}
+    listed="${loc%%.*}.$(printf '%s' "$charset" | tr -d '-' | tr '[:upper:]' '[:lower:]')"
+    locale -a 2>/dev/null | grep -qix "$listed" || missing+=("$loc")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   for loc in "${missing[@]}"; do
-    grep -q "^${loc} UTF-8" /etc/locale.gen 2>/dev/null \
-      || echo "${loc} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    grep -q "^${loc} ${loc#*.}" /etc/locale.gen 2>/dev/null \
+      || echo "${loc} ${loc#*.}" | as_root tee -a /etc/locale.gen >/dev/null
   done
   as_root locale-gen
 }
