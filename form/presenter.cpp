@@ -3,22 +3,26 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <variant>
 
 #include "model/errors.h"
 #include "model/profit_test.h"
 #include "report/html_report.h"
-#include "report/page_language.h"
 #include "report/replace_file.h"
 #include "report/table_text.h"
 #include "report/walk.h"
+#include "report/workbook.h"
 #include "texts/error_message.h"
 
 namespace unitfund {
 
 namespace {
 
-// What the save dialog offers first.
+// What the save dialog offers: the report first, then the workbook where
+// this build writes it.
 constexpr std::string_view suggested_report_name = "policy.html";
+constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
+constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
 
 std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
@@ -262,12 +266,34 @@ void FormPresenter::set_zoom(int percent) {
     enable_actions();
 }
 
+// A name ending in ".xlsx" is saved as the workbook, any other as the
+// report. The workbook, as the table tool makes it, needs the policy to have
+// run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
-    const std::optional<std::string> path = view_.ask_save_path(suggested_report_name);
+    std::vector<SaveType> types{report_type};
+    if (workbook_writer_available)
+        types.push_back(workbook_type);
+    const std::optional<std::string> path = view_.ask_save_path(suggested_report_name, types);
     if (!path)
         return;
-    if (const std::optional<std::string> failed = replace_file(*path, report_page().value()))
-        report("Cannot save the report to \"" + *path + "\": " + *failed);
+    std::string document;
+    std::string_view what = "report";
+    if (workbook_writer_available && path->ends_with(".xlsx")) {
+        what = "workbook";
+        std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+            *reset_texts_, default_risk_discount_text(settings_), false, settings_);
+        if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+            report(failure->policy_error ? failure->message
+                                         : "Cannot save the workbook to \"" + *path +
+                                               "\": " + failure->message);
+            return;
+        }
+        document = std::move(std::get<std::string>(workbook));
+    } else {
+        document = report_page().value();
+    }
+    if (const std::optional<std::string> failed = replace_file(*path, document))
+        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed);
 }
 
 std::optional<std::string> FormPresenter::report_page() const {
@@ -275,7 +301,7 @@ std::optional<std::string> FormPresenter::report_page() const {
         return std::nullopt;
     const ReportContent content = report_content(
         *reset_texts_, default_risk_discount_text(settings_), false, settings_);
-    return html_report(content, settings_, messages_language());
+    return html_report(content, settings_);
 }
 
 std::optional<std::string> FormPresenter::walk_text() const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ inline constexpr std::array<ActionInfo, 7> form_actions = {{
     {FormAction::ActualSize, "Actual size", "Ctrl+0"},
 }};
 
+// A kind of file the save dialog offers: "HTML report" with the extensions
+// it may end in, the first one the default.
+struct SaveType {
+    std::string_view description;
+    std::array<std::string_view, 2> extensions; // without the dot; the second may be empty
+};
+
 // What a toolkit's window does for the presenter. Controls are named as in
 // the layout table (layout.h). A view computes nothing and words nothing: it
 // shows what it is told, and tells the presenter of every click.
@@ -89,9 +97,11 @@ public:
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;
     // Ends the process at once with exit code 0.
     virtual void end_program() = 0;
-    // The system's save dialog, starting at `suggested_name`; the chosen
-    // path in UTF-8, or none when the user cancelled.
-    virtual std::optional<std::string> ask_save_path(std::string_view suggested_name) = 0;
+    // The system's save dialog, starting at `suggested_name`, offering the
+    // types in their order; the chosen path in UTF-8, ending in the chosen
+    // type's extension, or none when the user cancelled.
+    virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                                     std::span<const SaveType> types) = 0;
     virtual void copy_to_clipboard(const std::string& text) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -258,12 +259,33 @@ void TForm1::end_program() {
     std::_Exit(0);
 }
 
-std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name) {
+std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name,
+                                                 std::span<const SaveType> types) {
+    // "HTML report (*.html *.htm)", one filter a type; the name takes the
+    // chosen type's extension when it has none of its own.
+    QStringList filters, suffixes;
+    for (const SaveType& type : types) {
+        QStringList patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns << "*." + from_view(extension);
+        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+        suffixes << from_view(type.extensions[0]);
+    }
     QFileDialog dialog(this, QStringLiteral("Save report"),
-                       QDir::home().filePath(from_view(suggested_name)),
-                       QStringLiteral("HTML report (*.html *.htm)"));
+                       QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.setDefaultSuffix(suffixes.value(0));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype chosen = filters.indexOf(filter);
+        if (chosen < 0)
+            return;
+        dialog.setDefaultSuffix(suffixes[chosen]);
+        // The name shown follows the type, as "policy.html" becomes "policy.xlsx".
+        const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
+        if (!name.isEmpty())
+            dialog.selectFile(name + "." + suffixes[chosen]);
+    });
     dialog.setObjectName(QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -294,10 +316,6 @@ void TForm1::select_box(std::string_view name) {
 // Every place and size from the layout table, both text styles and the
 // tooltips' text, all scaled alike; each label then fits its text again.
 void TForm1::set_zoom(int percent) {
-    QFont small = small_font_;
-    small.setPixelSize(zoomed(small_font_.pixelSize(), percent));
-    setFont(small);
-    QToolTip::setFont(small);
     QFont large = large_font();
     large.setPixelSize(zoomed(large_text_height, percent));
     for (const Control& c : controls) {
@@ -309,17 +327,28 @@ void TForm1::set_zoom(int percent) {
             c.kind == ControlKind::Frame)
             widget->resize(zoomed(c.width, percent), zoomed(c.height, percent));
     }
+    // The message font scaled, and fitted again to the scaled boxes: glyphs
+    // do not grow exactly in proportion.
+    QFont small = small_font_;
+    small.setPixelSize(zoomed(small_font_.pixelSize(), percent));
+    QList<QLabel*> captions;
+    for (const Control& c : controls)
+        if (c.kind == ControlKind::Caption)
+            captions << findChild<QLabel*>(from_view(c.name));
+    small = fitted_caption_font(small, captions);
+    setFont(small);
+    QToolTip::setFont(small);
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
     resize(zoomed(window_design.width, percent), zoomed(window_design.height, percent));
     if (years_)
-        years_->setFont(small);
+        years_->set_text_font(small);
 }
 
 void TForm1::show_years(const TextTable& table) {
     if (!years_) {
         years_ = new YearsWindow(this);
-        years_->setFont(font());
+        years_->set_text_font(font());
         years_->addActions(actions());
         years_->setContextMenuPolicy(Qt::ActionsContextMenu);
     }

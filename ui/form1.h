@@ -67,7 +67,8 @@ private:
     void set_action_enabled(FormAction action, bool enabled) override;
     DialogChoice ask(const ErrorDialogContent& dialog) override;
     void end_program() override;
-    std::optional<std::string> ask_save_path(std::string_view suggested_name) override;
+    std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                             std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
     void set_marked(std::string_view box, bool marked) override;
     void select_box(std::string_view box) override;

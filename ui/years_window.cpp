@@ -1,8 +1,13 @@
 #include "ui/years_window.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace unitfund {
 
@@ -22,10 +27,19 @@ YearsWindow::YearsWindow(QWidget* owner)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->setAlternatingRowColors(true);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
-    resize(1000, 260);
+}
+
+void YearsWindow::set_text_font(const QFont& font) {
+    setFont(font);
+    table_->setFont(font);
+    table_->horizontalHeader()->setFont(font);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 8);
+    table_->resizeColumnsToContents();
 }
 
 void YearsWindow::show_table(const TextTable& table) {
@@ -45,6 +59,22 @@ void YearsWindow::show_table(const TextTable& table) {
     table_->resizeColumnsToContents();
     if (!table.rows.empty())
         table_->scrollToBottom();
+    // As big as the whole table where the screen allows, the first time.
+    if (sized_)
+        return;
+    sized_ = true;
+    const int frame = 2 * table_->frameWidth();
+    int width = frame + table_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < table_->columnCount(); ++c)
+        width += table_->columnWidth(c);
+    const int row = table_->verticalHeader()->defaultSectionSize();
+    int height = frame + table_->horizontalHeader()->sizeHint().height() +
+                 table_->horizontalScrollBar()->sizeHint().height() + row * 6;
+    if (const QScreen* shown_on = screen()) {
+        width = std::min(width, shown_on->availableGeometry().width() - 40);
+        height = std::min(height, shown_on->availableGeometry().height() / 2);
+    }
+    resize(width, height);
 }
 
 } // namespace unitfund

@@ -17,10 +17,13 @@ public:
     explicit YearsWindow(QWidget* owner);
 
     void show_table(const TextTable& table);
+    // The window's small text style, at the main window's zoom.
+    void set_text_font(const QFont& font);
     const QTableWidget& table() const { return *table_; }
 
 private:
     QTableWidget* table_;
+    bool sized_ = false;
 };
 
 } // namespace unitfund

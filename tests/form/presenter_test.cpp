@@ -16,10 +16,14 @@
 #include <unistd.h>
 
 #include "form/layout.h"
+#include "report/workbook.h"
 #include "support/uk_settings.h"
+#include "support/read_file.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::read_file;
 
 using testing_support::uk_settings;
 
@@ -37,6 +41,7 @@ public:
     std::function<void()> while_dialog_up; // runs as if from the dialog's own event loop
     int ended = 0;
     std::optional<std::string> save_path;
+    std::vector<SaveType> save_types;
     std::vector<std::string> clipboard;
     std::set<std::string, std::less<>> marked;
     std::string selected_box;
@@ -84,7 +89,10 @@ public:
         return answer;
     }
     void end_program() override { ++ended; }
-    std::optional<std::string> ask_save_path(std::string_view) override { return save_path; }
+    std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType> types) override {
+        save_types.assign(types.begin(), types.end());
+        return save_path;
+    }
     void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
     void set_marked(std::string_view box, bool on) override {
         if (on)
@@ -334,10 +342,6 @@ TEST(Presenter, CopyTheWalkGivesTheLastResetsWalkTabSeparated) {
               "£1,529\t£360\t£2,000\n");
 }
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     Started s;
@@ -516,6 +520,38 @@ TEST(RejectedBox, AfterOkTheBoxIsFocusedWithItsTextSelected) {
     s.view.answer = DialogChoice::Abort;
     s.presenter.click("Resetbtn");
     EXPECT_EQ(s.view.ended, 1);
+}
+
+// Where this build writes workbooks, the save dialog offers one too, and a
+// name ending in ".xlsx" is saved as the workbook.
+TEST(Presenter, SaveReportOffersTheWorkbookWhereThisBuildHasIt) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) /
+        ("unitfund_saved_" + std::to_string(::getpid()) + ".xlsx");
+    s.view.save_path = path.string();
+    s.presenter.act(FormAction::SaveReport);
+    ASSERT_FALSE(s.view.save_types.empty());
+    EXPECT_EQ(s.view.save_types[0].description, "HTML report");
+    if (!workbook_writer_available) {
+        EXPECT_EQ(s.view.save_types.size(), 1u);
+        GTEST_SKIP() << "this build has no workbook writer";
+    }
+    ASSERT_EQ(s.view.save_types.size(), 2u);
+    EXPECT_EQ(s.view.save_types[1].extensions[0], "xlsx");
+    EXPECT_TRUE(s.view.dialogs.empty());
+    EXPECT_TRUE(read_file(path).starts_with("PK")) << "a zip file, as every .xlsx is";
+    std::filesystem::remove(path);
+
+    // A policy that stops early has no workbook: its message says why.
+    s.type(AssumptionBox::Age, "98");
+    s.presenter.click("Resetbtn");
+    s.presenter.act(FormAction::SaveReport);
+    ASSERT_EQ(s.view.dialogs.size(), 1u);
+    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("No mortality rate for age 101"))
+        << s.view.dialogs[0].text;
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // The layout table agrees with the policy: each box is captioned with its

@@ -15,6 +15,7 @@
 
 #include "form/layout.h"
 #include "form/view.h"
+#include "ui/caption_fit.h"
 #include "ui/form1.h"
 #include "window_test_support.h"
 
@@ -105,7 +106,15 @@ TEST(Form1Zoom, ScalesPlacesSizesAndBothFonts) {
     EXPECT_EQ(box(form, "Edit4")->geometry(), QRect(272, 161, 120, 35));
     EXPECT_EQ(label(form, "unitlabel")->pos(), QPoint(545, 480));
     EXPECT_EQ(label(form, "unitlabel")->font().pixelSize(), 48);
-    EXPECT_EQ(label(form, "Label1")->font().pixelSize(), zoomed(small, 150));
+    // The message font grows with the zoom, as far as the captions still end
+    // before their boxes.
+    EXPECT_LE(label(form, "Label1")->font().pixelSize(), zoomed(small, 150));
+    EXPECT_GE(label(form, "Label1")->font().pixelSize(), zoomed(small, 150) - 2);
+    QList<QLabel*> captions;
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Caption)
+            captions << label(form, control.name);
+    EXPECT_TRUE(captions_fit(form.font(), captions));
     // A label still fits its text on one line.
     EXPECT_EQ(label(form, "Label17")->size(),
               label(form, "Label17")->fontMetrics().size(Qt::TextSingleLine, "Premium: "));

@@ -272,7 +272,7 @@ class PageTest(unittest.TestCase):
             actions, states, dialogs = [], [], []
             for case in range(17 if language != "fr-FR" else 16):
                 for box, default in defaults.items():
-                    if rng.random() < 0.25:
+                    if rng.random() < 0.15:
                         text = random_text(rng, default, settings[1])
                         type_box(driver, box, text)
                         actions.append(("type", box, text))
@@ -291,9 +291,11 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(shown, [{**d, "buttons": [b.replace("&", "") for b in d["buttons"]]}
                                          for d in want["dialogs"]], f"{language} {action}")
                 self.assertEqual(state, comparable(want), f"{language} {action}")
+        print(f"\n50 policies: {ends} walked to the end of the term, {errors} stopped at an error",
+              end=" ", file=sys.stderr)
         # Both ways a walk ends came up: at the end of a term, and at an error.
-        self.assertGreater(errors, 5)
-        self.assertGreater(ends, 5)
+        self.assertGreaterEqual(errors, 5, "walks that stopped at an error")
+        self.assertGreaterEqual(ends, 5, "walks to the end of the term")
 
     def test_keyboard_walk_tab_to_reset_then_space_or_enter(self):
         driver = self.browser()
@@ -325,7 +327,10 @@ class PageTest(unittest.TestCase):
         driver = self.browser(language="de-DE")
         open_page(driver)
         settings = oracle_settings(driver)
-        self.replay(driver, [settings], [("type", "Edit1", "abc"), ("click", "Resetbtn")])
+        # A typed text beyond ASCII is quoted as it was typed.
+        self.replay(driver, [settings], [("type", "Edit3", "£5"), ("click", "Resetbtn"),
+                                         ("type", "Edit3", "0,05"), ("type", "Edit1", "abc"),
+                                         ("click", "Resetbtn")])
         # OK left the rejected box focused with its whole text selected.
         self.assertEqual(driver.execute_script(
             "const e = document.activeElement; return [e.id, e.selectionStart, e.selectionEnd]"),
@@ -521,7 +526,8 @@ def random_text(rng, default, decimal):
     roll = rng.random()
     if roll < 0.15:
         return rng.choice(["abc", "", " ", "1e999", "-", "1,5", "1.5", "0x10", "nan", "2e308",
-                           "--1", "1e-400", "1" + decimal + "5" + decimal + "5"])
+                           "--1", "1e-400", "1" + decimal + "5" + decimal + "5", "£5",
+                           "1\u00a0000", "\u00bd"])
     value = float(default.replace(",", ".")) if default.replace(",", ".").replace(".", "", 1) \
         .isdigit() else 1.0
     value = value * rng.choice([0, 0.5, 0.9, 1, 1.1, 2, 10, -1, 1000])

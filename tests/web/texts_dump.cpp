@@ -8,6 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,7 +75,7 @@ void print_policy(const AssumptionTexts& texts, const NumberSettings& settings) 
     // test and draws the chart when the term ran.
     const ReportContent content =
         report_content(texts, default_risk_discount_text(settings), false, settings);
-    out << html_report(content, settings, "en") << '\n';
+    out << html_report(content, settings) << '\n';
 }
 
 // --- The seeds, read as each fuzz target reads them ------------------------
@@ -254,6 +255,8 @@ void random_cases() {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // The texts typed in a browser are UTF-8: natively too, for the same report.
+    std::setlocale(LC_ALL, "C.UTF-8");
     for (int i = 1; i < argc; ++i)
         seeds(argv[i]);
     random_cases();
