@@ -12,6 +12,8 @@ python3-selenium:
 """
 
 import base64
+import functools
+import http.server
 import json
 import os
 import pathlib
@@ -20,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -468,6 +471,27 @@ class PageTest(unittest.TestCase):
         self.assertFalse(driver.find_element(By.ID, "premiumbtn").get_attribute("disabled"))
         self.assertEqual(driver.execute_script(
             "return performance.getEntriesByType('resource').length"), 0)
+
+    def test_served_by_a_static_server(self):
+        # Any server that hands out the file as it is: here Python's, on the
+        # loopback address only, for this test alone.
+        folder = pathlib.Path(PAGE).resolve().parent
+        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            driver = self.browser()
+            driver.get(f"http://127.0.0.1:{server.server_port}/{pathlib.Path(PAGE).name}")
+            wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+            driver.find_element(By.ID, "Resetbtn").click()
+            settle(driver)
+            self.assertFalse(driver.find_element(By.ID, "premiumbtn").get_attribute("disabled"))
+            self.assertEqual(driver.execute_script(
+                "return performance.getEntriesByType('resource').length"), 0)
+        finally:
+            server.shutdown()
+            server.server_close()
 
     def test_desktop_screenshot(self):
         driver = self.browser(size=(1280, 800))
