@@ -40,8 +40,8 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
-# tests, and zlib for reading the browser's screenshots.
-TEST_PACKAGES=(chromium poppler-utils zlib1g-dev)
+# tests, and libpng for reading the browser's screenshots.
+TEST_PACKAGES=(chromium poppler-utils libpng-dev)
 
 # need_locales NAME...: generates the listed UTF-8 locales when missing.
 need_locales() {
