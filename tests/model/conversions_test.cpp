@@ -25,7 +25,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 struct DecimalCase {
     const NumberSettings* settings;
     std::string text;
-    double value;
+    double value = 0; // what an accepted text reads as
 };
 // The text, and the separators when they are not the default "." and ",".
 void PrintTo(const DecimalCase& c, std::ostream* os) {

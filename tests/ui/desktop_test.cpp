@@ -85,8 +85,9 @@ TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
     const QRect frame = form.frameGeometry();
     EXPECT_EQ(frame.topLeft() - screen->geometry().topLeft(), GetParam().from_top_left);
     if (frame.width() <= screen->availableGeometry().width() &&
-        frame.height() <= screen->availableGeometry().height())
+        frame.height() <= screen->availableGeometry().height()) {
         EXPECT_TRUE(screen->availableGeometry().contains(frame));
+    }
     // Nothing inside moves or scales.
     EXPECT_EQ(form.size(), QSize(1269, 718));
     EXPECT_EQ(button(form, "Button4")->geometry(), QRect(32, 672, 100, 25));
@@ -171,8 +172,9 @@ TEST_P(CaptionsWith, AMessageFontOfThisPixelSizeEndBeforeTheirBoxesInTheLargestS
     }
     EXPECT_EQ(captions, 13);
     // The largest that fits: the desktop's own size, or one pixel more runs over.
-    if (small.pixelSize() < GetParam())
+    if (small.pixelSize() < GetParam()) {
         EXPECT_FALSE(one_more_pixel_fits);
+    }
     // The buttons' captions fit them too, with room for the button's frame.
     for (const QPushButton* b : form.findChildren<QPushButton*>())
         EXPECT_LE(QFontMetrics(small).horizontalAdvance(b->text()) + 8, b->width())
