@@ -27,12 +27,12 @@ std::string shortest_text(double value) {
 std::string csv_text(std::span<const YearRow> rows) {
     std::string text(year_column_name);
     for (const AmountColumn& column : amount_columns)
-        text += "," + std::string(column.name);
+        text += ',' + std::string(column.name);
     text += line_end;
     for (const YearRow& row : rows) {
         text += integer_text(row.year); // no grouping, so a plain integer
         for (const AmountColumn& column : amount_columns)
-            text += "," + shortest_text(row.*column.value);
+            text += ',' + shortest_text(row.*column.value);
         text += line_end;
     }
     return text;

@@ -123,12 +123,12 @@ std::string profit_table_text(const ProfitTest& test, const NumberSettings& sett
 std::string profit_rows_csv(std::span<const ProfitRow> rows) {
     std::string text(year_column_name);
     for (const ProfitColumn& column : profit_columns)
-        text += "," + std::string(column.name);
+        text += ',' + std::string(column.name);
     text += line_end;
     for (const ProfitRow& row : rows) {
         text += integer_text(row.year);
         for (const ProfitColumn& column : profit_columns)
-            text += "," + shortest_text(row.*column.figure);
+            text += ',' + shortest_text(row.*column.figure);
         text += line_end;
     }
     return text;

@@ -75,7 +75,7 @@ std::string coordinate(double value) {
 }
 
 std::string attribute(std::string_view name, double value) {
-    return " " + std::string(name) + "=\"" + coordinate(value) + "\"";
+    return ' ' + std::string(name) + "=\"" + coordinate(value) + '"';
 }
 
 struct Scale {
@@ -202,7 +202,7 @@ std::string svg_chart(std::span<const ChartYear> years, const NumberSettings& se
             "Sterling fund at the year's end", years,
             [](const ChartYear& y) { return std::optional<double>(y.sterling_fund); }, settings);
     if (has_signature)
-        description += " " + read_out(
+        description += ' ' + read_out(
                                  "Profit signature", years,
                                  [](const ChartYear& y) { return y.signature; }, settings);
 

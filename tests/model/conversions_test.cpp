@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{&point_comma, "5\x7f"},
                       DecimalCase{&point_comma, std::string("5\0x", 3)}, // quoted whole
                       DecimalCase{&point_comma, std::string(256, '1')},
-                      DecimalCase{&point_comma, " " + std::string(255, '1') + "x"}));
+                      DecimalCase{&point_comma, ' ' + std::string(255, '1') + "x"}));
 
 struct IntegerCase {
     std::string text;
