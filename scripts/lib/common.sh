@@ -28,10 +28,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 desktop-file-utils appstream mandoc man-db)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
-# with file and their libraries with dpkg-shlibdeps (dpkg-dev); the release
-# build brings the benchmarks, and with them the first-frame plugin that
-# the package test starts the installed window with; lintian checks it.
-PACKAGE_PACKAGES=(file dpkg-dev libbenchmark-dev lintian)
+# with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian
+# checks it.
+PACKAGE_PACKAGES=(file dpkg-dev lintian)
 
 # What the Windows build and its tests need: the MinGW-w64 compiler with
 # POSIX threads, GoogleTest's sources, and wine to run the tests.
