@@ -29,10 +29,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 desktop-file-utils appstream mandoc man-db libxlsxwriter-dev)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
-# with file and their libraries with dpkg-shlibdeps (dpkg-dev); the release
-# build brings the benchmarks, and with them the first-frame plugin that
-# the package test starts the installed window with; lintian checks it.
-PACKAGE_PACKAGES=(file dpkg-dev libbenchmark-dev lintian)
+# with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian
+# checks it.
+PACKAGE_PACKAGES=(file dpkg-dev lintian)
 
 # What the Windows build and its tests need: the MinGW-w64 compiler with
 # POSIX threads, GoogleTest's sources, and wine to run the tests.
@@ -41,9 +40,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
-# tests, zlib for reading the browser's screenshots, and the spreadsheet
-# program that recalculates the workbook's formulas.
-TEST_PACKAGES=(chromium poppler-utils zlib1g-dev libreoffice-calc-nogui)
+# tests, libpng for reading the browser's screenshots, zlib for reading the
+# workbook's zip, and the spreadsheet program that recalculates its formulas.
+TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui)
 
 # need_locales NAME.CHARSET...: generates the listed locales when missing,
 # each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).
