@@ -64,7 +64,8 @@ struct SeenDialog {
     std::string title;
     std::vector<std::string> texts;
     std::vector<std::string> buttons;
-    HWND default_button = nullptr; // the one with the focus when it came up
+    std::string default_button; // the one Enter presses
+    std::string focus;
 };
 
 // Watches for the next dialog of this thread while a modal loop runs (each
@@ -121,7 +122,10 @@ private:
         SeenDialog seen;
         seen.title = text_of(dialog);
         EnumChildWindows(dialog, read_child, reinterpret_cast<LPARAM>(&seen));
-        seen.default_button = GetFocus();
+        const LRESULT default_id = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(default_id) == DC_HASDEFID)
+            seen.default_button = text_of(GetDlgItem(dialog, LOWORD(default_id)));
+        seen.focus = text_of(GetFocus());
         watcher->seen.push_back(seen);
         watcher->answer_(dialog);
         watcher->busy_ = false;

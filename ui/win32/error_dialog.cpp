@@ -43,9 +43,14 @@ DialogChoice ask_task_dialog(HWND owner, const ErrorDialogContent& dialog,
     const std::wstring text = widen(dialog.text);
     std::array<std::wstring, 2> labels;
     std::array<TASKDIALOG_BUTTON, 2> buttons{};
+    // The default button answers Escape too, so it is the cancel button:
+    // some task dialogs take Escape only where a button is IDCANCEL.
+    const auto id_of = [&dialog](std::size_t b) {
+        return b == dialog.default_button ? IDCANCEL : first_button_id + static_cast<int>(b);
+    };
     for (std::size_t b = 0; b < buttons.size(); ++b) {
         labels[b] = widen(dialog.buttons[b]);
-        buttons[b] = {first_button_id + static_cast<int>(b), labels[b].c_str()};
+        buttons[b] = {id_of(b), labels[b].c_str()};
     }
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
@@ -57,7 +62,7 @@ DialogChoice ask_task_dialog(HWND owner, const ErrorDialogContent& dialog,
     config.pszContent = text.c_str();
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
-    config.nDefaultButton = first_button_id + static_cast<int>(dialog.default_button);
+    config.nDefaultButton = id_of(dialog.default_button);
     int pressed = 0;
     if (FAILED(task_dialog(&config, &pressed, nullptr, nullptr)))
         return ask_error_dialog(owner, dialog, DialogKind::Prompt);

@@ -340,6 +340,17 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         break;
     }
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it when the window
+        // went inactive: after the error dialog, the button the user pressed.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
+                focus_before_inactive_ = focus;
+        } else if (focus_before_inactive_ != nullptr && IsWindow(focus_before_inactive_)) {
+            SetFocus(focus_before_inactive_);
+            return 0;
+        }
+        break;
     case WM_PAINT:
         paint();
         return 0;

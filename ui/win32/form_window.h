@@ -89,6 +89,7 @@ private:
     HINSTANCE instance_;
     HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
+    HWND focus_before_inactive_ = nullptr;
     HACCEL accelerators_ = nullptr;
     HFONT small_font_ = nullptr;
     HFONT large_font_ = nullptr;
