@@ -73,8 +73,10 @@ struct SeenDialog {
 // `answer`. One at a time.
 class DialogWatcher {
 public:
-    explicit DialogWatcher(std::function<void(HWND dialog)> answer)
-        : answer_(std::move(answer)) {
+    // `window_class`: "#32770" for a dialog, "#32768" for a menu.
+    explicit DialogWatcher(std::function<void(HWND dialog)> answer, std::string window_class = "#32770")
+        : answer_(std::move(answer))
+        , class_(std::move(window_class)) {
         current() = this;
         timer_ = SetTimer(nullptr, 0, 50, &DialogWatcher::tick);
     }
@@ -93,7 +95,7 @@ private:
         return watcher;
     }
     static BOOL CALLBACK find(HWND window, LPARAM found) {
-        if (class_of(window) == "#32770" && IsWindowVisible(window)) {
+        if (class_of(window) == current()->class_ && IsWindowVisible(window)) {
             *reinterpret_cast<HWND*>(found) = window;
             return FALSE;
         }
@@ -132,6 +134,7 @@ private:
     }
 
     std::function<void(HWND)> answer_;
+    std::string class_;
     UINT_PTR timer_ = 0;
     bool busy_ = false;
 };
