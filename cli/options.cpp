@@ -75,7 +75,9 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
-        if (!box && name != "report" && name != risk_discount_option)
+        if (name == "xlsx" && !xlsx_available)
+            throw UsageError("option --xlsx: this build has no spreadsheet writer");
+        if (!box && name != "report" && name != "xlsx" && name != risk_discount_option)
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -90,25 +92,35 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         } else if (name == risk_discount_option) {
             options.risk_discount = std::string(value);
         } else if (value.empty()) {
-            throw UsageError("option --report needs a file name, or - for standard output");
+            throw UsageError("option --" + std::string(name) +
+                             " needs a file name, or - for standard output");
         } else {
-            options.report = std::string(value);
+            (name == "xlsx" ? options.xlsx : options.report) = std::string(value);
         }
     }
     // Both replace the table, so asking for both can only be a mistake.
     if (options.csv && options.explain)
         throw UsageError("options --csv and --explain cannot be combined");
-    // The report holds the table and the explanations already.
-    for (const auto& [asked, other] :
-         {std::pair{options.csv, "--csv"}, {options.explain, "--explain"}})
-        if (asked && options.report)
-            throw UsageError(std::string("options --report and ") + other + " cannot be combined");
-    // The walk has no use for them: without --profit (or the report, which
+    // The report and the workbook hold the table and the explanations
+    // already, and each is a whole document of its own.
+    for (const auto& [document, name] :
+         {std::pair{options.report.has_value(), "--report"}, {options.xlsx.has_value(), "--xlsx"}})
+        for (const auto& [asked, other] :
+             {std::pair{options.csv, "--csv"}, {options.explain, "--explain"}})
+            if (asked && document)
+                throw UsageError(std::string("options ") + name + " and " + other +
+                                 " cannot be combined");
+    if (options.report && options.xlsx)
+        throw UsageError("options --report and --xlsx cannot be combined");
+    // The walk has no use for them: without --profit (or a document that
     // holds the profit test) they would be ignored in silence.
-    if (options.risk_discount && !options.profit && !options.report)
-        throw UsageError("option --risk-discount needs --profit or --report");
-    if (options.zeroise && !options.profit && !options.report)
-        throw UsageError("option --zeroise needs --profit or --report");
+    const bool profit_test = options.profit || options.report || options.xlsx;
+    const std::string_view needs = xlsx_available ? " needs --profit, --report or --xlsx"
+                                                  : " needs --profit or --report";
+    if (options.risk_discount && !profit_test)
+        throw UsageError("option --risk-discount" + std::string(needs));
+    if (options.zeroise && !profit_test)
+        throw UsageError("option --zeroise" + std::string(needs));
     return options;
 }
 
@@ -138,7 +150,9 @@ std::string usage_text(char decimal_separator) {
 
     std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
                        "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
-                       "                      [--report FILE] [--help]\n"
+                       "                      [--report FILE]" +
+                       std::string(xlsx_available ? " [--xlsx FILE]" : "") +
+                       " [--help]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
@@ -168,6 +182,12 @@ std::string usage_text(char decimal_separator) {
     text += line("", "chart of the funds and the profit signature, and");
     text += line("", "the profit test; self-contained, for any browser");
     text += line("", "or for printing");
+    if (xlsx_available) {
+        text += line("--xlsx FILE", "the whole policy as a workbook, to FILE (\"-\":");
+        text += line("", "standard output): the assumptions in named cells,");
+        text += line("", "the walk and the profit test as formulas of them,");
+        text += line("", "each with the program's value, and the chart");
+    }
     text += line("--help", "this text, and nothing else");
     text += "\n"
             "The insurer's profit test of the walk, per policy in force at the start\n"
@@ -188,9 +208,11 @@ std::string usage_text(char decimal_separator) {
             "the arithmetic or the mortality table stopped it (the message goes to\n"
             "standard error, after the years already completed, or with --explain\n"
             "the steps; with --profit after the header alone, and with --explain\n"
-            "--profit alone; a report is written all the same, with the message in\n"
-            "it), or when the output could not be written; 2 on bad usage, even\n"
-            "with --help.\n";
+            "--profit alone; a report is written all the same, with the message in\n" +
+            std::string(xlsx_available ? "it, and a workbook not at all), or when the output could\n"
+                                         "not be written; 2 on bad usage, even with --help.\n"
+                                       : "it), or when the output could not be written; 2 on bad usage, even\n"
+                                         "with --help.\n");
     return text;
 }
 

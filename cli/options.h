@@ -8,6 +8,7 @@
 
 #include "model/assumptions.h"
 #include "model/number_settings.h"
+#include "report/workbook.h"
 
 namespace unitfund {
 
@@ -19,6 +20,9 @@ struct TableOptions {
     // --report FILE: the HTML report instead, written to FILE, or to standard
     // output for "-"
     std::optional<std::string> report;
+    // --xlsx FILE: the workbook instead, written to FILE, or to standard
+    // output for "-"
+    std::optional<std::string> xlsx;
     bool help = false;
     bool profit = false; // the profit test instead of the walk
     // The risk discount rate's text as typed; none: the default text, written
@@ -38,6 +42,10 @@ public:
 // text in the locale's form ("0.1", "0,1").
 std::string risk_discount_text(const TableOptions& options, const NumberSettings& settings);
 
+// Whether this build writes workbooks: where libxlsxwriter was not found
+// (the Windows build), --xlsx is a usage error and --help does not offer it.
+inline const bool& xlsx_available = workbook_writer_available;
+
 // The option that sets a box's text, without its "--": "premiums", "amc", ...
 std::string_view option_name(AssumptionBox box);
 
@@ -49,12 +57,14 @@ std::string_view option_name(AssumptionBox box);
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // The whole command line is read even with "--help", so that a usage error
 // anywhere on it is one: {"--help", "--bogus"} throws as {"--bogus"} does.
-// "--report FILE" and "--risk-discount TEXT" take their values the same
-// way; the file name must not be empty. Throws UsageError for an unknown
-// option, a positional argument, an option without its value,
+// "--report FILE", "--xlsx FILE" and "--risk-discount TEXT" take their
+// values the same way; a file name must not be empty. Throws UsageError for
+// an unknown option, a positional argument, an option without its value,
 // "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with
-// "--explain", "--report" with either, or "--risk-discount" or "--zeroise"
-// without "--profit" or "--report".
+// "--explain", "--report" or "--xlsx" with either or with each other,
+// "--risk-discount" or "--zeroise" without "--profit", "--report" or
+// "--xlsx", and "--xlsx" in a build without the workbook writer
+// (xlsx_available).
 TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator);
 
 // The help: synopsis, every option with its box, caption and default text

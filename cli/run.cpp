@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "report/csv_text.h"
 #include "report/event_log.h"
@@ -22,6 +23,7 @@
 #include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/profit_explanation.h"
+#include "report/workbook.h"
 
 namespace unitfund {
 
@@ -61,6 +63,20 @@ private:
     bool to_terminal_;
 };
 
+// A whole document to standard output for "-", or in place of the file
+// named, replaced only by the whole document; what did not go, said.
+bool delivered(const std::string& path, std::string_view document, std::ostream& out,
+               Messages& messages) {
+    if (path == "-") {
+        out << document;
+        out.flush();
+    } else if (const std::optional<std::string> failed = replace_file(path, document)) {
+        messages.write_error(*failed, path);
+        return false;
+    }
+    return true;
+}
+
 // The report, to the file the user named or to standard output. The page is
 // written whole even when the walk stopped; its message then also goes to
 // standard error, as with the table. A file is replaced only by a whole page.
@@ -70,19 +86,36 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string page = html_report(content, settings, messages_language());
 
-    const std::string& path = *options.report;
-    if (path == "-") {
-        out << page;
-        out.flush();
-    } else if (const std::optional<std::string> failed = replace_file(path, page)) {
-        messages.write_error(*failed, path);
+    if (!delivered(*options.report, page, out, messages))
         return exit_write_error;
-    }
     if (const std::optional<std::string>& failure = report_failure(content)) {
         messages.policy_error(*failure);
         return exit_policy_error;
     }
     return exit_done;
+}
+
+// The workbook, to the file the user named or to standard output. It is
+// made only of a policy that ran its term with its profit test: on any
+// failure, the message as with the report and no workbook, and a file
+// already there is left as it was.
+int write_workbook(const TableOptions& options, const NumberSettings& settings,
+                   std::ostream& out, Messages& messages) {
+    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
+    const std::string& path = *options.xlsx;
+    if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+        if (failure->policy_error) {
+            messages.policy_error(failure->message);
+            return exit_policy_error;
+        }
+        messages.write_error(failure->message, path == "-"
+                                                   ? std::nullopt
+                                                   : std::optional<std::string_view>(path));
+        return exit_write_error;
+    }
+    return delivered(path, std::get<std::string>(workbook), out, messages) ? exit_done
+                                                                            : exit_write_error;
 }
 
 // The profit test instead of the walk: all of it, or on any failure the
@@ -186,6 +219,8 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     // The report holds the profit test too, so it goes first.
     if (options.report)
         return write_report(options, settings, out, messages);
+    if (options.xlsx)
+        return write_workbook(options, settings, out, messages);
     if (options.profit)
         return run_profit(options, settings, out, messages);
 

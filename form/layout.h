@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,32 @@ struct WindowDesign {
 inline constexpr WindowDesign window_design = {"Unit Fund Evolution", 130, 118, 1269, 718};
 
 inline constexpr std::string_view reset_button_name = "Resetbtn";
+
+// The zoom, in percent of the design: from 50 to 300 in steps of 10.
+inline constexpr int smallest_zoom = 50;
+inline constexpr int largest_zoom = 300;
+inline constexpr int zoom_step = 10;
+inline constexpr int large_text_height = 32; // the large style's character height at 100 %
+
+// A length of the design at a zoom, to the nearest pixel (halves up).
+//   (1269, 70) -> 888   (37, 150) -> 56   (1, 50) -> 1   (0, 50) -> 0
+constexpr int zoomed(int pixels, int percent) {
+    return pixels == 0 ? 0 : std::max(1, (pixels * percent + 50) / 100);
+}
+
+// The zoom the window opens at: the design (100) where the window, with the
+// `frame` its window system draws around it, fits the work area; otherwise
+// the largest zoom below 100 in steps of 10 at which it fits, and the
+// smallest zoom where none does.
+//   1366 x 768, frame 2 x 32 -> 100 (the window is 1271 x 750)
+//   1024 x 768, frame 2 x 32 -> 80   800 x 600 -> 60   320 x 240 -> 50
+constexpr int fitted_zoom(int area_width, int area_height, int frame_width, int frame_height) {
+    for (int zoom = 100; zoom >= smallest_zoom; zoom -= zoom_step)
+        if (zoomed(window_design.width, zoom) + frame_width <= area_width &&
+            zoomed(window_design.height, zoom) + frame_height <= area_height)
+            return zoom;
+    return smallest_zoom;
+}
 
 
 // In the order the controls are made, which is the order they are stacked:

@@ -4,8 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "report/table_text.h"
 
 namespace unitfund {
 
@@ -25,17 +29,38 @@ enum class DialogChoice : std::uint8_t { Ok, Abort };
 
 // What the window offers besides its buttons: on its context menu and by
 // its shortcut, without a control of its own.
-enum class FormAction : std::uint8_t { SaveReport, CopyWalk };
+enum class FormAction : std::uint8_t {
+    SaveReport,
+    CopyWalk,
+    Undo,
+    YearsSoFar,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
+};
 
 struct ActionInfo {
     FormAction action;
     std::string_view text;     // the menu's entry
-    std::string_view shortcut; // as the toolkits spell it
+    std::string_view shortcut; // as the toolkits spell it: "Ctrl+Shift+C"
 };
-inline constexpr std::array<ActionInfo, 2> form_actions = {{
+// In the context menu's order.
+inline constexpr std::array<ActionInfo, 7> form_actions = {{
     {FormAction::SaveReport, "Save report…", "Ctrl+S"},
     {FormAction::CopyWalk, "Copy the walk", "Ctrl+Shift+C"},
+    {FormAction::Undo, "Undo the last step", "Ctrl+Z"},
+    {FormAction::YearsSoFar, "Years so far", "Ctrl+Y"},
+    {FormAction::ZoomIn, "Zoom in", "Ctrl++"},
+    {FormAction::ZoomOut, "Zoom out", "Ctrl+-"},
+    {FormAction::ActualSize, "Actual size", "Ctrl+0"},
 }};
+
+// A kind of file the save dialog offers: "HTML report" with the extensions
+// it may end in, the first one the default.
+struct SaveType {
+    std::string_view description;
+    std::array<std::string_view, 2> extensions; // without the dot; the second may be empty
+};
 
 // What a toolkit's window does for the presenter. Controls are named as in
 // the layout table (layout.h). A view computes nothing and words nothing: it
@@ -55,14 +80,28 @@ public:
     virtual void set_enabled(std::string_view button, bool enabled) = 0;
     virtual void set_focus(std::string_view control) = 0;
     virtual void set_action_enabled(FormAction action, bool enabled) = 0;
+    // A box whose text differs from the one the policy was last Reset with
+    // is marked: a changed background that still reads well.
+    virtual void set_marked(std::string_view box, bool marked) = 0;
+    // The focus to the box, its whole text selected for retyping.
+    virtual void select_box(std::string_view box) = 0;
+    // Every place, size and both text styles scaled to `percent` of the
+    // design (zoomed(), layout.h); 100 is the design, pixel for pixel.
+    virtual void set_zoom(int percent) = 0;
+    // The second window, "Years so far", opened (or raised) with the table.
+    virtual void show_years(const TextTable& table) = 0;
+    // The table again after a change; shown only if that window is open.
+    virtual void update_years(const TextTable& table) = 0;
 
     // Shows the dialog, modal, and returns the user's choice.
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;
     // Ends the process at once with exit code 0.
     virtual void end_program() = 0;
-    // The system's save dialog, starting at `suggested_name`; the chosen
-    // path in UTF-8, or none when the user cancelled.
-    virtual std::optional<std::string> ask_save_path(std::string_view suggested_name) = 0;
+    // The system's save dialog, starting at `suggested_name`, offering the
+    // types in their order; the chosen path in UTF-8, ending in the chosen
+    // type's extension, or none when the user cancelled.
+    virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                                     std::span<const SaveType> types) = 0;
     virtual void copy_to_clipboard(const std::string& text) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "model/assumptions.h"
 
 #include "model/conversions.h"
+#include "model/errors.h"
 
 #include <algorithm>
 
@@ -37,8 +38,17 @@ AssumptionTexts default_assumption_texts(char decimal_separator) {
 }
 
 Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings) {
+    // A text that is no number is reported with its box.
+    const auto read = [&](AssumptionBox box, const auto& convert) {
+        const std::size_t index = static_cast<std::size_t>(box);
+        try {
+            return convert(texts[index]);
+        } catch (const ConversionError& error) {
+            throw ConversionError(error.fault(), error.message(), index);
+        }
+    };
     const auto decimal = [&](AssumptionBox box) {
-        return decimal_from_text(texts[static_cast<std::size_t>(box)], settings);
+        return read(box, [&](const std::string& text) { return decimal_from_text(text, settings); });
     };
     // Designated initialisers run in declaration order, which is the order the
     // boxes are read in, so the first invalid box is the one reported.
@@ -53,7 +63,7 @@ Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings
         .INITIAL_E = decimal(AssumptionBox::InitialE),
         .RENEWAL_E = decimal(AssumptionBox::RenewalE),
         .INCREASE_E = decimal(AssumptionBox::IncreaseE),
-        .TERM = integer_from_text(texts[static_cast<std::size_t>(AssumptionBox::Term)]),
+        .TERM = read(AssumptionBox::Term, [](const std::string& text) { return integer_from_text(text); }),
         .SA = decimal(AssumptionBox::Sa),
         .AGE = decimal(AssumptionBox::Age),
     };

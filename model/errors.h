@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -37,9 +39,18 @@ private:
 
 // A box's text is not a number: "\"abc\" is an invalid float". The fault is
 // InvalidFloat or InvalidInteger, for the conversion that refused the text.
+// Reading the boxes (getdata) names the box: its place in reading order, an
+// AssumptionBox's value.
 class ConversionError : public PolicyError {
 public:
-    using PolicyError::PolicyError;
+    ConversionError(Fault fault, std::string message, std::optional<std::size_t> box = {})
+        : PolicyError(fault, std::move(message))
+        , box_(box) {}
+
+    std::optional<std::size_t> box() const noexcept { return box_; }
+
+private:
+    std::optional<std::size_t> box_;
 };
 
 // An arithmetic fault of a step: Overflow, DivisionByZero or

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "model/walk.h"
 #include "report/walk.h"
-#include "texts/explanation.h"
+#include "texts/amount_text.h"
 
 namespace unitfund {
 
 namespace {
-
-using StepExplanations = std::array<Explanations, all_steps.size()>;
 
 std::string explanation_of(const Explanations& explanations, Amount amount) {
     const auto found = std::find_if(explanations.begin(), explanations.end(),
@@ -17,34 +16,70 @@ std::string explanation_of(const Explanations& explanations, Amount amount) {
     return found == explanations.end() ? std::string() : found->text;
 }
 
-std::array<std::string, walk_column_count> cell_explanations(const StepExplanations& year) {
-    std::array<std::string, walk_column_count> cells;
-    cells[0] = explanation_of(year[static_cast<std::size_t>(Step::PayPremium)], Amount::Year);
-    for (std::size_t c = 0; c < amount_columns.size(); ++c)
-        cells[c + 1] = explanation_of(year[static_cast<std::size_t>(amount_columns[c].step)],
-                                      amount_columns[c].amount);
-    return cells;
+std::size_t index_of(Step step) {
+    return static_cast<std::size_t>(step);
 }
 
 } // namespace
 
+void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& after,
+                       const NumberSettings& settings) {
+    Explanations explanations = explain(result, settings);
+    // Noted once the step has run, so that Pay Premium's line carries the
+    // year its premium begins.
+    event_lines_.push_back(event_line(after.YEAR, step, explanations));
+    if (step == Step::PayPremium)
+        current_ = ExplainedYear{};
+    steps_[index_of(step)] = std::move(explanations);
+    record_step(current_.row, result, after);
+    if (step == Step::PayPremium)
+        current_.explanations[0] = explanation_of(steps_[index_of(step)], Amount::Year);
+    for (std::size_t c = 0; c < amount_columns.size(); ++c)
+        if (amount_columns[c].step == step)
+            current_.explanations[c + 1] =
+                explanation_of(steps_[index_of(step)], amount_columns[c].amount);
+    current_step_ = step;
+    // A year completes with its death benefit.
+    if (step == Step::DeathBenefit) {
+        years_.push_back(current_);
+        current_step_.reset();
+    }
+}
+
+TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings) {
+    TextTable table;
+    table.header.emplace_back(year_column_name);
+    for (const AmountColumn& column : amount_columns)
+        table.header.emplace_back(column.name);
+    // Only the columns whose steps have run hold a figure.
+    const auto row_of = [&](const ExplainedYear& year, std::optional<Step> last) {
+        std::vector<TableCell> cells{{integer_text(year.row.year), year.explanations[0]}};
+        for (std::size_t c = 0; c < amount_columns.size(); ++c) {
+            const AmountColumn& column = amount_columns[c];
+            if (last && index_of(column.step) > index_of(*last))
+                cells.push_back({});
+            else
+                cells.push_back({amount_text(column.amount, year.row.*column.value, settings),
+                                 year.explanations[c + 1]});
+        }
+        return cells;
+    };
+    for (const ExplainedYear& year : recorder.years())
+        table.rows.push_back(row_of(year, std::nullopt));
+    if (recorder.current_step())
+        table.rows.push_back(row_of(recorder.current(), recorder.current_step()));
+    return table;
+}
+
 ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings) {
-    ExplainedWalk explained;
-    std::vector<std::array<std::string, walk_column_count>> cells;
-    StepExplanations year;
-    PolicyWalk walk = walk_policy(
+    WalkRecorder recorder;
+    const std::optional<WalkFailure> failure = walk_policy_steps(
         texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
-            Explanations explanations = explain(result, settings);
-            // Noted once the step has run, so that Pay Premium's line carries
-            // the year its premium begins.
-            explained.event_lines.push_back(event_line(policy.state().YEAR, step, explanations));
-            year[static_cast<std::size_t>(step)] = std::move(explanations);
-            if (step == Step::DeathBenefit)
-                cells.push_back(cell_explanations(year));
+            recorder.add(step, result, policy.state(), settings);
         });
-    for (std::size_t y = 0; y < walk.rows.size(); ++y)
-        explained.years.push_back({walk.rows[y], std::move(cells[y])});
-    explained.failure = std::move(walk.failure);
+    ExplainedWalk explained{std::move(recorder.years()), std::move(recorder.event_lines()), {}};
+    if (failure)
+        explained.failure = failure->message;
     return explained;
 }
 

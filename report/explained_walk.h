@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/year_row.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
+#include "model/policy.h"
 #include "model/steps.h"
+#include "report/table_text.h"
+#include "texts/explanation.h"
 
 namespace unitfund {
 
@@ -25,6 +29,36 @@ struct ExplainedWalk {
     std::vector<std::string> event_lines; // explain_walk's lines, one per step that ran
     std::optional<std::string> failure;   // the model's message, if a step failed
 };
+
+// Notes each step of a walk as it runs: the completed years with each
+// figure's explanation, the year under way so far, and the event log.
+class WalkRecorder {
+public:
+    // After each step that completed, with what it returned and the state it
+    // left; its explanations in the settings given.
+    void add(Step step, const StepResult& result, const PolicyState& after,
+             const NumberSettings& settings);
+
+    const std::vector<ExplainedYear>& years() const { return years_; }
+    std::vector<ExplainedYear>& years() { return years_; }
+    std::vector<std::string>& event_lines() { return event_lines_; }
+    // The year under way and its last step so far; none between years.
+    const ExplainedYear& current() const { return current_; }
+    std::optional<Step> current_step() const { return current_step_; }
+
+private:
+    std::vector<ExplainedYear> years_;
+    std::vector<std::string> event_lines_;
+    ExplainedYear current_;
+    std::optional<Step> current_step_;
+    std::array<Explanations, all_steps.size()> steps_; // this year's, by step
+};
+
+// The years so far as the window shows them: a row per completed year and
+// the year under way in a last row, its figures so far (the later ones
+// empty), each cell in its column's text form with its explanation as its
+// tooltip. The header is the table tool's.
+TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings);
 
 // walk_policy and explain_walk in one walk: the rows, each figure's
 // explanation, and the event log, which keeps the failing year's steps.

@@ -10,6 +10,20 @@
 
 namespace unitfund {
 
+// A table for people: a header, then rows of cells, each with its tooltip.
+struct TableCell {
+    std::string text;
+    std::string tooltip;
+
+    friend bool operator==(const TableCell&, const TableCell&) = default;
+};
+struct TextTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<TableCell>> rows;
+
+    friend bool operator==(const TextTable&, const TextTable&) = default;
+};
+
 // The walk as a table for people: the header, then one line per year, in the
 // window's text forms (the year as integer text, each amount as its column's
 // pound or currency text). Every column is right-aligned, numbers and header

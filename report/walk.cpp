@@ -10,12 +10,7 @@
 
 namespace unitfund {
 
-namespace {
-
-// Adds what one step showed to the year's row: each column that the step
-// fills takes the value the step showed of the column's amount. A premium
-// begins a new row.
-void record(YearRow& row, const StepResult& result, const PolicyState& after) {
+void record_step(YearRow& row, const StepResult& result, const PolicyState& after) {
     const Step step = step_of(result);
     if (step == Step::PayPremium) {
         row = YearRow{};
@@ -37,15 +32,13 @@ void record(YearRow& row, const StepResult& result, const PolicyState& after) {
         row.mortality_rate = death->mortality_rate;
 }
 
-} // namespace
-
 PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,
                        const StepVisitor& also_on_step) {
     PolicyWalk walk;
     YearRow row;
     const std::optional<WalkFailure> failure = walk_policy_steps(
         texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
-            record(row, result, policy.state());
+            record_step(row, result, policy.state());
             // A year completes with its death benefit.
             if (step == Step::DeathBenefit)
                 walk.rows.push_back(row);

@@ -16,6 +16,11 @@ struct PolicyWalk {
     std::optional<std::string> failure; // the model's message, if a step failed
 };
 
+// Adds what one step showed to the year's row: each column that the step
+// fills (amount_columns) takes the value the step showed of the column's
+// amount; Pay Premium begins a new row.
+void record_step(YearRow& row, const StepResult& result, const PolicyState& after);
+
 // Presses Reset with the texts, then runs the eight steps in cycle order, year
 // after year, until no step is available, as the window's user would. A year
 // completes with its death benefit; when Reset or a step fails, the walk stops

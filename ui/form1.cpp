@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <limits>
@@ -97,7 +99,8 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     for (const Control& control : controls)
         if (control.kind == ControlKind::Caption)
             captions << findChild<QLabel*>(from_view(control.name));
-    setFont(fitted_caption_font(small_font(), captions));
+    small_font_ = fitted_caption_font(small_font(), captions);
+    setFont(small_font_);
     for (const Control& control : controls)
         if (control.style == TextStyle::Large)
             this->control(control.name)->setFont(large_font());
@@ -114,19 +117,30 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     for (const AmountInfo& info : amount_infos)
         control(value_label_name(info.amount))->setAccessibleName(from_view(info.name));
 
-    // Save report and Copy the walk, on the background's context menu and
-    // by their shortcuts; no control of their own.
+    // Every action on the background's context menu, each with its
+    // shortcut; no control of their own.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     for (std::size_t a = 0; a < form_actions.size(); ++a) {
         const ActionInfo& info = form_actions[a];
         auto* action = new QAction(from_view(info.text), this);
-        action->setShortcut(QKeySequence(from_view(info.shortcut)));
+        QList<QKeySequence> keys{QKeySequence(from_view(info.shortcut))};
+        // Plus shares its key with "=" on most keyboards.
+        if (info.action == FormAction::ZoomIn)
+            keys << QKeySequence(QStringLiteral("Ctrl+="));
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, info] { presenter_.act(info.action); });
         addAction(action);
         actions_[a] = action;
     }
     presenter_.start();
+    // A box that no longer holds the text of the last Reset is marked.
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Box) {
+            const std::string_view name = control.name;
+            connect(findChild<QLineEdit*>(from_view(name)), &QLineEdit::textChanged, this,
+                    [this, name] { presenter_.box_edited(name); });
+        }
 
     // The keyboard walks the year: each step hands the focus on to the next,
     // and Enter presses the button that has it.
@@ -140,7 +154,12 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     // screen too small for the whole frame there, it moves up and left.
     const QPoint designed(window_design.left, window_design.top);
     move(QGuiApplication::primaryScreen()->geometry().topLeft() + designed);
-    place_on_screen(*this, designed);
+    // On a screen too small for the design the window opens zoomed out,
+    // just enough for it to fit.
+    place_on_screen(*this, designed, [this](const QRect& area) {
+        const QSize frame = frame_extra(*this);
+        presenter_.fit_to(area.width(), area.height(), frame.width(), frame.height());
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -240,12 +259,33 @@ void TForm1::end_program() {
     std::_Exit(0);
 }
 
-std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name) {
+std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name,
+                                                 std::span<const SaveType> types) {
+    // "HTML report (*.html *.htm)", one filter a type; the name takes the
+    // chosen type's extension when it has none of its own.
+    QStringList filters, suffixes;
+    for (const SaveType& type : types) {
+        QStringList patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns << "*." + from_view(extension);
+        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+        suffixes << from_view(type.extensions[0]);
+    }
     QFileDialog dialog(this, QStringLiteral("Save report"),
-                       QDir::home().filePath(from_view(suggested_name)),
-                       QStringLiteral("HTML report (*.html *.htm)"));
+                       QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.setDefaultSuffix(suffixes.value(0));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype chosen = filters.indexOf(filter);
+        if (chosen < 0)
+            return;
+        dialog.setDefaultSuffix(suffixes[chosen]);
+        // The name shown follows the type, as "policy.html" becomes "policy.xlsx".
+        const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
+        if (!name.isEmpty())
+            dialog.selectFile(name + "." + suffixes[chosen]);
+    });
     dialog.setObjectName(QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -254,6 +294,73 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
 
 void TForm1::copy_to_clipboard(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+// A pale yellow behind the text, which keeps its own colour: it reads as
+// well as the white.
+void TForm1::set_marked(std::string_view name, bool marked) {
+    QLineEdit* box = findChild<QLineEdit*>(from_view(name));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base,
+                     marked ? QColor(0xff, 0xf0, 0xb3) : this->palette().color(QPalette::Base));
+    box->setPalette(palette);
+    box->setProperty("marked", marked);
+}
+
+void TForm1::select_box(std::string_view name) {
+    QLineEdit* box = findChild<QLineEdit*>(from_view(name));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+// Every place and size from the layout table, both text styles and the
+// tooltips' text, all scaled alike; each label then fits its text again.
+void TForm1::set_zoom(int percent) {
+    QFont large = large_font();
+    large.setPixelSize(zoomed(large_text_height, percent));
+    for (const Control& c : controls) {
+        QWidget* widget = control(c.name);
+        if (c.style == TextStyle::Large)
+            widget->setFont(large);
+        widget->move(zoomed(c.left, percent), zoomed(c.top, percent));
+        if (c.kind == ControlKind::Box || c.kind == ControlKind::Button ||
+            c.kind == ControlKind::Frame)
+            widget->resize(zoomed(c.width, percent), zoomed(c.height, percent));
+    }
+    // The message font scaled, and fitted again to the scaled boxes: glyphs
+    // do not grow exactly in proportion.
+    QFont small = small_font_;
+    small.setPixelSize(zoomed(small_font_.pixelSize(), percent));
+    QList<QLabel*> captions;
+    for (const Control& c : controls)
+        if (c.kind == ControlKind::Caption)
+            captions << findChild<QLabel*>(from_view(c.name));
+    small = fitted_caption_font(small, captions);
+    setFont(small);
+    QToolTip::setFont(small);
+    for (QLabel* label : findChildren<QLabel*>())
+        set_label_text(label, label->text());
+    resize(zoomed(window_design.width, percent), zoomed(window_design.height, percent));
+    if (years_)
+        years_->set_text_font(small);
+}
+
+void TForm1::show_years(const TextTable& table) {
+    if (!years_) {
+        years_ = new YearsWindow(this);
+        years_->set_text_font(font());
+        years_->addActions(actions());
+        years_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    years_->show_table(table);
+    years_->show();
+    years_->raise();
+    years_->activateWindow();
+}
+
+void TForm1::update_years(const TextTable& table) {
+    if (years_ && years_->isVisible())
+        years_->show_table(table);
 }
 
 } // namespace unitfund

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +13,7 @@ class QLabel;
 #include "form/view.h"
 #include "model/number_settings.h"
 #include "ui/error_dialog.h"
+#include "ui/years_window.h"
 
 namespace Ui {
 class TForm1; // written by uic from form1.ui
@@ -33,6 +35,8 @@ public:
     ~TForm1() override;
 
     const FormPresenter& presenter() const { return presenter_; }
+    // The second window, once it has been asked for.
+    const YearsWindow* years_window() const { return years_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -63,8 +67,14 @@ private:
     void set_action_enabled(FormAction action, bool enabled) override;
     DialogChoice ask(const ErrorDialogContent& dialog) override;
     void end_program() override;
-    std::optional<std::string> ask_save_path(std::string_view suggested_name) override;
+    std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                             std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
+    void set_marked(std::string_view box, bool marked) override;
+    void select_box(std::string_view box) override;
+    void set_zoom(int percent) override;
+    void show_years(const TextTable& table) override;
+    void update_years(const TextTable& table) override;
 
     QWidget* control(std::string_view name) const;
 
@@ -72,6 +82,8 @@ private:
     const std::unique_ptr<Ui::TForm1> ui;
     FormPresenter presenter_;
     QAction* actions_[form_actions.size()] = {};
+    QFont small_font_;                // the small texts' font at 100 %
+    YearsWindow* years_ = nullptr;    // made when first asked for
 };
 
 } // namespace unitfund

@@ -22,10 +22,11 @@ namespace {
 // Watches the window for its first showing and its first frame.
 class Placer : public QObject {
 public:
-    Placer(QWidget& window, QPoint designed)
+    Placer(QWidget& window, QPoint designed, std::function<void(const QRect&)> fit)
         : QObject(&window)
         , window_(window)
-        , designed_(designed) {
+        , designed_(designed)
+        , fit_(std::move(fit)) {
         window.installEventFilter(this);
     }
 
@@ -53,19 +54,26 @@ private:
 
     void place() {
         const QScreen& screen = *window_.screen();
+        if (fit_)
+            fit_(screen.availableGeometry());
         window_.move(screen_place(designed_, window_.frameGeometry().size(), screen.geometry(),
                                   screen.availableGeometry()));
     }
 
     QWidget& window_;
     const QPoint designed_;
+    const std::function<void(const QRect&)> fit_;
     bool placed_ = false;
 };
 
 } // namespace
 
-void place_on_screen(QWidget& window, QPoint designed) {
-    new Placer(window, designed);
+QSize frame_extra(const QWidget& window) {
+    return window.frameGeometry().size() - window.geometry().size();
+}
+
+void place_on_screen(QWidget& window, QPoint designed, std::function<void(const QRect& area)> fit) {
+    new Placer(window, designed, std::move(fit));
 }
 
 } // namespace unitfund

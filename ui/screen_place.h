@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace unitfund {
@@ -19,9 +21,15 @@ namespace unitfund {
 //   the same on 0,0 1366x768 with a 48-pixel top panel (area 0,48 1366x720) -> 93,48
 QPoint screen_place(QPoint designed, QSize frame, const QRect& screen, const QRect& available);
 
+// How much the window system's frame adds to the window, as far as it is
+// known: nothing until the window has been framed.
+QSize frame_extra(const QWidget& window);
+
 // Puts `window` at its place by screen_place, on the screen it is on, when it
 // is first shown, and once more after its first frame if the window system's
-// frame, not known until then, makes it stick out of the area.
-void place_on_screen(QWidget& window, QPoint designed);
+// frame, not known until then, makes it stick out of the area. Each time just
+// before it is placed, `fit` (when given) may size it for the area.
+void place_on_screen(QWidget& window, QPoint designed,
+                     std::function<void(const QRect& area)> fit = {});
 
 } // namespace unitfund

@@ -22,10 +22,11 @@ need_packages() {
     apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing need (mandoc and man-db lint the manual pages).
+# What building and testing need (mandoc and man-db lint the manual pages;
+# libxlsxwriter writes the table tool's workbook).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev fonts-liberation locales
-                desktop-file-utils appstream mandoc man-db)
+                desktop-file-utils appstream mandoc man-db libxlsxwriter-dev)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
 # with file and their libraries with dpkg-shlibdeps (dpkg-dev); the release
@@ -42,8 +43,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth n
 WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
-# tests, and zlib for reading the browser's screenshots.
-TEST_PACKAGES=(chromium poppler-utils zlib1g-dev)
+# tests, zlib for reading the browser's screenshots, and the spreadsheet
+# program that recalculates the workbook's formulas.
+TEST_PACKAGES=(chromium poppler-utils zlib1g-dev libreoffice-calc-nogui)
 
 # need_locales NAME...: generates the listed UTF-8 locales when missing.
 need_locales() {

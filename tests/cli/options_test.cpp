@@ -125,6 +125,36 @@ TEST(ParseOptions, CsvAndHelp) {
     EXPECT_TRUE(parse({"--csv", "--help", "--sa", "1"}).help);
 }
 
+TEST(ParseOptions, XlsxTakesAFileNameAndTheProfitTestsOptions) {
+    if (!xlsx_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    EXPECT_FALSE(parse({}).xlsx);
+    EXPECT_EQ(parse({"--xlsx", "policy.xlsx"}).xlsx, "policy.xlsx");
+    EXPECT_EQ(parse({"--xlsx=-"}).xlsx, "-");
+    EXPECT_EQ(parse({"--xlsx", "--csv"}).xlsx, "--csv");
+    const TableOptions options =
+        parse({"--zeroise", "--xlsx", "p.xlsx", "--risk-discount", "0.05", "--term=3"});
+    EXPECT_TRUE(options.zeroise);
+    EXPECT_EQ(options.risk_discount, "0.05");
+    EXPECT_EQ(text_of(options, AssumptionBox::Term), "3");
+    EXPECT_FALSE(options.report);
+}
+
+TEST(ParseOptions, ABuildWithoutTheWorkbookWriterSaysSo) {
+    if (xlsx_available)
+        GTEST_SKIP() << "this build has the workbook writer";
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--xlsx", "p.xlsx"}, {"--xlsx"}, {"--help", "--xlsx=-"}}) {
+        try {
+            parse(args);
+            ADD_FAILURE() << "no UsageError";
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), "option --xlsx: this build has no spreadsheet writer");
+        }
+    }
+    EXPECT_EQ(usage_text('.').find("xlsx"), std::string::npos);
+}
+
 TEST(ParseOptions, ReportTakesAFileNameAsAnyOptionTakesItsText) {
     EXPECT_FALSE(parse({}).report);
     EXPECT_EQ(parse({"--report", "policy.html"}).report, "policy.html");
@@ -134,6 +164,13 @@ TEST(ParseOptions, ReportTakesAFileNameAsAnyOptionTakesItsText) {
     const TableOptions with_texts = parse({"--term", "3", "--report", "r.html", "--sa=9"});
     EXPECT_EQ(text_of(with_texts, AssumptionBox::Term), "3");
     EXPECT_EQ(text_of(with_texts, AssumptionBox::Sa), "9");
+}
+
+// What an option of the profit test alone says without one: the documents
+// that hold the profit test are the report and, where built, the workbook.
+std::string needs_profit_test(std::string_view option) {
+    return "option " + std::string(option) +
+           (xlsx_available ? " needs --profit, --report or --xlsx" : " needs --profit or --report");
 }
 
 struct UsageCase {
@@ -172,11 +209,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--report="}, "option --report needs a file name, or - for standard output"},
         UsageCase{{"--report", "r.html", "--csv"}, "options --report and --csv cannot be combined"},
         UsageCase{{"--explain", "--report=-"}, "options --report and --explain cannot be combined"},
-        UsageCase{{"--zeroise"}, "option --zeroise needs --profit or --report"},
-        UsageCase{{"--csv", "--zeroise"}, "option --zeroise needs --profit or --report"},
-        UsageCase{{"--risk-discount", "0.05"}, "option --risk-discount needs --profit or --report"},
-        UsageCase{{"--risk-discount=0.05"}, "option --risk-discount needs --profit or --report"},
+        UsageCase{{"--zeroise"}, needs_profit_test("--zeroise")},
+        UsageCase{{"--csv", "--zeroise"}, needs_profit_test("--zeroise")},
+        UsageCase{{"--risk-discount", "0.05"}, needs_profit_test("--risk-discount")},
+        UsageCase{{"--risk-discount=0.05"}, needs_profit_test("--risk-discount")},
         UsageCase{{"--profit", "--risk-discount"}, "option --risk-discount needs a value"},
+        UsageCase{{"--report", "r.html", "--xlsx", "w.xlsx"},
+                  xlsx_available ? "options --report and --xlsx cannot be combined"
+                                 : "option --xlsx: this build has no spreadsheet writer"},
+        UsageCase{{"--xlsx="}, xlsx_available
+                                   ? "option --xlsx needs a file name, or - for standard output"
+                                   : "option --xlsx: this build has no spreadsheet writer"},
+        UsageCase{{"--xlsx", "w.xlsx", "--csv"},
+                  xlsx_available ? "options --xlsx and --csv cannot be combined"
+                                 : "option --xlsx: this build has no spreadsheet writer"},
+        UsageCase{{"--explain", "--xlsx=-"},
+                  xlsx_available ? "options --xlsx and --explain cannot be combined"
+                                 : "option --xlsx: this build has no spreadsheet writer"},
         UsageCase{{"--profit=yes"}, "option --profit takes no value"},
         UsageCase{{"--profit", "--zeroise="}, "option --zeroise takes no value"},
         // the reading stops at the first fault, --help after it or not
@@ -194,7 +243,8 @@ TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     EXPECT_TRUE(usage.starts_with(
         "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
         "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
-        "                      [--report FILE] [--help]\n"));
+        "                      [--report FILE]" +
+        std::string(xlsx_available ? " [--xlsx FILE]" : "") + " [--help]\n"));
     for (const AssumptionInfo& info : assumption_infos) {
         const std::string option = "  --" + std::string(option_name(info.box)) + " TEXT ";
         const std::size_t at = usage.find(option);

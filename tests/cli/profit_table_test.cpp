@@ -17,16 +17,13 @@
 #include "report/walk.h"
 #include "library_run.h"
 #include "support/print_args.h"
+#include "support/texts_with.h"
 
 namespace unitfund {
 namespace {
 
-AssumptionTexts texts_with(const std::vector<std::pair<AssumptionBox, std::string>>& changes) {
-    AssumptionTexts texts = default_assumption_texts();
-    for (const auto& [box, text] : changes)
-        texts[static_cast<std::size_t>(box)] = text;
-    return texts;
-}
+using testing_support::texts_with;
+
 
 struct WalkCase {
     std::string name;

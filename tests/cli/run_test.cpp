@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,9 +17,12 @@
 
 #include "cli/options.h"
 #include "support/print_args.h"
+#include "support/read_file.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::read_file;
 
 TEST(RunTable, BadUsageGivesTheReasonAndTheUsageOnErr) {
     const Output result = run({"--premiums", "1", "--bogus"});
@@ -56,10 +60,6 @@ TEST(RunTable, ReportToStandardOutput) {
     EXPECT_EQ(result.err, "");
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(RunTable, ReportToAFileReplacesItAndPrintsNothing) {
     const std::string path = ::testing::TempDir() + "unitfund report test.html";
@@ -108,6 +108,71 @@ TEST(RunTable, AStoppedWalkIsReportedInThePageAndOnErr) {
     EXPECT_EQ(result.status, exit_policy_error);
     EXPECT_NE(result.out.find("&quot;5e&quot; is an invalid float.</p>"), std::string::npos);
     EXPECT_EQ(result.err, "\"5e\" is an invalid float.\n");
+}
+
+TEST(RunTable, AWorkbookToStandardOutputOrToAFileItReplaces) {
+    if (!xlsx_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    const Output to_out = run({"--term", "2", "--xlsx", "-"});
+    EXPECT_EQ(to_out.status, exit_done);
+    EXPECT_TRUE(to_out.out.starts_with("PK\x03\x04")) << to_out.out.substr(0, 40);
+    EXPECT_EQ(to_out.err, "");
+
+    const std::string path = ::testing::TempDir() + "unitfund workbook test.xlsx";
+    std::ofstream(path) << "an older file that the workbook replaces whole";
+    const Output to_file = run({"--term", "2", "--zeroise", "--xlsx=" + path});
+    EXPECT_EQ(to_file.status, exit_done);
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(to_file.err, "");
+    EXPECT_TRUE(read_file(path).starts_with("PK\x03\x04"));
+    std::remove(path.c_str());
+
+    // A folder that is not there: the file named, and nothing written.
+    const std::string nowhere = ::testing::TempDir() + "no such folder/policy.xlsx";
+    const Output lost = run({"--xlsx", nowhere});
+    EXPECT_EQ(lost.status, exit_write_error);
+    EXPECT_EQ(lost.out, "");
+    EXPECT_EQ(lost.err, "unitfund-table: cannot write the output: \"" + nowhere +
+                            "\": No such file or directory\n");
+}
+
+// A policy that does not run its term, or whose profit test fails, has no
+// workbook: the report's message and status, and whatever stood at the
+// path is left as it was, with nothing beside it.
+TEST(RunTable, AStoppedPolicyLeavesNoWorkbook) {
+    if (!xlsx_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    const std::string folder = ::testing::TempDir() + "unitfund stopped workbook/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    for (const std::vector<std::string_view>& texts :
+         {std::vector<std::string_view>{"--sa", "5e"}, {"--premiums", "=1+1"},
+          {"--risk-discount", "<b>"}, {"--risk-discount", "-1"}, {"--age", "99"}}) {
+        const auto with = [&](std::string_view option, const std::string& path) {
+            std::vector<std::string_view> args = texts;
+            args.insert(args.end(), {option, path});
+            return run(args);
+        };
+        SCOPED_TRACE(std::string(texts[0]) + " " + std::string(texts[1]));
+        const Output report = with("--report", "-");
+        const Output to_out = with("--xlsx", "-");
+        EXPECT_EQ(to_out.status, exit_policy_error);
+        EXPECT_EQ(to_out.out, "");
+        EXPECT_EQ(to_out.err, report.err);
+        EXPECT_NE(to_out.err, "");
+
+        const std::string path = folder + "policy.xlsx";
+        const Output to_file = with("--xlsx", path);
+        EXPECT_EQ(to_file.status, exit_policy_error);
+        EXPECT_EQ(to_file.err, report.err);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        std::ofstream(path) << "kept";
+        with("--xlsx", path);
+        EXPECT_EQ(read_file(path), "kept");
+        std::remove(path.c_str());
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // An output that takes `room` bytes and then fails as a full disk does,
@@ -182,6 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LostOutputCase{{"--help"}, 0, false}, LostOutputCase{{"--help"}, 20, true},
                       LostOutputCase{{"--increase-e", "-1"}, 0, false},
                       LostOutputCase{{"--increase-e", "-1", "--explain"}, 50, true}));
+
+#if UNITFUND_HAS_XLSX
+INSTANTIATE_TEST_SUITE_P(Workbook, LostOutput,
+                         ::testing::Values(LostOutputCase{{"--xlsx", "-"}, 0, false},
+                                           LostOutputCase{{"--xlsx", "-"}, 5000, true}));
+#endif
 
 TEST(RunTable, AStreamThatFailsWithoutAReasonStillFails) {
     struct Refuses : std::streambuf {}; // takes nothing, and sets no errno

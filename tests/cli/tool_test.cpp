@@ -21,14 +21,13 @@
 #include "cli/run.h"
 #include "library_run.h"
 #include "support/locale_environment.h"
+#include "support/read_file.h"
 
 namespace unitfund {
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::read_file;
+
 
 std::string shell_quoted(std::string_view text) {
     std::string quoted = "'";

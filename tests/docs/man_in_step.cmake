@@ -2,7 +2,9 @@
 # that --help names are exactly those that the page's OPTIONS entries name,
 # and the default text that --help gives an option is the "Default:" of its
 # entry. Entries are ".TP", then ".B" or ".BI" naming the option.
-#   cmake -DTOOL=unitfund-table -DPAGE=unitfund-table.1 -P man_in_step.cmake
+# An option the page names that this build leaves out (the workbook's,
+# without libxlsxwriter) is given in ABSENT, and is not looked for in --help.
+#   cmake -DTOOL=unitfund-table -DPAGE=unitfund-table.1 [-DABSENT=--xlsx] -P man_in_step.cmake
 cmake_minimum_required(VERSION 3.25)
 # In the C locale, as the page writes the defaults: --help writes them with
 # the locale's decimal separator.
@@ -64,7 +66,7 @@ foreach(option IN LISTS help_options)
   endif()
 endforeach()
 foreach(option IN LISTS page_options)
-  if(NOT option IN_LIST help_options)
+  if(NOT option IN_LIST help_options AND NOT option IN_LIST ABSENT)
     list(APPEND failures "${option} has an entry in ${PAGE} but is not in --help")
   endif()
 endforeach()

@@ -16,10 +16,14 @@
 #include <unistd.h>
 
 #include "form/layout.h"
+#include "report/workbook.h"
 #include "support/uk_settings.h"
+#include "support/read_file.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::read_file;
 
 using testing_support::uk_settings;
 
@@ -37,7 +41,12 @@ public:
     std::function<void()> while_dialog_up; // runs as if from the dialog's own event loop
     int ended = 0;
     std::optional<std::string> save_path;
+    std::vector<SaveType> save_types;
     std::vector<std::string> clipboard;
+    std::set<std::string, std::less<>> marked;
+    std::string selected_box;
+    int zoom = 100;
+    std::optional<TextTable> years_shown, years_updated;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -60,8 +69,8 @@ public:
         log.push_back((on ? "enable " : "disable ") + std::string(button));
         if (on)
             enabled.emplace(button);
-        else
-            enabled.erase(enabled.find(button) == enabled.end() ? std::string() : std::string(button));
+        else if (const auto found = enabled.find(button); found != enabled.end())
+            enabled.erase(found);
     }
     void set_focus(std::string_view control) override {
         log.push_back("focus " + std::string(control));
@@ -80,8 +89,24 @@ public:
         return answer;
     }
     void end_program() override { ++ended; }
-    std::optional<std::string> ask_save_path(std::string_view) override { return save_path; }
+    std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType> types) override {
+        save_types.assign(types.begin(), types.end());
+        return save_path;
+    }
     void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
+    void set_marked(std::string_view box, bool on) override {
+        if (on)
+            marked.emplace(box);
+        else if (const auto found = marked.find(box); found != marked.end())
+            marked.erase(found);
+    }
+    void select_box(std::string_view box) override {
+        selected_box = box;
+        focus = box;
+    }
+    void set_zoom(int percent) override { zoom = percent; }
+    void show_years(const TextTable& table) override { years_shown = table; }
+    void update_years(const TextTable& table) override { years_updated = table; }
 
     std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
     std::vector<std::string> enabled_steps() const {
@@ -116,7 +141,10 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_EQ(view.boxes["Edit2"], "0,5"); // in the locale's own numbers
     EXPECT_EQ(view.boxes.size(), assumption_count);
     EXPECT_EQ(view.enabled, (std::set<std::string, std::less<>>{"Resetbtn"}));
-    EXPECT_TRUE(view.actions.empty());
+    // What needs a policy waits for the first Reset; the zoom and the years
+    // window do not.
+    EXPECT_EQ(view.actions, (std::set<FormAction>{FormAction::YearsSoFar, FormAction::ZoomIn,
+                                                  FormAction::ZoomOut, FormAction::ActualSize}));
     EXPECT_TRUE(view.dialogs.empty());
     // The start texts say what will fill them.
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());
@@ -210,24 +238,29 @@ TEST_P(PresenterFailure, ShowsTheDialogAndChangesNothing) {
     Started s;
     s.type(c.box, c.text);
     s.view.focus = "Resetbtn";
+    std::string failing;
     for (int click = 0; click <= c.clicks; ++click)
-        if (s.view.dialogs.empty())
+        if (s.view.dialogs.empty()) {
+            failing = s.view.focus;
             s.press();
+        }
     ASSERT_EQ(s.view.dialogs.size(), 1u);
     EXPECT_EQ(s.view.dialogs[0],
               (ErrorDialogContent{"unitfund", std::string(c.message) +
                                                   "\r\n\r\nPress OK to ignore and risk data "
                                                   "corruption.\r\nPress Abort to kill the program."}));
-    // The failing click wrote nothing and moved nothing.
+    // The failing click wrote nothing and moved nothing, but for a text that
+    // is no number, whose box takes the focus.
+    const bool conversion = failing == "Resetbtn";
+    EXPECT_EQ(s.view.focus,
+              conversion ? assumption_infos[static_cast<std::size_t>(c.box)].edit_name : failing);
     const auto texts = s.view.texts;
     const auto enabled = s.view.enabled;
-    const std::string focus = s.view.focus;
     s.view.dialogs.clear();
-    s.press();
+    s.presenter.click(failing);
     ASSERT_EQ(s.view.dialogs.size(), 1u) << "the same click fails the same way";
     EXPECT_EQ(s.view.texts, texts);
     EXPECT_EQ(s.view.enabled, enabled);
-    EXPECT_EQ(s.view.focus, focus);
     EXPECT_EQ(s.view.ended, 0);
     // Reset still works once the text is mended.
     s.type(c.box, std::string(assumption_infos[static_cast<std::size_t>(c.box)].default_text));
@@ -294,7 +327,8 @@ TEST(Presenter, CopyTheWalkGivesTheLastResetsWalkTabSeparated) {
     Started s;
     s.type(AssumptionBox::Term, "2");
     s.presenter.click("Resetbtn");
-    EXPECT_EQ(s.view.actions, (std::set<FormAction>{FormAction::SaveReport, FormAction::CopyWalk}));
+    EXPECT_EQ(s.view.actions.count(FormAction::SaveReport), 1u);
+    EXPECT_EQ(s.view.actions.count(FormAction::CopyWalk), 1u);
     s.type(AssumptionBox::Term, "7");
     s.presenter.act(FormAction::CopyWalk);
     ASSERT_EQ(s.view.clipboard.size(), 1u);
@@ -308,10 +342,6 @@ TEST(Presenter, CopyTheWalkGivesTheLastResetsWalkTabSeparated) {
               "£1,529\t£360\t£2,000\n");
 }
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     Started s;
@@ -341,6 +371,187 @@ TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
         << s.view.dialogs[0].text;
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"})
         << "the policy goes on";
+}
+
+TEST(Zoom, OpensAtTheLargestTenthBelowTheDesignThatFitsTheWorkArea) {
+    struct Screen {
+        int width, height, zoom;
+    };
+    // A frame of 2 x 32 pixels around the 1269 x 718 design.
+    for (const Screen screen : {Screen{1920, 1080, 100}, Screen{1366, 768, 100},
+                                Screen{1280, 800, 100}, Screen{1024, 768, 80},
+                                Screen{1024, 600, 70}, Screen{800, 600, 60},
+                                Screen{320, 240, 50}}) {
+        Started s;
+        s.presenter.fit_to(screen.width, screen.height, 2, 32);
+        EXPECT_EQ(s.presenter.zoom(), screen.zoom) << screen.width << "x" << screen.height;
+        EXPECT_EQ(s.view.zoom, screen.zoom);
+    }
+    EXPECT_EQ(zoomed(1269, 80), 1015);
+    EXPECT_EQ(zoomed(32, 150), 48);
+    EXPECT_EQ(zoomed(1, 50), 1) << "nothing vanishes";
+}
+
+TEST(Zoom, StepsByTenthsBetweenHalfAndThreeTimes) {
+    Started s;
+    std::vector<int> seen;
+    for (int i = 0; i < 25; ++i) {
+        s.presenter.act(FormAction::ZoomIn);
+        seen.push_back(s.view.zoom);
+    }
+    EXPECT_EQ(seen.front(), 110);
+    EXPECT_EQ(seen.back(), 300);
+    EXPECT_EQ(s.view.actions.count(FormAction::ZoomIn), 0u) << "nothing beyond 300 %";
+    s.presenter.act(FormAction::ActualSize);
+    EXPECT_EQ(s.view.zoom, 100);
+    for (int i = 0; i < 9; ++i)
+        s.presenter.act(FormAction::ZoomOut);
+    EXPECT_EQ(s.view.zoom, 50);
+    EXPECT_EQ(s.view.actions.count(FormAction::ZoomOut), 0u);
+}
+
+TEST(WhatIf, ABoxThatDiffersFromTheLastResetIsMarkedUntilReset) {
+    Started s;
+    s.type(AssumptionBox::Premiums, "2000");
+    s.presenter.box_edited("Edit1");
+    EXPECT_TRUE(s.view.marked.empty()) << "nothing is marked before the first Reset";
+
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.type(AssumptionBox::Premiums, "3000");
+    s.presenter.box_edited("Edit1");
+    EXPECT_EQ(s.view.marked, (std::set<std::string, std::less<>>{"Edit1"}));
+    EXPECT_EQ(s.view.tooltips["Edit1"], "Press Reset to start the policy with this value");
+    EXPECT_EQ(s.view.text(Amount::Premium), "£2000") << "the walk goes on with the old value";
+    s.type(AssumptionBox::Premiums, "2000"); // typed back as it was
+    s.presenter.box_edited("Edit1");
+    EXPECT_TRUE(s.view.marked.empty());
+    EXPECT_EQ(s.view.tooltips["Edit1"], "");
+
+    s.type(AssumptionBox::Age, "45");
+    s.presenter.box_edited("Edit13");
+    s.presenter.click("Resetbtn");
+    EXPECT_TRUE(s.view.marked.empty()) << "Reset clears the marks";
+    s.type(AssumptionBox::Age, "x");
+    s.presenter.box_edited("Edit13");
+    s.presenter.click("Resetbtn"); // fails: the mark stays
+    EXPECT_EQ(s.view.marked, (std::set<std::string, std::less<>>{"Edit13"}));
+}
+
+// The state after every click, as the view shows it.
+struct Seen {
+    std::map<std::string, std::string, std::less<>> texts, tooltips;
+    std::set<std::string, std::less<>> enabled, actions_off;
+    std::string focus;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+Seen seen(const RecordingView& view) {
+    Seen s{view.texts, view.tooltips, view.enabled, {}, view.focus};
+    for (const ActionInfo& info : form_actions)
+        if (!view.actions.count(info.action))
+            s.actions_off.emplace(info.text);
+    return s;
+}
+
+TEST(Undo, StepsBackAcrossAYearAndToTheResetButNotBeyond) {
+    Started s;
+    s.view.focus = "Resetbtn";
+    // Walk into the middle of year 2 from a walk already under way, so that
+    // the texts before this Reset (the expenses shown from year 1) count.
+    for (int click = 0; click < 6; ++click)
+        s.press();
+    s.presenter.click("Resetbtn");
+    std::vector<Seen> history{seen(s.view)};
+    for (int click = 0; click < 11; ++click) { // year 1, then into year 2
+        s.press();
+        history.push_back(seen(s.view));
+    }
+    EXPECT_EQ(s.view.text(Amount::Year), "2");
+    for (std::size_t back = history.size() - 1; back-- > 0;) {
+        s.presenter.act(FormAction::Undo);
+        ASSERT_EQ(seen(s.view), history[back]) << "back to click " << back;
+    }
+    EXPECT_EQ(s.view.actions.count(FormAction::Undo), 0u);
+    const Seen at_reset = seen(s.view);
+    s.presenter.act(FormAction::Undo);
+    EXPECT_EQ(seen(s.view), at_reset) << "Reset itself is not undone";
+    // And the policy goes on from there as before.
+    s.press();
+    EXPECT_EQ(seen(s.view), history[1]);
+}
+
+TEST(YearsSoFar, TwoYearsAndTheYearUnderWay) {
+    Started s;
+    s.view.focus = "Resetbtn";
+    for (int click = 0; click < 1 + 16 + 3; ++click) // Reset, two years, three steps of year 3
+        s.press();
+    s.presenter.act(FormAction::YearsSoFar);
+    ASSERT_TRUE(s.view.years_shown);
+    const TextTable& table = *s.view.years_shown;
+    ASSERT_EQ(table.header.size(), 16u);
+    EXPECT_EQ(table.header[0], "year");
+    EXPECT_EQ(table.header[15], "premiums_paid");
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[0][13].text, "£503"); // unit fund at the end of year 1
+    EXPECT_EQ(table.rows[1][14].text, "£360");
+    EXPECT_EQ(table.rows[1][4].text, "£940.5");
+    EXPECT_EQ(table.rows[1][4].tooltip,
+              "Bid value = (1 − bid/offer spread 0.05) × allocation £990 = £940.5");
+    // Year 3 so far: paid, allocated, bought; nothing from Invest on.
+    EXPECT_EQ(table.rows[2][0].text, "3");
+    EXPECT_EQ(table.rows[2][5].text, "£49.5");
+    EXPECT_EQ(table.rows[2][6], TableCell{});
+    EXPECT_EQ(table.rows[2][15].text, "£3,000");
+    // Every step brings the open window up to date.
+    s.press();
+    ASSERT_TRUE(s.view.years_updated);
+    EXPECT_EQ(s.view.years_updated->rows[2][6].text, "£2,470");
+}
+
+TEST(RejectedBox, AfterOkTheBoxIsFocusedWithItsTextSelected) {
+    Started s;
+    s.type(AssumptionBox::Allocation2, "0.9.9");
+    s.type(AssumptionBox::Age, "sixty");
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.selected_box, "Edit12") << "the first box read that is no number";
+    EXPECT_EQ(s.view.focus, "Edit12");
+    s.view.selected_box.clear();
+    s.type(AssumptionBox::Allocation2, "0.99");
+    s.view.answer = DialogChoice::Abort;
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.ended, 1);
+}
+
+// Where this build writes workbooks, the save dialog offers one too, and a
+// name ending in ".xlsx" is saved as the workbook.
+TEST(Presenter, SaveReportOffersTheWorkbookWhereThisBuildHasIt) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) /
+        ("unitfund_saved_" + std::to_string(::getpid()) + ".xlsx");
+    s.view.save_path = path.string();
+    s.presenter.act(FormAction::SaveReport);
+    ASSERT_FALSE(s.view.save_types.empty());
+    EXPECT_EQ(s.view.save_types[0].description, "HTML report");
+    if (!workbook_writer_available) {
+        EXPECT_EQ(s.view.save_types.size(), 1u);
+        GTEST_SKIP() << "this build has no workbook writer";
+    }
+    ASSERT_EQ(s.view.save_types.size(), 2u);
+    EXPECT_EQ(s.view.save_types[1].extensions[0], "xlsx");
+    EXPECT_TRUE(s.view.dialogs.empty());
+    EXPECT_TRUE(read_file(path).starts_with("PK")) << "a zip file, as every .xlsx is";
+    std::filesystem::remove(path);
+
+    // A policy that stops early has no workbook: its message says why.
+    s.type(AssumptionBox::Age, "98");
+    s.presenter.click("Resetbtn");
+    s.presenter.act(FormAction::SaveReport);
+    ASSERT_EQ(s.view.dialogs.size(), 1u);
+    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("No mortality rate for age 101"))
+        << s.view.dialogs[0].text;
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // The layout table agrees with the policy: each box is captioned with its

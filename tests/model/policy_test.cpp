@@ -15,9 +15,12 @@
 #include "model/walk.h"
 #include "support/default_walk.h"
 #include "support/same_policy.h"
+#include "support/texts_with.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::texts_with;
 
 using testing_support::default_walk;
 using testing_support::matches;
@@ -26,12 +29,6 @@ using testing_support::same_policy;
 
 const NumberSettings uk{}; // "." and ","
 
-AssumptionTexts texts_with(std::initializer_list<std::pair<AssumptionBox, std::string>> changes) {
-    AssumptionTexts texts = default_assumption_texts();
-    for (const auto& [box, text] : changes)
-        texts[static_cast<std::size_t>(box)] = text;
-    return texts;
-}
 
 TEST(Reset, DefaultTextsGiveTheDefaultPolicy) {
     Policy p;

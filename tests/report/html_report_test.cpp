@@ -12,9 +12,12 @@
 #include "support/text_parts.h"
 #include "support/uk_settings.h"
 #include "texts/amount_text.h"
+#include "support/texts_with.h"
 
 namespace unitfund {
 namespace {
+
+using testing_support::texts_with;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -27,11 +30,6 @@ ReportContent content_of(const AssumptionTexts& texts) {
     return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt, {}}};
 }
 
-AssumptionTexts texts_with(AssumptionBox box, std::string text) {
-    AssumptionTexts texts = default_assumption_texts();
-    texts[static_cast<std::size_t>(box)] = std::move(text);
-    return texts;
-}
 
 TEST(HtmlReport, OneSelfContainedPageThatLoadsNothing) {
     const std::string page = html_report(content_of(default_assumption_texts()), uk, "de");

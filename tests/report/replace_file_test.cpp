@@ -1,5 +1,6 @@
 // Replacing a file whole (POSIX): a failure leaves what stood there.
 #include "report/replace_file.h"
+#include "support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,10 @@
 namespace unitfund {
 namespace {
 
+using testing_support::read_file;
+
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A folder of the test's own, so that any file left beside the target shows.
 class ReplaceFile : public ::testing::Test {

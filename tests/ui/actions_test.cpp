@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTest>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <unistd.h>
 
+#include "form/layout.h"
 #include "form/view.h"
+#include "ui/caption_fit.h"
 #include "ui/form1.h"
 #include "window_test_support.h"
 
@@ -33,11 +36,19 @@ TEST(Form1Actions, OnTheContextMenuFromTheFirstReset) {
     TForm1 form(uk_settings());
     form.show();
     EXPECT_EQ(form.contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QStringList always = {"Years so far\tCtrl+Y\tenabled", "Zoom in\tCtrl++\tenabled",
+                                "Zoom out\tCtrl+-\tenabled", "Actual size\tCtrl+0\tenabled"};
     EXPECT_EQ(action_lines(form), QStringList({"Save report…\tCtrl+S\tdisabled",
-                                               "Copy the walk\tCtrl+Shift+C\tdisabled"}));
+                                               "Copy the walk\tCtrl+Shift+C\tdisabled",
+                                               "Undo the last step\tCtrl+Z\tdisabled"}) +
+                                      always);
     click(form, {"Resetbtn"});
     EXPECT_EQ(action_lines(form), QStringList({"Save report…\tCtrl+S\tenabled",
-                                               "Copy the walk\tCtrl+Shift+C\tenabled"}));
+                                               "Copy the walk\tCtrl+Shift+C\tenabled",
+                                               "Undo the last step\tCtrl+Z\tdisabled"}) +
+                                      always);
+    click(form, {"premiumbtn"});
+    EXPECT_EQ(action_lines(form)[2], "Undo the last step\tCtrl+Z\tenabled");
 }
 
 TEST(Form1Actions, CtrlShiftCCopiesTheWalk) {
@@ -78,6 +89,79 @@ TEST(Form1Actions, CtrlSSavesTheReportWhereTheDialogSays) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().toStdString(), form.presenter().report_page().value());
     QFile::remove(path);
+}
+
+// Ctrl++ three times: 130 %, every place, size and both text styles alike.
+TEST(Form1Zoom, ScalesPlacesSizesAndBothFonts) {
+    TForm1 form(uk_settings());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const int small = form.font().pixelSize();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(form.presenter().zoom(), 150);
+    EXPECT_EQ(form.size(), QSize(1904, 1077));
+    EXPECT_EQ(button(form, "Resetbtn")->geometry(), QRect(48, 620, 150, 38));
+    EXPECT_EQ(box(form, "Edit4")->geometry(), QRect(272, 161, 120, 35));
+    EXPECT_EQ(label(form, "unitlabel")->pos(), QPoint(545, 480));
+    EXPECT_EQ(label(form, "unitlabel")->font().pixelSize(), 48);
+    // The message font grows with the zoom, as far as the captions still end
+    // before their boxes.
+    EXPECT_LE(label(form, "Label1")->font().pixelSize(), zoomed(small, 150));
+    EXPECT_GE(label(form, "Label1")->font().pixelSize(), zoomed(small, 150) - 2);
+    QList<QLabel*> captions;
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Caption)
+            captions << label(form, control.name);
+    EXPECT_TRUE(captions_fit(form.font(), captions));
+    // A label still fits its text on one line.
+    EXPECT_EQ(label(form, "Label17")->size(),
+              label(form, "Label17")->fontMetrics().size(Qt::TextSingleLine, "Premium: "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(form.size(), QSize(1269, 718));
+    EXPECT_EQ(label(form, "unitlabel")->font().pixelSize(), 32);
+}
+
+TEST(Form1WhatIf, AChangedBoxIsMarkedUntilReset) {
+    TForm1 form(uk_settings());
+    form.show();
+    const QColor white = box(form, "Edit1")->palette().color(QPalette::Base);
+    click(form, {"Resetbtn"});
+    box(form, "Edit1")->setText("2000");
+    const QColor marked = box(form, "Edit1")->palette().color(QPalette::Base);
+    EXPECT_NE(marked, white);
+    EXPECT_GT(marked.lightness(), 200) << "a pale background, under dark text";
+    EXPECT_EQ(box(form, "Edit1")->toolTip(), "Press Reset to start the policy with this value");
+    EXPECT_EQ(box(form, "Edit2")->palette().color(QPalette::Base), white);
+    click(form, {"Resetbtn"});
+    EXPECT_EQ(box(form, "Edit1")->palette().color(QPalette::Base), white);
+    EXPECT_EQ(box(form, "Edit1")->toolTip(), "");
+}
+
+TEST(Form1YearsSoFar, CtrlYOpensTheSecondWindowWhichFollowsEveryStep) {
+    TForm1 form(uk_settings());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    click(form, {"Resetbtn"});
+    walk_year(form);
+    click(form, {"premiumbtn"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    const YearsWindow* years = form.years_window();
+    ASSERT_NE(years, nullptr);
+    EXPECT_TRUE(years->isVisible());
+    EXPECT_EQ(years->windowTitle(), "Years so far");
+    const QTableWidget& table = years->table();
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.horizontalHeaderItem(13)->text(), "unit_fund");
+    EXPECT_EQ(table.item(0, 13)->text(), "£503");
+    EXPECT_EQ(table.item(0, 4)->toolTip(),
+              "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475");
+    EXPECT_EQ(table.item(1, 1)->text(), "£1000");
+    EXPECT_EQ(table.item(1, 2)->text(), "");
+    click(form, {"Button1"});
+    EXPECT_EQ(table.item(1, 2)->text(), "£990");
 }
 
 } // namespace

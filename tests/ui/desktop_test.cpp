@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ui/application_icon.h"
+#include "form/layout.h"
 #include "ui/form1.h"
 #include "ui/screen_place.h"
 #include "window_test_support.h"
@@ -70,6 +71,7 @@ QScreen* screen_named(const QString& name) {
 struct OpenCase {
     const char* screen;   // in tests/ui/screens.json
     QPoint from_top_left; // where the frame opens, from the screen's corner
+    int zoom = 100;       // what it opens at: the design where it fits
 };
 void PrintTo(const OpenCase& c, std::ostream* os) {
     *os << c.screen;
@@ -87,15 +89,21 @@ TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
     if (frame.width() <= screen->availableGeometry().width() &&
         frame.height() <= screen->availableGeometry().height())
         EXPECT_TRUE(screen->availableGeometry().contains(frame));
-    // Nothing inside moves or scales.
-    EXPECT_EQ(form.size(), QSize(1269, 718));
-    EXPECT_EQ(button(form, "Button4")->geometry(), QRect(32, 672, 100, 25));
+    // Where the design fits nothing inside moves or scales; where it does
+    // not, everything scales alike.
+    const int zoom = GetParam().zoom;
+    EXPECT_EQ(form.presenter().zoom(), zoom);
+    EXPECT_EQ(form.size(), QSize(zoomed(1269, zoom), zoomed(718, zoom)));
+    EXPECT_EQ(button(form, "Button4")->geometry(),
+              QRect(zoomed(32, zoom), zoomed(672, zoom), zoomed(100, zoom), zoomed(25, zoom)));
 }
 
-// The offscreen window's frame is 2 pixels all round: 1273 x 722.
+// The offscreen window's frame is 2 pixels all round: 1273 x 722. On the
+// 800 x 600 screen the window opens at 60 %, 765 x 435 with its frame.
 INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                          testing::Values(OpenCase{"desk", {130, 118}}, OpenCase{"sxga", {7, 118}},
-                                         OpenCase{"laptop", {93, 46}}, OpenCase{"small", {0, 0}}),
+                                         OpenCase{"laptop", {93, 46}},
+                                         OpenCase{"small", {35, 118}, 60}),
                          [](const testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.screen);
                          });

@@ -1,0 +1,887 @@
+#include "report/xlsx_workbook.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <locale.h>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+#include <xlsxwriter.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "model/errors.h"
+#include "report/profit_table.h"
+#include "report/svg_chart.h"
+#include "report/walk.h"
+#include "texts/amounts.h"
+#include "texts/currency_patterns.h"
+
+namespace unitfund {
+
+namespace {
+
+constexpr std::array<std::string_view, assumption_count> cell_names = {
+    "PREMIUMS",  "ALLOCATION1", "ALLOCATION2", "BO_SPREAD", "AMC", "UNIT_I", "STERLING_I",
+    "INITIAL_E", "RENEWAL_E",   "INCREASE_E",  "TERM",      "SA",  "AGE",
+};
+
+constexpr std::string_view assumptions_sheet = "Assumptions";
+constexpr std::string_view walk_sheet = "Walk";
+constexpr std::string_view profit_sheet = "Profit test";
+
+// A1 references. Rows and columns count from 0, as libxlsxwriter's do.
+std::string column_letters(std::size_t column) {
+    std::string letters;
+    for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters;
+}
+
+std::string cell_ref(std::size_t column, std::size_t row) {
+    return column_letters(column) + std::to_string(row + 1);
+}
+
+std::string absolute_range(std::string_view sheet, std::size_t column, std::size_t first_row,
+                           std::size_t last_row) {
+    const std::string letters = "$" + column_letters(column) + "$";
+    return std::string(sheet) + "!" + letters + std::to_string(first_row + 1) + ":" + letters +
+           std::to_string(last_row + 1);
+}
+
+// ---- The Assumptions sheet --------------------------------------------------
+
+// Column A the caption, B the value, C the text as typed; the mortality
+// table in E (age) and F (q).
+constexpr std::size_t caption_column = 0;
+constexpr std::size_t value_column = 1;
+constexpr std::size_t text_column = 2;
+constexpr std::size_t age_column = 4;
+constexpr std::size_t q_column = 5;
+constexpr std::size_t first_box_row = 1;
+constexpr std::size_t risk_discount_row = first_box_row + assumption_count;
+constexpr std::size_t zeroise_row = risk_discount_row + 1;
+constexpr std::size_t guide_row = zeroise_row + 2;
+constexpr std::size_t first_age_row = 1;
+
+// ---- The Walk sheet ---------------------------------------------------------
+
+// A sheet of the year in column A and the columns of a table after it, in
+// their order: the column of the name, or `otherwise`.
+template <typename Columns>
+constexpr std::size_t column_in(const Columns& columns, std::string_view name,
+                                std::size_t otherwise) {
+    if (name == year_column_name)
+        return 0;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].name == name)
+            return c + 1;
+    return otherwise;
+}
+
+// The walk's columns (amount_columns), then the mortality rate each year
+// used.
+constexpr std::size_t walk_column_of(std::string_view name) {
+    return column_in(amount_columns, name, walk_column_count);
+}
+constexpr std::size_t rate_column = walk_column_count;
+constexpr std::string_view rate_column_name = "mortality_rate";
+
+// How each of the walk's columns is worked out: a note in words for its
+// header, in the order of amount_columns.
+struct ColumnNote {
+    std::string_view name;
+    std::string_view note;
+};
+constexpr std::array<ColumnNote, amount_columns.size()> walk_notes = {{
+    {"premium", "Premium = PREMIUMS, paid at the start of every year."},
+    {"allocation", "Allocation = allocation rate \u00d7 premium: the first-year rate ALLOCATION1 "
+                   "in year 1, the later-year rate ALLOCATION2 after it."},
+    {"non_allocation", "Non-allocation = premium \u2212 allocation: the part of the premium that "
+                       "buys no units."},
+    {"bid_value", "Bid value = (1 \u2212 bid/offer spread BO_SPREAD) \u00d7 allocation: the units "
+                  "bought, valued at the bid price."},
+    {"spread", "Bid/offer spread = allocation \u2212 bid value."},
+    {"unit_after_invest",
+     "Unit fund after investing = last year's unit fund at the year's end + bid value."},
+    {"sterling_after_invest",
+     "Sterling fund after investing = last year's sterling fund at the year's end + allocation "
+     "\u2212 bid value + premium \u2212 allocation, added and taken in that order: it keeps the "
+     "spread and the non-allocation."},
+    {"expenses", "Expenses = INITIAL_E in year 1; after it RENEWAL_E \u00d7 (1 + INCREASE_E)^(year "
+                 "\u2212 2), worked out as EXP(LN(1 + INCREASE_E) \u00d7 (year \u2212 2)) as the "
+                 "program does."},
+    {"unit_after_roll",
+     "Unit fund after a year's growth = (1 + return UNIT_I) \u00d7 unit fund after investing."},
+    {"sterling_after_roll", "Sterling fund after a year's interest = (1 + interest STERLING_I) "
+                            "\u00d7 (sterling fund after investing \u2212 expenses)."},
+    {"amc", "Management charge = AMC \u00d7 unit fund after a year's growth."},
+    {"death_benefit",
+     "Cost of death benefit = sum at risk \u00d7 mortality rate (the mortality_rate column): the "
+     "sum at risk is SA \u2212 unit fund at the year's end, or 0 when the unit fund is the larger."},
+    {"unit_fund",
+     "Unit fund at the year's end = unit fund after a year's growth \u2212 management charge."},
+    {"sterling_fund", "Sterling fund at the year's end = sterling fund after a year's interest + "
+                      "management charge \u2212 cost of death benefit."},
+    {"premiums_paid", "Premiums paid = last year's premiums paid + premium."},
+}};
+
+// Whether there is one note per column, in the columns' order.
+template <typename Notes, typename Columns>
+constexpr bool notes_follow(const Notes& notes, const Columns& columns) {
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (notes[c].name != columns[c].name)
+            return false;
+    return notes.size() == columns.size();
+}
+static_assert(notes_follow(walk_notes, amount_columns), "one note per walk column, in order");
+
+constexpr std::string_view year_note = "Year: the policy year; each premium begins a new one.";
+constexpr std::string_view rate_note =
+    "Mortality rate = the rate in Q (Assumptions) at the attained age TRUNC(AGE) + year \u2212 1; "
+    "#N/A where the table has no such age. Not a column of the table tool's CSV: the cost of "
+    "the death benefit and the profit test read it.";
+
+// Each amount of year t (from 0) as a formula in the order the model works
+// it out (model/policy.cpp), reading the named assumptions, this year's
+// earlier amounts and last year's end figures.
+std::string walk_formula(std::string_view name, std::size_t t) {
+    const std::size_t row = t + 1;
+    const auto at = [&](std::string_view column) { return cell_ref(walk_column_of(column), row); };
+    const auto before = [&](std::string_view column) {
+        return cell_ref(walk_column_of(column), row - 1);
+    };
+    const std::string year = at("year");
+    if (name == "year")
+        return t == 0 ? "=1" : "=" + before("year") + "+1";
+    if (name == "premium")
+        return "=PREMIUMS";
+    if (name == "allocation")
+        return "=IF(" + year + "=1,ALLOCATION1,ALLOCATION2)*PREMIUMS";
+    if (name == "non_allocation")
+        return "=PREMIUMS-" + at("allocation");
+    if (name == "bid_value")
+        return "=(1-BO_SPREAD)*" + at("allocation");
+    if (name == "spread")
+        return "=" + at("allocation") + "-" + at("bid_value");
+    // A new policy's funds are 0, and 0 + x is x: the first year leaves the
+    // addition out.
+    if (name == "unit_after_invest")
+        return t == 0 ? "=" + at("bid_value") : "=" + before("unit_fund") + "+" + at("bid_value");
+    if (name == "sterling_after_invest") {
+        const std::string kept =
+            t == 0 ? at("allocation") + "-" + at("bid_value")
+                   : "(" + before("sterling_fund") + "+" + at("allocation") + ")-" + at("bid_value");
+        return "=((" + kept + ")+PREMIUMS)-" + at("allocation");
+    }
+    if (name == "expenses")
+        return "=IF(" + year + "=1,INITIAL_E,RENEWAL_E*EXP(LN(1+INCREASE_E)*(" + year + "-2)))";
+    if (name == "unit_after_roll")
+        return "=(1+UNIT_I)*" + at("unit_after_invest");
+    if (name == "sterling_after_roll")
+        return "=(1+STERLING_I)*(" + at("sterling_after_invest") + "-" + at("expenses") + ")";
+    if (name == "amc")
+        return "=AMC*" + at("unit_after_roll");
+    if (name == "death_benefit")
+        return "=MAX(SA-" + at("unit_fund") + ",0)*" + at(rate_column_name);
+    if (name == "unit_fund")
+        return "=" + at("unit_after_roll") + "-" + at("amc");
+    if (name == "sterling_fund")
+        return "=(" + at("sterling_after_roll") + "+" + at("amc") + ")-" + at("death_benefit");
+    if (name == "premiums_paid")
+        return t == 0 ? "=" + at("premium") : "=" + before("premiums_paid") + "+" + at("premium");
+    // The mortality rate: Q's row for the attained age, found by the age
+    // column beside it, so that an age outside the table is an error, as in
+    // the program.
+    return "=INDEX(Q,MATCH(TRUNC(AGE)+" + year + "-1,Q_AGE,0))";
+}
+
+// ---- The Profit test sheet --------------------------------------------------
+
+// The year in column A, each of profit_columns after it, then the running
+// totals the summary reads; the summary two columns to the right.
+constexpr std::size_t profit_column_of(std::string_view name) {
+    return column_in(profit_columns, name, 0);
+}
+constexpr std::size_t epv_column = 1 + profit_figure_count;
+constexpr std::size_t sign_column = epv_column + 1;
+constexpr std::string_view epv_column_name = "cumulative_epv_premiums";
+constexpr std::string_view sign_column_name = "signature_sign";
+constexpr std::size_t summary_name_column = sign_column + 2;
+constexpr std::size_t summary_value_column = summary_name_column + 1;
+constexpr std::size_t summary_title_column = summary_value_column + 1;
+constexpr std::size_t sign_changes_row = 1 + summary_figure_count;
+
+constexpr std::array<ColumnNote, profit_figure_count> profit_notes = {{
+    {"in_force", "In force = the probability of being in force at the start of the year: 1 in "
+                 "year 1, then last year's \u00d7 (1 \u2212 last year's mortality rate)."},
+    {"cash_flow", "Cash flow = (non-allocation + spread) \u2212 expenses: the non-unit cash of "
+                  "the year's start."},
+    {"profit", "Profit = ((1 + STERLING_I) \u00d7 cash flow + management charge) \u2212 cost of "
+               "death benefit: the year's addition to the sterling fund."},
+    {"reserve",
+     "Reserve at the year's end: 0 unless ZEROISE is TRUE. Then, worked from the last year "
+     "back, none after the last year, and each = MAX(0, ((1 \u2212 next year's mortality rate) "
+     "\u00d7 next year's reserve \u2212 next year's profit) / (1 + STERLING_I))."},
+    {"profit_after_reserves",
+     "Profit after reserves = profit when ZEROISE is FALSE. With reserves: 0 in a year after one "
+     "that set up a reserve (it meets the loss), else profit \u2212 (1 \u2212 mortality rate) "
+     "\u00d7 reserve."},
+    {"signature", "Signature = in force \u00d7 profit after reserves."},
+    {"discount", "Discount = last year's discount / (1 + RISK_DISCOUNT), starting from 1."},
+    {"discounted_signature", "Discounted signature = signature \u00d7 discount."},
+    {"cumulative_npv", "Cumulative NPV = last year's + discounted signature."},
+}};
+
+static_assert(notes_follow(profit_notes, profit_columns), "one note per profit column, in order");
+
+constexpr std::string_view epv_note =
+    "EPV of premiums so far = last year's + (PREMIUMS \u00d7 in force) \u00d7 last year's discount: "
+    "premiums are paid at the start of each year, by those then in force. The last is the "
+    "summary's epv_premiums.";
+constexpr std::string_view sign_note =
+    "The sign of the latest signature that is not 0 (\u22121, 0 or 1), for counting the "
+    "signature's changes of sign: the IRR is given only when it changes once.";
+
+std::string profit_formula(std::string_view name, std::size_t t, std::size_t years) {
+    const std::size_t row = t + 1;
+    const auto at = [&](std::string_view column) {
+        return cell_ref(profit_column_of(column), row);
+    };
+    const auto before = [&](std::size_t column) { return cell_ref(column, row - 1); };
+    const auto walk = [&](std::string_view column, std::size_t r) {
+        return std::string(walk_sheet) + "!" + cell_ref(walk_column_of(column), r);
+    };
+    const std::string rate = walk(rate_column_name, row);
+    if (name == "year")
+        return "=" + walk("year", row);
+    if (name == "in_force")
+        return t == 0 ? "=1"
+                      : "=" + before(profit_column_of("in_force")) + "*(1-" +
+                            walk(rate_column_name, row - 1) + ")";
+    if (name == "cash_flow")
+        return "=(" + walk("non_allocation", row) + "+" + walk("spread", row) + ")-" +
+               walk("expenses", row);
+    if (name == "profit")
+        return "=((1+STERLING_I)*" + at("cash_flow") + "+" + walk("amc", row) + ")-" +
+               walk("death_benefit", row);
+    if (name == "reserve") {
+        if (t + 1 == years)
+            return "=0";
+        const std::string next_reserve = cell_ref(profit_column_of("reserve"), row + 1);
+        const std::string next_profit = cell_ref(profit_column_of("profit"), row + 1);
+        return "=IF(ZEROISE,MAX(0,((1-" + walk(rate_column_name, row + 1) + ")*" + next_reserve +
+               "-" + next_profit + ")/(1+STERLING_I)),0)";
+    }
+    if (name == "profit_after_reserves") {
+        const std::string net = at("profit") + "-(1-" + rate + ")*" + at("reserve");
+        const std::string with_reserves =
+            t == 0 ? net : "IF(" + before(profit_column_of("reserve")) + ">0,0," + net + ")";
+        return "=IF(ZEROISE," + with_reserves + "," + at("profit") + ")";
+    }
+    if (name == "signature")
+        return "=" + at("in_force") + "*" + at("profit_after_reserves");
+    if (name == "discount")
+        return "=" + (t == 0 ? std::string("1") : before(profit_column_of("discount"))) +
+               "/(1+RISK_DISCOUNT)";
+    if (name == "discounted_signature")
+        return "=" + at("signature") + "*" + at("discount");
+    if (name == "cumulative_npv")
+        return t == 0 ? "=" + at("discounted_signature")
+                      : "=" + before(profit_column_of("cumulative_npv")) + "+" +
+                            at("discounted_signature");
+    if (name == epv_column_name)
+        return t == 0 ? "=PREMIUMS*" + at("in_force")
+                      : "=" + before(epv_column) + "+(PREMIUMS*" + at("in_force") + ")*" +
+                            before(profit_column_of("discount"));
+    // The signature's sign, zeros skipped.
+    const std::string signature = at("signature");
+    return t == 0 ? "=SIGN(" + signature + ")"
+                  : "=IF(" + signature + "=0," + before(sign_column) + ",SIGN(" + signature + "))";
+}
+
+// ---- Number formats ---------------------------------------------------------
+
+// A literal in a number format: quoted, a quote itself escaped.
+std::string format_literal(std::string_view text) {
+    std::string code;
+    std::string run;
+    const auto flush = [&] {
+        if (!run.empty())
+            code += "\"" + run + "\"";
+        run.clear();
+    };
+    for (const char c : text) {
+        if (c == '"') {
+            flush();
+            code += "\\\"";
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return code;
+}
+
+// A currency layout (currency_patterns.h) as a number format section.
+std::string format_section(std::string_view layout, std::string_view digits,
+                           const NumberSettings& settings) {
+    std::string code;
+    std::string literal;
+    for (const char c : layout) {
+        if (c == 'C') {
+            literal += settings.currency_symbol;
+        } else if (c == 'S') {
+            code += format_literal(literal) + std::string(digits);
+            literal.clear();
+        } else {
+            literal += c;
+        }
+    }
+    return code + format_literal(literal);
+}
+
+std::string_view layout_or_digits(std::span<const std::string_view> layouts, int pattern) {
+    return pattern >= 0 && static_cast<std::size_t>(pattern) < layouts.size()
+               ? layouts[static_cast<std::size_t>(pattern)]
+               : std::string_view("S");
+}
+
+// The locale's currency format: the positive pattern, then the negative one
+// (which shows the amount without its sign, so the layout's own sign).
+std::string currency_format(std::string_view digits, const NumberSettings& settings) {
+    return format_section(layout_or_digits(positive_currency_layouts,
+                                           settings.positive_currency_pattern),
+                          digits, settings) +
+           ";" +
+           format_section(layout_or_digits(negative_currency_layouts,
+                                           settings.negative_currency_pattern),
+                          digits, settings);
+}
+
+// Pound text: the pound sign before the general number, its sign after it.
+constexpr std::string_view pound_format = "\"\u00a3\"General;\"\u00a3-\"General";
+
+// ---- Writing ----------------------------------------------------------------
+
+// libxlsxwriter writes its numbers with the C library's printf, which
+// follows LC_NUMERIC: while a workbook is written, this thread's numbers
+// are the C locale's, whatever the user's locale.
+class CNumbers {
+public:
+    CNumbers()
+        : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(static_cast<locale_t>(0))))) {
+        if (c_ != static_cast<locale_t>(0))
+            old_ = uselocale(c_);
+    }
+    ~CNumbers() {
+        if (c_ != static_cast<locale_t>(0)) {
+            uselocale(old_);
+            freelocale(c_);
+        }
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t c_;
+    locale_t old_ = static_cast<locale_t>(0);
+};
+
+// A new, empty file in the temporary folder, removed when done with.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        std::string name = (error ? std::filesystem::path("/tmp") : folder) / "unitfund-XXXXXX.xlsx";
+        const int fd = ::mkstemps(name.data(), 5);
+        if (fd < 0)
+            throw WorkbookError(std::strerror(errno));
+        ::close(fd);
+        path_ = name;
+    }
+    ~TemporaryFile() { std::remove(path_.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR)
+        throw WorkbookError(lxw_strerror(error));
+}
+
+// A workbook being written, closed (and so freed) whatever happens.
+class Book {
+public:
+    explicit Book(const std::string& path) {
+        lxw_workbook_options options{};
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (book_ == nullptr)
+            throw WorkbookError("the workbook could not be started");
+    }
+    ~Book() {
+        if (book_ != nullptr)
+            workbook_close(book_);
+    }
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    lxw_workbook* get() const { return book_; }
+    void close() {
+        lxw_workbook* const book = book_;
+        book_ = nullptr;
+        check(workbook_close(book));
+    }
+
+private:
+    lxw_workbook* book_ = nullptr;
+};
+
+lxw_color_t colour_of(std::string_view hex) {
+    return static_cast<lxw_color_t>(std::strtoul(std::string(hex.substr(1)).c_str(), nullptr, 16));
+}
+
+// What a cell shows of a typed text: the text whole, or a long one's
+// first bytes (cut between characters) and its length.
+std::string shown_text(const std::string& text) {
+    if (text.size() <= longest_cell_text)
+        return text;
+    std::size_t cut = longest_cell_text;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "\u2026 (" + std::to_string(text.size()) + " bytes in all)";
+}
+
+struct Formats {
+    lxw_format* header;
+    lxw_format* pound;
+    lxw_format* whole_currency;
+    lxw_format* currency;
+    lxw_format* text;
+    lxw_format* guide;
+};
+
+Formats make_formats(lxw_workbook* book, const NumberSettings& settings) {
+    Formats formats{};
+    formats.header = workbook_add_format(book);
+    format_set_bold(formats.header);
+    format_set_bottom(formats.header, LXW_BORDER_THIN);
+    format_set_bg_color(formats.header, 0xE9EEF2);
+    formats.pound = workbook_add_format(book);
+    format_set_num_format(formats.pound, std::string(pound_format).c_str());
+    formats.whole_currency = workbook_add_format(book);
+    format_set_num_format(formats.whole_currency, currency_format("#,##0", settings).c_str());
+    formats.currency = workbook_add_format(book);
+    format_set_num_format(formats.currency, currency_format("#,##0.00", settings).c_str());
+    formats.text = workbook_add_format(book);
+    format_set_num_format(formats.text, "@");
+    format_set_font_name(formats.text, "Liberation Mono");
+    formats.guide = workbook_add_format(book);
+    format_set_italic(formats.guide);
+    return formats;
+}
+
+// A header cell, its note, and a column as wide as the header's name needs.
+void header(lxw_worksheet* sheet, std::size_t column, std::string_view text,
+            std::string_view note, const Formats& formats) {
+    const auto col = static_cast<lxw_col_t>(column);
+    check(worksheet_set_column(sheet, col, col, std::max<double>(12, text.size() + 3), nullptr));
+    check(worksheet_write_string(sheet, 0, col, std::string(text).c_str(), formats.header));
+    if (!note.empty()) {
+        lxw_comment_options options{};
+        options.width = 360;
+        options.height = 150;
+        check(worksheet_write_comment_opt(sheet, 0, col, std::string(note).c_str(), &options));
+    }
+}
+
+void formula(lxw_worksheet* sheet, std::size_t row, std::size_t column, const std::string& text,
+             lxw_format* format, double value) {
+    check(worksheet_write_formula_num(sheet, static_cast<lxw_row_t>(row),
+                                      static_cast<lxw_col_t>(column), text.c_str(), format, value));
+}
+
+void define_name(lxw_workbook* book, std::string_view name, const std::string& range) {
+    check(workbook_define_name(book, std::string(name).c_str(), ("=" + range).c_str()));
+}
+
+// Printed, or made a PDF of: landscape A4, as wide as one page, with the
+// spreadsheet's grid and its row and column headings, the header row on
+// every page.
+void page_setup(lxw_worksheet* sheet, bool header_row) {
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
+    worksheet_print_row_col_headers(sheet);
+    if (header_row)
+        check(worksheet_repeat_rows(sheet, 0, 0));
+}
+
+void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookContent& content,
+                       const Formats& formats) {
+    header(sheet, caption_column, "Box", "", formats);
+    header(sheet, value_column, "Value",
+           "The number the program read from the text, named after its field (PREMIUMS, ...). "
+           "Change it, and every figure of the walk and the profit test follows; the term "
+           "fixes how many years the workbook has, so changing it changes nothing.",
+           formats);
+    header(sheet, text_column, "Text as typed", "", formats);
+    const Assumptions& a = content.assumptions;
+    const std::array<double, assumption_count> values = {
+        a.PREMIUMS,  a.ALLOCATION1, a.ALLOCATION2, a.BO_SPREAD,      a.AMC, a.UNIT_I, a.STERLING_I,
+        a.INITIAL_E, a.RENEWAL_E,   a.INCREASE_E,  double(a.TERM), a.SA,  a.AGE,
+    };
+    for (const AssumptionInfo& info : assumption_infos) {
+        const auto box = static_cast<std::size_t>(info.box);
+        const auto row = static_cast<lxw_row_t>(first_box_row + box);
+        const bool money = info.box == AssumptionBox::Premiums ||
+                           info.box == AssumptionBox::InitialE ||
+                           info.box == AssumptionBox::RenewalE || info.box == AssumptionBox::Sa;
+        check(worksheet_write_string(sheet, row, caption_column, std::string(info.caption).c_str(),
+                                     nullptr));
+        check(worksheet_write_number(sheet, row, value_column, values[box],
+                                     money ? formats.pound : nullptr));
+        check(worksheet_write_string(sheet, row, text_column,
+                                     shown_text(content.texts[box]).c_str(), formats.text));
+        define_name(book, cell_names[box],
+                    std::string(assumptions_sheet) + "!$B$" + std::to_string(row + 1));
+    }
+    const auto risk_row = static_cast<lxw_row_t>(risk_discount_row);
+    check(worksheet_write_string(sheet, risk_row, caption_column, "Risk discount rate", nullptr));
+    check(worksheet_write_number(sheet, risk_row, value_column,
+                                 content.profit.basis.risk_discount, nullptr));
+    check(worksheet_write_string(sheet, risk_row, text_column,
+                                 shown_text(content.risk_discount_text).c_str(), formats.text));
+    define_name(book, "RISK_DISCOUNT",
+                std::string(assumptions_sheet) + "!$B$" + std::to_string(risk_row + 1));
+
+    const auto zeroise = static_cast<lxw_row_t>(zeroise_row);
+    check(worksheet_write_string(sheet, zeroise, caption_column, "Hold reserves (zeroise)",
+                                 nullptr));
+    check(worksheet_write_boolean(sheet, zeroise, value_column, content.profit.basis.zeroise,
+                                  nullptr));
+    lxw_comment_options options{};
+    options.width = 300;
+    options.height = 80;
+    check(worksheet_write_comment_opt(
+        sheet, zeroise, value_column,
+        "TRUE: the profit test holds the non-unit reserves that remove every loss after year 1; "
+        "FALSE: it holds none.",
+        &options));
+    define_name(book, "ZEROISE",
+                std::string(assumptions_sheet) + "!$B$" + std::to_string(zeroise + 1));
+    check(worksheet_write_string(
+        sheet, static_cast<lxw_row_t>(guide_row), caption_column,
+        "Every figure on the other sheets is a formula of these values and of Q: type another "
+        "value, flip ZEROISE, or paste a mortality table over Q.",
+        formats.guide));
+
+    header(sheet, age_column, "Age", "", formats);
+    header(sheet, q_column, "Q",
+           "The mortality table: the yearly probability of death at each age, 0 to 100, as the "
+           "program holds it. Paste a real table over it; the ages beside it must stay.",
+           formats);
+    for (std::size_t age = 0; age < mortality_table_size; ++age) {
+        const auto row = static_cast<lxw_row_t>(first_age_row + age);
+        check(worksheet_write_number(sheet, row, age_column, static_cast<double>(age), nullptr));
+        check(worksheet_write_number(sheet, row, q_column, a.Q[age], nullptr));
+    }
+    const std::size_t last_age_row = first_age_row + mortality_table_size - 1;
+    define_name(book, "Q", absolute_range(assumptions_sheet, q_column, first_age_row, last_age_row));
+    define_name(book, "Q_AGE",
+                absolute_range(assumptions_sheet, age_column, first_age_row, last_age_row));
+
+    check(worksheet_set_column(sheet, caption_column, caption_column, 28, nullptr));
+    check(worksheet_set_column(sheet, text_column, text_column, 18, nullptr));
+    page_setup(sheet, true);
+}
+
+lxw_format* walk_format(const AmountColumn& column, const Formats& formats) {
+    return text_form(column.amount) == TextForm::Pound ? formats.pound : formats.whole_currency;
+}
+
+void write_walk(lxw_worksheet* sheet, const WorkbookContent& content, const Formats& formats) {
+    header(sheet, 0, year_column_name, year_note, formats);
+    for (std::size_t c = 0; c < amount_columns.size(); ++c)
+        header(sheet, c + 1, amount_columns[c].name, walk_notes[c].note, formats);
+    header(sheet, rate_column, rate_column_name, rate_note, formats);
+    for (std::size_t t = 0; t < content.rows.size(); ++t) {
+        const YearRow& row = content.rows[t];
+        formula(sheet, t + 1, 0, walk_formula("year", t), nullptr, row.year);
+        for (std::size_t c = 0; c < amount_columns.size(); ++c)
+            formula(sheet, t + 1, c + 1, walk_formula(amount_columns[c].name, t),
+                    walk_format(amount_columns[c], formats), row.*amount_columns[c].value);
+        formula(sheet, t + 1, rate_column, walk_formula(rate_column_name, t), nullptr,
+                row.mortality_rate);
+    }
+    worksheet_freeze_panes(sheet, 1, 1);
+    page_setup(sheet, true);
+}
+
+lxw_format* profit_format(ProfitFigure figure, const Formats& formats) {
+    return figure == ProfitFigure::InForce || figure == ProfitFigure::Discount ? nullptr
+                                                                               : formats.currency;
+}
+
+constexpr std::array<std::string_view, summary_figure_count> summary_notes = {
+    "The last cumulative NPV.",
+    "The last cumulative EPV of the premiums.",
+    "NPV / EPV of premiums; none when the EPV is 0.",
+    "The spreadsheet's own IRR of the signatures, which it finds by iteration (from a guess of "
+    "10%), so its last digits may differ from the program's; given only when the signature "
+    "changes sign exactly once (the row below), none otherwise.",
+    "The first year from which the cumulative NPV stays at 0 or above: the year after the last "
+    "one below 0; none when the last is below 0.",
+};
+
+// A chart's line in one of the report's colours (svg_chart.h), told apart
+// by its dash and its marker too, whose outline is solid.
+void styled(lxw_chart_series* series, std::string_view colour, std::uint8_t dash,
+            std::uint8_t marker) {
+    lxw_chart_line line{};
+    line.color = colour_of(colour);
+    line.width = 2.25;
+    line.dash_type = dash;
+    chart_series_set_line(series, &line);
+    chart_series_set_marker_type(series, marker);
+    chart_series_set_marker_size(series, 6);
+    lxw_chart_fill fill{};
+    fill.color = line.color;
+    chart_series_set_marker_fill(series, &fill);
+    line.dash_type = LXW_CHART_LINE_DASH_SOLID;
+    chart_series_set_marker_line(series, &line);
+}
+
+// A summary figure's formula, with the program's value; "none" for a
+// figure that does not exist (no value).
+void write_summary_value(lxw_worksheet* sheet, std::size_t row, const std::string& text,
+                         lxw_format* format, const double* value) {
+    if (value != nullptr) {
+        formula(sheet, row, summary_value_column, text, format, *value);
+    } else {
+        check(worksheet_write_formula_str(sheet, static_cast<lxw_row_t>(row),
+                                          static_cast<lxw_col_t>(summary_value_column),
+                                          text.c_str(), format, "none"));
+    }
+}
+
+void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookContent& content,
+                  const Formats& formats, const NumberSettings& settings) {
+    const ProfitTest& test = *content.profit.test;
+    const std::size_t years = test.rows.size();
+    header(sheet, 0, year_column_name, year_note, formats);
+    for (std::size_t c = 0; c < profit_columns.size(); ++c)
+        header(sheet, c + 1, profit_columns[c].name, profit_notes[c].note, formats);
+    header(sheet, epv_column, epv_column_name, epv_note, formats);
+    header(sheet, sign_column, sign_column_name, sign_note, formats);
+
+    double epv = 0;
+    double sign = 0;
+    for (std::size_t t = 0; t < years; ++t) {
+        const ProfitRow& row = test.rows[t];
+        formula(sheet, t + 1, 0, profit_formula("year", t, years), nullptr, row.year);
+        for (std::size_t c = 0; c < profit_columns.size(); ++c)
+            formula(sheet, t + 1, c + 1, profit_formula(profit_columns[c].name, t, years),
+                    profit_format(profit_columns[c].kind, formats), row.*profit_columns[c].figure);
+        // The running totals as the profit test adds them up.
+        const double at_start = t == 0 ? 1 : test.rows[t - 1].discount;
+        epv = epv + content.profit.basis.premiums * row.in_force * at_start;
+        if (row.signature != 0)
+            sign = row.signature < 0 ? -1 : 1;
+        formula(sheet, t + 1, epv_column, profit_formula(epv_column_name, t, years),
+                formats.currency, epv);
+        formula(sheet, t + 1, sign_column, profit_formula(sign_column_name, t, years), nullptr,
+                sign);
+    }
+
+    header(sheet, summary_name_column, "name", "", formats);
+    header(sheet, summary_value_column, "value", "", formats);
+    header(sheet, summary_title_column, "", "", formats);
+    check(worksheet_set_column(sheet, summary_name_column, summary_name_column, 24, nullptr));
+    check(worksheet_set_column(sheet, summary_value_column, summary_value_column, 18, nullptr));
+    const std::string last = std::to_string(years + 1);
+    const auto column_range = [&](std::string_view name, std::size_t first) {
+        const std::string letters = column_letters(profit_column_of(name));
+        return letters + std::to_string(first + 1) + ":" + letters + last;
+    };
+    const auto value_cell = [&](std::size_t row) { return cell_ref(summary_value_column, row); };
+    const std::string npv_cell = value_cell(1 + static_cast<std::size_t>(ProfitSummary::Npv));
+    const std::string epv_cell =
+        value_cell(1 + static_cast<std::size_t>(ProfitSummary::EpvPremiums));
+    const std::string last_npv = column_letters(profit_column_of("cumulative_npv")) + last;
+    for (std::size_t s = 0; s < summary_lines.size(); ++s) {
+        const SummaryLine& line = summary_lines[s];
+        const std::size_t row = 1 + s;
+        check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), summary_name_column,
+                                     std::string(line.name).c_str(), nullptr));
+        check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), summary_title_column,
+                                     std::string(line.title).c_str(), nullptr));
+        lxw_comment_options options{};
+        options.width = 320;
+        options.height = 110;
+        check(worksheet_write_comment_opt(sheet, static_cast<lxw_row_t>(row),
+                                          summary_value_column,
+                                          std::string(summary_notes[s]).c_str(), &options));
+        switch (line.figure) {
+        case ProfitSummary::Npv:
+            write_summary_value(sheet, row, "=" + last_npv, formats.currency, &test.npv);
+            break;
+        case ProfitSummary::EpvPremiums:
+            write_summary_value(sheet, row, "=" + column_letters(epv_column) + last,
+                                formats.currency, &test.epv_premiums);
+            break;
+        case ProfitSummary::Margin:
+            write_summary_value(sheet, row,
+                                "=IF(" + epv_cell + "=0,\"none\"," + npv_cell + "/" + epv_cell +
+                                    ")",
+                                nullptr, test.margin ? &*test.margin : nullptr);
+            break;
+        case ProfitSummary::Irr:
+            write_summary_value(sheet, row,
+                                "=IF(" + value_cell(sign_changes_row) + "=1,IRR(" +
+                                    column_range("signature", 1) + "),\"none\")",
+                                nullptr, test.irr ? &*test.irr : nullptr);
+            break;
+        case ProfitSummary::PaybackYear: {
+            const double year = test.payback_year.value_or(0);
+            write_summary_value(sheet, row,
+                                "=IF(" + last_npv + "<0,\"none\",SUMPRODUCT(MAX((" +
+                                    column_range("cumulative_npv", 1) + "<0)*" +
+                                    column_range("year", 1) + "))+1)",
+                                nullptr, test.payback_year ? &year : nullptr);
+            break;
+        }
+        }
+    }
+    // How often the signature changes sign: the IRR needs exactly one.
+    const auto changes_row = static_cast<lxw_row_t>(sign_changes_row);
+    check(worksheet_write_string(sheet, changes_row, summary_name_column,
+                                 "signature_sign_changes", nullptr));
+    check(worksheet_write_string(sheet, changes_row, summary_title_column,
+                                 "Changes of sign of the signature, zeros skipped", nullptr));
+    const std::string signs = column_letters(sign_column);
+    formula(sheet, sign_changes_row, summary_value_column,
+            years < 2 ? std::string("=0")
+                      : "=SUMPRODUCT((" + signs + "3:" + signs + last + "*" + signs + "2:" + signs +
+                            std::to_string(years) + "<0)*1)",
+            nullptr, test.signature_sign_changes);
+
+    check(worksheet_set_column(sheet, summary_title_column, summary_title_column, 36, nullptr));
+    worksheet_freeze_panes(sheet, 1, 1);
+    page_setup(sheet, false);
+
+    // The chart: the two funds at the year's end and the signature, each a
+    // line of its own colour, dash and marker (libxlsxwriter 1.1.4 cannot
+    // put the report's bars and lines in one chart).
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_LINE);
+    const auto row_count = static_cast<lxw_row_t>(years);
+    const std::string walk_name(walk_sheet);
+    const std::string profit_name(profit_sheet);
+    const auto series = [&](const std::string& sheet_name, std::size_t column,
+                            const char* title) {
+        lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(s, walk_name.c_str(), 1, 0, row_count, 0);
+        chart_series_set_values(s, sheet_name.c_str(), 1, static_cast<lxw_col_t>(column),
+                                row_count, static_cast<lxw_col_t>(column));
+        chart_series_set_name(s, title);
+        return s;
+    };
+    styled(series(walk_name, walk_column_of("unit_fund"), "Unit fund"), unit_fund_colour,
+           LXW_CHART_LINE_DASH_SOLID, LXW_CHART_MARKER_CIRCLE);
+    styled(series(walk_name, walk_column_of("sterling_fund"), "Sterling fund"),
+           sterling_fund_colour, LXW_CHART_LINE_DASH_DASH, LXW_CHART_MARKER_SQUARE);
+    styled(series(profit_name, profit_column_of("signature"), "Profit signature"),
+           signature_colour, LXW_CHART_LINE_DASH_ROUND_DOT, LXW_CHART_MARKER_TRIANGLE);
+
+    chart_title_set_name(chart, "The two funds and the profit signature");
+    lxw_chart_axis* x_axis = chart_axis_get(chart, LXW_CHART_AXIS_TYPE_X);
+    chart_axis_set_name(x_axis, "Policy year");
+    chart_axis_set_label_position(x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
+    lxw_chart_axis* y_axis = chart_axis_get(chart, LXW_CHART_AXIS_TYPE_Y);
+    const std::string axis_format = currency_format("#,##0", settings);
+    chart_axis_set_num_format(y_axis, axis_format.c_str());
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    lxw_chart_options place{};
+    place.x_scale = 2;
+    place.y_scale = 1.6;
+    check(worksheet_insert_chart_opt(sheet, static_cast<lxw_row_t>(years + 2), 0, chart, &place));
+}
+
+std::string read_whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in)
+        throw WorkbookError("the workbook could not be read back");
+    return bytes.str();
+}
+
+} // namespace
+
+std::string_view assumption_cell_name(AssumptionBox box) {
+    return cell_names[static_cast<std::size_t>(box)];
+}
+
+std::variant<WorkbookContent, std::string> workbook_content(const AssumptionTexts& texts,
+                                                            std::string_view risk_discount_text,
+                                                            bool zeroise,
+                                                            const NumberSettings& settings) {
+    PolicyWalk walk = walk_policy(texts, settings);
+    if (walk.failure)
+        return *walk.failure;
+    ProfitRun profit = profit_test_of_walk(walk.rows, risk_discount_text, zeroise, settings);
+    if (!profit.test)
+        return profit.failure.value_or("");
+    WorkbookContent content{.texts = texts,
+                            .risk_discount_text = std::string(risk_discount_text),
+                            .assumptions = getdata(texts, settings),
+                            .rows = std::move(walk.rows),
+                            .profit = std::move(profit)};
+    return content;
+}
+
+std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings) {
+#if defined(__GLIBC__)
+    // libxlsxwriter and zlib take a few hundred kilobytes for each part of
+    // the workbook and give them back; glibc would return them to the system
+    // every time, which costs more than writing the workbook. Kept, they are
+    // taken again at no cost.
+    static const bool kept = mallopt(M_TOP_PAD, 4 << 20) == 1;
+    (void)kept;
+#endif
+    const TemporaryFile file;
+    {
+        const CNumbers numbers;
+        Book book(file.path());
+        const Formats formats = make_formats(book.get(), settings);
+        lxw_worksheet* assumptions =
+            workbook_add_worksheet(book.get(), std::string(assumptions_sheet).c_str());
+        lxw_worksheet* walk = workbook_add_worksheet(book.get(), std::string(walk_sheet).c_str());
+        lxw_worksheet* profit =
+            workbook_add_worksheet(book.get(), std::string(profit_sheet).c_str());
+        write_assumptions(book.get(), assumptions, content, formats);
+        write_walk(walk, content, formats);
+        write_profit(book.get(), profit, content, formats, settings);
+        book.close();
+    }
+    return read_whole(file.path());
+}
+
+} // namespace unitfund
