@@ -68,18 +68,24 @@ std::vector<MenuEntry> entries(HMENU menu) {
     return list;
 }
 
-std::vector<MenuEntry> all_entries(bool enabled) {
+// Every action with its shortcut, available as the presenter says.
+std::vector<MenuEntry> all_entries(const FormPresenter& presenter) {
     std::vector<MenuEntry> list;
     for (const ActionInfo& info : form_actions)
-        list.push_back({std::string(info.text) + "\t" + std::string(info.shortcut), enabled});
+        list.push_back({std::string(info.text) + "\t" + std::string(info.shortcut), presenter.available(info.action)});
     return list;
 }
 
-TEST(Win32Actions, TheContextMenuHasEveryActionWithItsShortcutAvailableFromTheFirstReset) {
+TEST(Win32Actions, TheContextMenuHasEveryActionWithItsShortcutAvailableAsThePresenterSays) {
     Window window;
-    EXPECT_EQ(entries(window.form.context_menu()), all_entries(false));
+    const FormPresenter& presenter = window.form.presenter();
+    EXPECT_EQ(entries(window.form.context_menu()), all_entries(presenter));
+    EXPECT_FALSE(presenter.available(FormAction::CopyWalk)) << "nothing to copy before the first Reset";
     window.click("Resetbtn");
-    EXPECT_EQ(entries(window.form.context_menu()), all_entries(true));
+    EXPECT_EQ(entries(window.form.context_menu()), all_entries(presenter));
+    window.click("premiumbtn");
+    EXPECT_TRUE(presenter.available(FormAction::Undo));
+    EXPECT_EQ(entries(window.form.context_menu()), all_entries(presenter));
 
     // A right click on the background opens it there.
     DialogWatcher watcher([](HWND) { EndMenu(); }, "#32768");

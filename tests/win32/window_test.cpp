@@ -56,9 +56,16 @@ public:
     }
     void set_focus(std::string_view control) override { focus = control; }
     void set_action_enabled(FormAction, bool) override {}
+    void set_marked(std::string_view, bool) override {}
+    void select_box(std::string_view box) override { focus = box; }
+    void set_zoom(int) override {}
+    void show_years(const TextTable&) override {}
+    void update_years(const TextTable&) override {}
     DialogChoice ask(const ErrorDialogContent&) override { return DialogChoice::Ok; }
     void end_program() override {}
-    std::optional<std::string> ask_save_path(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType>) override {
+        return std::nullopt;
+    }
     void copy_to_clipboard(const std::string&) override {}
 };
 

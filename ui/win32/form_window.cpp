@@ -23,6 +23,8 @@ constexpr wchar_t window_class[] = L"UnitFundEvolution";
 constexpr int first_control_id = 1000;
 constexpr WORD action_command_base = 3000;
 
+constexpr COLORREF marked_colour = RGB(0xff, 0xf0, 0xb3);
+
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 bool is_label(ControlKind kind) {
@@ -74,6 +76,8 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     InitCommonControlsEx(&common);
     register_class(instance_, procedure);
     white_brush_ = CreateSolidBrush(RGB(255, 255, 255));
+    // A pale yellow behind a marked box's text, which keeps its colour.
+    marked_brush_ = CreateSolidBrush(marked_colour);
     const SIZE frame = frame_size(window_design.width, window_design.height);
     const std::wstring caption = widen(window_design.title);
     window_ = CreateWindowExW(0, window_class, caption.c_str(), window_style, window_design.left,
@@ -91,6 +95,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
 }
 
 FormWindow::~FormWindow() {
+    years_.reset();
     if (window_ != nullptr && IsWindow(window_)) {
         quit_when_closed = false;
         DestroyWindow(window_);
@@ -99,15 +104,20 @@ FormWindow::~FormWindow() {
     DeleteObject(small_font_);
     DeleteObject(large_font_);
     DeleteObject(white_brush_);
+    DeleteObject(marked_brush_);
 }
 
+// The desktop's message font and Arial of a 32-pixel character height, both
+// at the zoom.
 void FormWindow::make_fonts() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    small_font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+    LOGFONTW small = metrics.lfMessageFont;
+    small.lfHeight = small.lfHeight < 0 ? -scaled(-small.lfHeight) : scaled(small.lfHeight);
+    small_font_ = CreateFontIndirectW(&small);
     LOGFONTW large{};
-    large.lfHeight = -32; // the character height, without the internal leading
+    large.lfHeight = -scaled(large_text_height); // the character height, without the internal leading
     large.lfWeight = FW_NORMAL;
     large.lfCharSet = DEFAULT_CHARSET;
     std::wcscpy(large.lfFaceName, L"Arial");
@@ -183,11 +193,15 @@ void FormWindow::fit_label(std::size_t index) {
 }
 
 void FormWindow::show(int show_command) {
-    // At the designed place from the screen's top-left corner where the
-    // whole frame fits the work area there; else up and left just enough,
-    // never past the area's top-left corner.
+    // On a work area too small for the design the window opens zoomed out,
+    // just enough for it to fit (the presenter chooses the zoom). It goes at
+    // the designed place from the screen's top-left corner where the whole
+    // frame fits the work area there; else up and left just enough, never
+    // past the area's top-left corner.
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const SIZE extra = frame_size(0, 0);
+    presenter_.fit_to(area.right - area.left, area.bottom - area.top, extra.cx, extra.cy);
     RECT frame{};
     GetWindowRect(window_, &frame);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -244,6 +258,9 @@ void FormWindow::show_context_menu(LPARAM where) {
 }
 
 bool FormWindow::filter(MSG& message) {
+    // The years window takes the same shortcuts.
+    if (years_ && (message.hwnd == years_->window() || IsChild(years_->window(), message.hwnd)))
+        return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
     // Ctrl+Z in a box is the box's own undo of its typing.
@@ -271,7 +288,7 @@ void FormWindow::paint() {
     for (const Control& c : controls) {
         if (c.kind != ControlKind::Frame)
             continue;
-        RECT r{scaled(c.left), scaled(c.top), scaled(c.left + c.width), scaled(c.top + c.height)};
+        RECT r{scaled(c.left), scaled(c.top), scaled(c.left) + scaled(c.width), scaled(c.top) + scaled(c.height)};
         FillRect(dc, &r, white_brush_);
         FrameRect(dc, &r, black);
     }
@@ -306,6 +323,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (index < 0 || index >= static_cast<int>(controls.size()))
             return 0;
         const Control& c = controls[static_cast<std::size_t>(index)];
+        if (c.kind == ControlKind::Box && code == EN_CHANGE)
+            presenter_.box_edited(c.name);
         if (c.kind != ControlKind::Button)
             return 0;
         HWND button = reinterpret_cast<HWND>(lparam);
@@ -351,6 +370,15 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         break;
+    case WM_CTLCOLOREDIT: {
+        HWND box = reinterpret_cast<HWND>(lparam);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls_[i] == box && marked_[i]) {
+                SetBkColor(reinterpret_cast<HDC>(wparam), marked_colour);
+                return reinterpret_cast<LRESULT>(marked_brush_);
+            }
+        break;
+    }
     case WM_PAINT:
         paint();
         return 0;
@@ -413,6 +441,62 @@ void FormWindow::set_action_enabled(FormAction action, bool enabled) {
     action_enabled_[static_cast<std::size_t>(action)] = enabled;
 }
 
+void FormWindow::set_marked(std::string_view box, bool marked) {
+    const std::size_t index = index_of(box);
+    if (marked_[index] == marked)
+        return;
+    marked_[index] = marked;
+    InvalidateRect(controls_[index], nullptr, TRUE);
+}
+
+void FormWindow::select_box(std::string_view box) {
+    HWND edit = control(box);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+// Every place and size from the layout table and both text styles, scaled
+// alike; each label then fits its text again, and the client area is the
+// design's at the zoom, the window's top-left corner staying where it is.
+void FormWindow::set_zoom(int percent) {
+    zoom_ = percent;
+    const HFONT old_small = small_font_, old_large = large_font_;
+    make_fonts();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        if (c.kind == ControlKind::Frame)
+            continue;
+        SendMessageW(controls_[i], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(c.style == TextStyle::Large ? large_font_ : small_font_), FALSE);
+        const bool fixed = c.kind == ControlKind::Box || c.kind == ControlKind::Button;
+        SetWindowPos(controls_[i], nullptr, scaled(c.left), scaled(c.top), scaled(c.width), scaled(c.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE | (fixed ? 0 : SWP_NOSIZE));
+        if (!fixed)
+            fit_label(i);
+    }
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+    if (years_)
+        years_->set_font(small_font_);
+    DeleteObject(old_small);
+    DeleteObject(old_large);
+    const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
+    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void FormWindow::show_years(const TextTable& table) {
+    if (!years_)
+        years_ = std::make_unique<YearsWindow>(instance_, window_, small_font_);
+    years_->show_table(table);
+    ShowWindow(years_->window(), SW_SHOW);
+    SetForegroundWindow(years_->window());
+}
+
+void FormWindow::update_years(const TextTable& table) {
+    if (years_ && years_->visible())
+        years_->show_table(table);
+}
+
 DialogChoice FormWindow::ask(const ErrorDialogContent& dialog) {
     return ask_error_dialog(window_, dialog, dialog_kind);
 }
@@ -421,7 +505,43 @@ void FormWindow::end_program() {
     ExitProcess(0);
 }
 
-std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_name) {
+namespace {
+
+// Keeps the name's default extension that of the type chosen, so that
+// "policy" is saved as "policy.xlsx" once the workbook is chosen.
+UINT_PTR CALLBACK save_hook(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
+    if (message != WM_NOTIFY)
+        return 0;
+    const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lparam);
+    if (notice->hdr.code != CDN_TYPECHANGE)
+        return 0;
+    const auto& extensions = *reinterpret_cast<const std::vector<std::wstring>*>(notice->lpOFN->lCustData);
+    const std::size_t chosen = notice->lpOFN->nFilterIndex;
+    if (chosen >= 1 && chosen <= extensions.size())
+        SendMessageW(GetParent(dialog), CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(extensions[chosen - 1].c_str()));
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_name,
+                                                     std::span<const SaveType> types) {
+    // "HTML report (*.html *.htm)", one filter a type, each with its patterns.
+    std::wstring filter;
+    std::vector<std::wstring> extensions;
+    for (const SaveType& type : types) {
+        std::wstring patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns += (patterns.empty() ? L"*." : L";*.") + widen(extension);
+        std::wstring shown = patterns;
+        for (wchar_t& c : shown)
+            if (c == L';')
+                c = L' ';
+        filter += widen(type.description) + L" (" + shown + L")" + L'\0' + patterns + L'\0';
+        extensions.push_back(widen(type.extensions[0]));
+    }
+    filter += L'\0';
     std::wstring path = widen(suggested_name);
     path.resize(32768, L'\0');
     std::wstring home(MAX_PATH, L'\0');
@@ -429,13 +549,17 @@ std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window_;
-    dialog.lpstrFilter = L"HTML report (*.html, *.htm)\0*.html;*.htm\0";
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrInitialDir = home.empty() ? nullptr : home.c_str();
     dialog.lpstrTitle = L"Save report";
-    dialog.lpstrDefExt = L"html";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    dialog.lpstrDefExt = extensions.empty() ? nullptr : extensions[0].c_str();
+    dialog.lCustData = reinterpret_cast<LPARAM>(&extensions);
+    dialog.lpfnHook = save_hook;
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                   OFN_HIDEREADONLY;
     if (!GetSaveFileNameW(&dialog))
         return std::nullopt;
     path.resize(std::wcslen(path.c_str()));

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "model/number_settings.h"
 #include "ui/win32/error_dialog.h"
 #include "ui/win32/windows.h"
+#include "ui/win32/years_window.h"
 
 namespace unitfund::win32 {
 
@@ -46,6 +49,8 @@ public:
     // a name the window does not have.
     HWND control(std::string_view name) const;
     HWND tooltip() const { return tooltip_; }
+    // The second window, once the presenter has opened it.
+    const YearsWindow* years() const { return years_.get(); }
     // The context menu as it would open now, each entry with its shortcut;
     // the caller destroys it.
     HMENU context_menu() const;
@@ -69,9 +74,15 @@ private:
     void set_enabled(std::string_view button, bool enabled) override;
     void set_focus(std::string_view control) override;
     void set_action_enabled(FormAction action, bool enabled) override;
+    void set_marked(std::string_view box, bool marked) override;
+    void select_box(std::string_view box) override;
+    void set_zoom(int percent) override;
+    void show_years(const TextTable& table) override;
+    void update_years(const TextTable& table) override;
     DialogChoice ask(const ErrorDialogContent& dialog) override;
     void end_program() override;
-    std::optional<std::string> ask_save_path(std::string_view suggested_name) override;
+    std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                             std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -83,7 +94,7 @@ private:
     void show_context_menu(LPARAM where);
     std::size_t index_of(std::string_view name) const;
     bool is_box(HWND window) const;
-    int scaled(int pixels) const { return pixels; }
+    int scaled(int pixels) const { return zoomed(pixels, zoom_); }
     COLORREF background_under(std::size_t index) const;
 
     HINSTANCE instance_;
@@ -94,6 +105,10 @@ private:
     HFONT small_font_ = nullptr;
     HFONT large_font_ = nullptr;
     HBRUSH white_brush_ = nullptr;
+    HBRUSH marked_brush_ = nullptr;
+    int zoom_ = 100;
+    std::unique_ptr<YearsWindow> years_;
+    std::array<bool, controls.size()> marked_{};
     std::array<HWND, controls.size()> controls_{};
     std::array<bool, controls.size()> tooltip_added_{};
     std::array<bool, form_actions.size()> action_enabled_{};
