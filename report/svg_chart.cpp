@@ -9,6 +9,7 @@
 
 #include "report/html_text.h"
 #include "texts/amount_text.h"
+#include "model/number_chars.h"
 #include "texts/utf8.h"
 
 namespace unitfund {
@@ -81,8 +82,8 @@ constexpr double bottom_margin = 12; // below the axis title
 // A number with `decimals` decimals and "." whatever the locale.
 std::string number(double value, int decimals) {
     std::array<char, 32> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        double_to_fixed_chars(buffer.data(), buffer.data() + buffer.size(), value, decimals);
     return std::string(buffer.data(), result.ptr);
 }
 

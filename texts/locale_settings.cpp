@@ -135,21 +135,28 @@ int positive_currency_pattern_for(const CurrencyLayout& layout) {
         placed.sign_posn = 1; // the positive sign is usually empty and often left unset
     }
     const std::optional<std::string> written = locale_layout(placed);
-    if (!written) {
-        return 0;
-    }
-    // The positive patterns show no sign: drop it, and a blank left at an end.
-    std::string text = *written;
-    std::erase_if(text, [](char c) { return c == '-' || c == '(' || c == ')'; });
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
-    return pattern_like(std::string_view(text).substr(first, last - first + 1),
-                        positive_currency_layouts);
+    return written ? currency_pattern_like(*written, false) : 0;
 }
 
 int negative_currency_pattern_for(const CurrencyLayout& layout) {
     const std::optional<std::string> written = locale_layout(layout);
-    return written ? pattern_like(*written, negative_currency_layouts) : 0;
+    return written ? currency_pattern_like(*written, true) : 0;
+}
+
+int currency_pattern_like(std::string_view layout, bool negative) {
+    if (negative) {
+        return pattern_like(layout, negative_currency_layouts);
+    }
+    // The positive patterns show no sign: drop it, and a blank left at an end.
+    std::string text(layout);
+    std::erase_if(text, [](char c) { return c == '-' || c == '(' || c == ')'; });
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return 0;
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return pattern_like(std::string_view(text).substr(first, last - first + 1),
+                        positive_currency_layouts);
 }
 
 char separator_character(std::string_view utf8_text, char default_separator) {

@@ -95,3 +95,11 @@ winepath_of() {
   path=$(realpath -m "$1")
   echo "Z:${path//\//\\}"
 }
+
+# What the page build and its browser tests need: Debian's emscripten (its
+# libc++ lacks the double conversions of <charconv>, which fast_float and
+# {fmt} stand in for), LLVM's FuzzedDataProvider for reading the fuzz seeds
+# alike on both builds, and Chromium driven by Selenium. Debian's python3
+# sees python3-selenium; a python3 earlier on the PATH may not.
+WEB_PACKAGES=(emscripten libfast-float-dev libfmt-dev libclang-rt-14-dev
+              chromium chromium-driver python3-selenium)
