@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -135,7 +136,8 @@ public:
     // as a download under the suggested name, which the browser saves where
     // its user has it save downloads (or asks). No path is chosen here, so
     // the presenter writes no file itself.
-    std::optional<std::string> ask_save_path(std::string_view suggested_name) override {
+    std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                             std::span<const SaveType>) override {
         if (presenter_)
             if (const std::optional<std::string> page = presenter_->report_page())
                 js_offer_download(text_of(suggested_name).c_str(), page->c_str());

@@ -74,7 +74,7 @@ void print_policy(const AssumptionTexts& texts, const NumberSettings& settings) 
     // test and draws the chart when the term ran.
     const ReportContent content =
         report_content(texts, default_risk_discount_text(settings), false, settings);
-    out << html_report(content, settings, "en") << '\n';
+    out << html_report(content, settings) << '\n';
 }
 
 // --- The seeds, read as each fuzz target reads them ------------------------

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,9 @@ public:
         return answer;
     }
     void end_program() override { ended_ = true; }
-    std::optional<std::string> ask_save_path(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType>) override {
+        return std::nullopt;
+    }
     void copy_to_clipboard(const std::string& text) override { copied_ = text; }
 
     std::string snapshot() {
