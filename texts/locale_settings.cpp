@@ -54,22 +54,22 @@ std::optional<std::string> locale_layout(const CurrencyLayout& layout) {
     if (layout.sign_posn == 0) {
         // Parentheses are no sign a blank could stand next to, so 2 reads as 1.
         if (layout.sep_by_space != 0) {
-            text.insert(1, " ");
+            text.insert(1, 1, ' ');
         }
         return "(" + text + ")";
     }
     switch (layout.sign_posn) {
     case 1:
-        text.insert(0, "-");
+        text.insert(0, 1, '-');
         break;
     case 2:
         text += '-';
         break;
     case 3:
-        text.insert(text.find('C'), "-");
+        text.insert(text.find('C'), 1, '-');
         break;
     default: // 4
-        text.insert(text.find('C') + 1, "-");
+        text.insert(text.find('C') + 1, 1, '-');
         break;
     }
     const std::size_t sign = text.find('-');
@@ -79,10 +79,10 @@ std::optional<std::string> locale_layout(const CurrencyLayout& layout) {
     if (layout.sep_by_space == 1) {
         // The blank parts the digits from the symbol, or from the sign that
         // stands between the digits and the symbol.
-        text.insert(symbol < digits ? digits : digits + 1, " ");
+        text.insert(symbol < digits ? digits : digits + 1, 1, ' ');
     } else if (layout.sep_by_space == 2) {
         // The blank parts the sign from the symbol next to it, else from the digits.
-        text.insert(std::max(sign, sign_next_to_symbol ? symbol : digits), " ");
+        text.insert(std::max(sign, sign_next_to_symbol ? symbol : digits), 1, ' ');
     }
     return text;
 }

@@ -250,19 +250,18 @@
     buildMenu();
   }
 
-  // The designed size at the zoom where the page is wide enough; else scaled
-  // down to its width, or, narrower still, one column.
+  // The designed size where the page is wide enough; else scaled down to its
+  // width, or, narrower still, one column; either way times the zoom, which
+  // the user chose and may take beyond the page's width.
   function fit() {
     const width = document.documentElement.clientWidth;
     const column = width < columnWidth;
     document.body.classList.toggle('column', column);
     const zoomed = zoom / 100;
-    const f = column ? zoomed : Math.min(zoomed, width / layout.width);
-    document.documentElement.style.setProperty('--f', f);
+    document.documentElement.style.setProperty('--f', Math.min(1, width / layout.width) * zoomed);
     if (column) {
-      const room = width - 16;
       const dw = Number(diagramPart.style.getPropertyValue('--dw'));
-      diagramPart.style.setProperty('--g', Math.min(zoomed, room / dw));
+      diagramPart.style.setProperty('--g', Math.min(1, (width - 16) / dw) * zoomed);
     }
     if (!tip.hidden) hideTip();
   }

@@ -29,21 +29,22 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 desktop-file-utils appstream mandoc man-db libxlsxwriter-dev)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
-# with file and their libraries with dpkg-shlibdeps (dpkg-dev); the release
-# build brings the benchmarks, and with them the first-frame plugin that
-# the package test starts the installed window with; lintian checks it.
-PACKAGE_PACKAGES=(file dpkg-dev libbenchmark-dev lintian)
+# with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian
+# checks it.
+PACKAGE_PACKAGES=(file dpkg-dev lintian)
 
 # What the Windows build and its tests need: the MinGW-w64 compiler with
-# POSIX threads, GoogleTest's sources, and wine to run the tests.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# POSIX threads, GoogleTest's sources, wine to run the tests and a virtual X
+# display for wine's windows; NSIS for the installer, python3 for turning
+# the window's screenshots into PNG files.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth nsis python3)
 # Where Debian's wine64 keeps wine64 and wineserver (not on the PATH).
 WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
-# tests, zlib for reading the browser's screenshots, and the spreadsheet
-# program that recalculates the workbook's formulas.
-TEST_PACKAGES=(chromium poppler-utils zlib1g-dev libreoffice-calc-nogui)
+# tests, libpng for reading the browser's screenshots, zlib for reading the
+# workbook's zip, and the spreadsheet program that recalculates its formulas.
+TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui)
 
 # need_locales NAME.CHARSET...: generates the listed locales when missing,
 # each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).
@@ -69,6 +70,30 @@ configure_and_build() {
   local preset=$1
   cmake --preset "$preset" -S "$ROOT" >/dev/null
   cmake --build --preset "$preset" --parallel "$(nproc)"
+}
+
+# start_virtual_display: starts Xvfb on a free display number, exports
+# DISPLAY for it and sets XVFB_PID; stop_virtual_display ends it.
+start_virtual_display() {
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+}
+stop_virtual_display() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+}
+
+# winepath_of PATH: the path as a Windows program under wine names it (wine
+# maps the whole file system to drive Z:).
+winepath_of() {
+  local path
+  path=$(realpath -m "$1")
+  echo "Z:${path//\//\\}"
 }
 
 # What the page build and its browser tests need: Debian's emscripten (its

@@ -1,0 +1,601 @@
+#include "ui/win32/form_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <utility>
+#include <vector>
+
+#include "ui/win32/shortcuts.h"
+#include "ui/win32/wide_text.h"
+
+namespace unitfund::win32 {
+
+namespace {
+
+constexpr wchar_t window_class[] = L"UnitFundEvolution";
+// Each control's identifier is its place in the layout table from here on;
+// each action's command from action_command_base on.
+constexpr int first_control_id = 1000;
+constexpr WORD action_command_base = 3000;
+
+constexpr COLORREF marked_colour = RGB(0xff, 0xf0, 0xb3);
+
+constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+bool is_label(ControlKind kind) {
+    return kind == ControlKind::Caption || kind == ControlKind::Text || kind == ControlKind::Value;
+}
+
+std::wstring window_text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void register_class(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, window_class, &existing))
+        return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), 0));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = window_class;
+    RegisterClassExW(&wc);
+}
+
+// The frame's size around a client area of the design's size.
+SIZE frame_size(int client_width, int client_height) {
+    RECT r{0, 0, client_width, client_height};
+    AdjustWindowRectEx(&r, window_style, FALSE, 0);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+} // namespace
+
+FormWindow::FormWindow(HINSTANCE instance, std::string title,
+                       std::function<NumberSettings()> read_settings)
+    : instance_(instance)
+    , read_settings_(std::move(read_settings))
+    , presenter_(*this, read_settings_(), std::move(title)) {
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&common);
+    register_class(instance_, procedure);
+    white_brush_ = CreateSolidBrush(RGB(255, 255, 255));
+    // A pale yellow behind a marked box's text, which keeps its colour.
+    marked_brush_ = CreateSolidBrush(marked_colour);
+    const SIZE frame = frame_size(window_design.width, window_design.height);
+    const std::wstring caption = widen(window_design.title);
+    window_ = CreateWindowExW(0, window_class, caption.c_str(), window_style, window_design.left,
+                              window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
+    make_fonts();
+    create_controls();
+
+    std::vector<ACCEL> accelerators;
+    for (const ActionInfo& info : form_actions)
+        for (const ACCEL& accel : accelerators_for(info.shortcut, command_of(info.action)))
+            accelerators.push_back(accel);
+    accelerators_ = CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
+
+    presenter_.start();
+}
+
+FormWindow::~FormWindow() {
+    years_.reset();
+    if (window_ != nullptr && IsWindow(window_)) {
+        quit_when_closed = false;
+        DestroyWindow(window_);
+    }
+    DestroyAcceleratorTable(accelerators_);
+    DeleteObject(small_font_);
+    DeleteObject(large_font_);
+    DeleteObject(white_brush_);
+    DeleteObject(marked_brush_);
+}
+
+// The desktop's message font and Arial of a 32-pixel character height, both
+// at the zoom.
+void FormWindow::make_fonts() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW small = metrics.lfMessageFont;
+    small.lfHeight = small.lfHeight < 0 ? -scaled(-small.lfHeight) : scaled(small.lfHeight);
+    small_font_ = CreateFontIndirectW(&small);
+    LOGFONTW large{};
+    large.lfHeight = -scaled(large_text_height); // the character height, without the internal leading
+    large.lfWeight = FW_NORMAL;
+    large.lfCharSet = DEFAULT_CHARSET;
+    std::wcscpy(large.lfFaceName, L"Arial");
+    large_font_ = CreateFontIndirectW(&large);
+}
+
+// In the layout table's order, which is the stacking order; then the boxes
+// and buttons are restacked in the tab order, which is the order the dialog
+// keys visit them.
+void FormWindow::create_controls() {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        const wchar_t* kind = nullptr;
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD extended = 0;
+        switch (c.kind) {
+        case ControlKind::Frame:
+            continue; // painted by the window itself
+        case ControlKind::Caption:
+        case ControlKind::Text:
+        case ControlKind::Value:
+            kind = L"STATIC";
+            style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY; // SS_NOTIFY: the mouse reaches its tooltip
+            break;
+        case ControlKind::Box:
+            kind = L"EDIT";
+            style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+            extended = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::Button:
+            kind = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+            break;
+        }
+        const std::wstring text = widen(c.text);
+        controls_[i] = CreateWindowExW(extended, kind, text.c_str(), style, scaled(c.left), scaled(c.top),
+                                       scaled(c.width), scaled(c.height), window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
+                                       instance_, nullptr);
+        SendMessageW(controls_[i], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(c.style == TextStyle::Large ? large_font_ : small_font_), FALSE);
+        if (c.kind == ControlKind::Box)
+            SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
+        if (is_label(c.kind))
+            fit_label(i);
+    }
+    for (auto name = tab_order.rbegin(); name != tab_order.rend(); ++name)
+        SetWindowPos(control(*name), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+    // A width makes the tooltip break its lines at the text's line ends.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 640);
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+}
+
+// A label is as big as its text on one line, its top-left corner fixed; an
+// empty one keeps one pixel.
+void FormWindow::fit_label(std::size_t index) {
+    HWND label = controls_[index];
+    const std::wstring text = window_text(label);
+    SIZE size{1, 1};
+    if (!text.empty()) {
+        HDC dc = GetDC(label);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+    }
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void FormWindow::show(int show_command) {
+    // On a work area too small for the design the window opens zoomed out,
+    // just enough for it to fit (the presenter chooses the zoom). It goes at
+    // the designed place from the screen's top-left corner where the whole
+    // frame fits the work area there; else up and left just enough, never
+    // past the area's top-left corner.
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const SIZE extra = frame_size(0, 0);
+    presenter_.fit_to(area.right - area.left, area.bottom - area.top, extra.cx, extra.cy);
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int x = std::max<int>(area.left, std::min<int>(window_design.left, area.right - width));
+    const int y = std::max<int>(area.top, std::min<int>(window_design.top, area.bottom - height));
+    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(window_, show_command);
+    UpdateWindow(window_);
+}
+
+HWND FormWindow::control(std::string_view name) const {
+    const std::size_t index = index_of(name);
+    return index < controls.size() ? controls_[index] : nullptr;
+}
+
+bool FormWindow::is_box(HWND window) const {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls_[i] == window && window != nullptr)
+            return controls[i].kind == ControlKind::Box;
+    return false;
+}
+
+std::size_t FormWindow::index_of(std::string_view name) const {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].name == name)
+            return i;
+    return controls.size();
+}
+
+WORD FormWindow::command_of(FormAction action) {
+    return static_cast<WORD>(action_command_base + static_cast<WORD>(action));
+}
+
+HMENU FormWindow::context_menu() const {
+    HMENU menu = CreatePopupMenu();
+    for (std::size_t a = 0; a < form_actions.size(); ++a) {
+        const ActionInfo& info = form_actions[a];
+        const std::wstring entry = widen(std::string(info.text) + "\t" + std::string(info.shortcut));
+        AppendMenuW(menu, MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED),
+                    command_of(info.action), entry.c_str());
+    }
+    return menu;
+}
+
+void FormWindow::show_context_menu(LPARAM where) {
+    POINT at{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) { // from the keyboard: at the window's top-left corner
+        at = {0, 0};
+        ClientToScreen(window_, &at);
+    }
+    HMENU menu = context_menu();
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+}
+
+bool FormWindow::filter(MSG& message) {
+    // The years window takes the same shortcuts.
+    if (years_ && (message.hwnd == years_->window() || IsChild(years_->window(), message.hwnd)))
+        return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
+        return false;
+    // Ctrl+Z in a box is the box's own undo of its typing.
+    const bool box_undo = message.message == WM_KEYDOWN && message.wParam == 'Z' &&
+                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+                          is_box(message.hwnd);
+    if (!box_undo && TranslateAcceleratorW(window_, accelerators_, &message))
+        return true;
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+COLORREF FormWindow::background_under(std::size_t index) const {
+    const Control& c = controls[index];
+    for (const Control& frame : controls)
+        if (frame.kind == ControlKind::Frame && c.left > frame.left && c.top > frame.top &&
+            c.left < frame.left + frame.width - 1 && c.top < frame.top + frame.height - 1)
+            return RGB(255, 255, 255);
+    return GetSysColor(COLOR_BTNFACE);
+}
+
+void FormWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    for (const Control& c : controls) {
+        if (c.kind != ControlKind::Frame)
+            continue;
+        RECT r{scaled(c.left), scaled(c.top), scaled(c.left) + scaled(c.width), scaled(c.top) + scaled(c.height)};
+        FillRect(dc, &r, white_brush_);
+        FrameRect(dc, &r, black);
+    }
+    EndPaint(window_, &ps);
+}
+
+LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wparam, lparam);
+    return form->handle(message, wparam, lparam);
+}
+
+LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wparam);
+        const int code = HIWORD(wparam);
+        if (lparam == 0) { // a menu entry (code 0) or a shortcut (code 1)
+            for (const ActionInfo& info : form_actions)
+                if (id == command_of(info.action) &&
+                    action_enabled_[static_cast<std::size_t>(info.action)])
+                    presenter_.act(info.action);
+            return 0;
+        }
+        const int index = id - first_control_id;
+        if (index < 0 || index >= static_cast<int>(controls.size()))
+            return 0;
+        const Control& c = controls[static_cast<std::size_t>(index)];
+        if (c.kind == ControlKind::Box && code == EN_CHANGE)
+            presenter_.box_edited(c.name);
+        if (c.kind != ControlKind::Button)
+            return 0;
+        HWND button = reinterpret_cast<HWND>(lparam);
+        if (code == BN_CLICKED) {
+            presenter_.click(c.name);
+        } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
+            // The button with the focus is the default one: Enter clicks it.
+            SendMessageW(button, BM_SETSTYLE,
+                         (code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+        }
+        return 0;
+    }
+    case DM_GETDEFID: {
+        // Enter clicks the focused button; in a box it does nothing.
+        HWND focus = GetFocus();
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls_[i] == focus && focus != nullptr && controls[i].kind == ControlKind::Button)
+                return MAKELRESULT(first_control_id + i, DC_HASDEFID);
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        HWND label = reinterpret_cast<HWND>(lparam);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls_[i] != label)
+                continue;
+            const COLORREF background = background_under(i);
+            SetBkColor(dc, background);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(background == RGB(255, 255, 255) ? white_brush_
+                                                                              : GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
+    }
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it when the window
+        // went inactive: after the error dialog, the button the user pressed.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus))
+                focus_before_inactive_ = focus;
+        } else if (focus_before_inactive_ != nullptr && IsWindow(focus_before_inactive_)) {
+            SetFocus(focus_before_inactive_);
+            return 0;
+        }
+        break;
+    case WM_CTLCOLOREDIT: {
+        HWND box = reinterpret_cast<HWND>(lparam);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls_[i] == box && marked_[i]) {
+                SetBkColor(reinterpret_cast<HDC>(wparam), marked_colour);
+                return reinterpret_cast<LRESULT>(marked_brush_);
+            }
+        break;
+    }
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_CONTEXTMENU:
+        show_context_menu(lparam);
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (lparam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
+            presenter_.settings_changed(read_settings_());
+        return 0;
+    case WM_DESTROY:
+        if (quit_when_closed)
+            PostQuitMessage(0);
+        window_ = nullptr;
+        return 0;
+    }
+    return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+std::string FormWindow::box_text(std::string_view box) const {
+    return narrow(window_text(control(box)));
+}
+
+void FormWindow::set_box_text(std::string_view box, const std::string& text) {
+    SetWindowTextW(control(box), widen(text).c_str());
+}
+
+void FormWindow::set_text(std::string_view label, const std::string& text) {
+    const std::size_t index = index_of(label);
+    SetWindowTextW(controls_[index], widen(text).c_str());
+    fit_label(index);
+}
+
+void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
+    const std::size_t index = index_of(name);
+    std::wstring tip = widen(text);
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = window_;
+    info.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
+    info.lpszText = tip.data();
+    if (!tooltip_added_[index]) {
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        tooltip_added_[index] = true;
+    } else {
+        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void FormWindow::set_enabled(std::string_view button, bool enabled) {
+    EnableWindow(control(button), enabled ? TRUE : FALSE);
+}
+
+void FormWindow::set_focus(std::string_view name) {
+    SetFocus(control(name));
+}
+
+void FormWindow::set_action_enabled(FormAction action, bool enabled) {
+    action_enabled_[static_cast<std::size_t>(action)] = enabled;
+}
+
+void FormWindow::set_marked(std::string_view box, bool marked) {
+    const std::size_t index = index_of(box);
+    if (marked_[index] == marked)
+        return;
+    marked_[index] = marked;
+    InvalidateRect(controls_[index], nullptr, TRUE);
+}
+
+void FormWindow::select_box(std::string_view box) {
+    HWND edit = control(box);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+// Every place and size from the layout table and both text styles, scaled
+// alike; each label then fits its text again, and the client area is the
+// design's at the zoom, the window's top-left corner staying where it is.
+void FormWindow::set_zoom(int percent) {
+    zoom_ = percent;
+    const HFONT old_small = small_font_, old_large = large_font_;
+    make_fonts();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        if (c.kind == ControlKind::Frame)
+            continue;
+        SendMessageW(controls_[i], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(c.style == TextStyle::Large ? large_font_ : small_font_), FALSE);
+        const bool fixed = c.kind == ControlKind::Box || c.kind == ControlKind::Button;
+        SetWindowPos(controls_[i], nullptr, scaled(c.left), scaled(c.top), scaled(c.width), scaled(c.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE | (fixed ? 0 : SWP_NOSIZE));
+        if (!fixed)
+            fit_label(i);
+    }
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+    if (years_)
+        years_->set_font(small_font_);
+    DeleteObject(old_small);
+    DeleteObject(old_large);
+    const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
+    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void FormWindow::show_years(const TextTable& table) {
+    if (!years_)
+        years_ = std::make_unique<YearsWindow>(instance_, window_, small_font_);
+    years_->show_table(table);
+    ShowWindow(years_->window(), SW_SHOW);
+    SetForegroundWindow(years_->window());
+}
+
+void FormWindow::update_years(const TextTable& table) {
+    if (years_ && years_->visible())
+        years_->show_table(table);
+}
+
+DialogChoice FormWindow::ask(const ErrorDialogContent& dialog) {
+    return ask_error_dialog(window_, dialog, dialog_kind);
+}
+
+void FormWindow::end_program() {
+    ExitProcess(0);
+}
+
+namespace {
+
+// Keeps the name's default extension that of the type chosen, so that
+// "policy" is saved as "policy.xlsx" once the workbook is chosen.
+UINT_PTR CALLBACK save_hook(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
+    if (message != WM_NOTIFY)
+        return 0;
+    const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lparam);
+    if (notice->hdr.code != CDN_TYPECHANGE)
+        return 0;
+    const auto& extensions = *reinterpret_cast<const std::vector<std::wstring>*>(notice->lpOFN->lCustData);
+    const std::size_t chosen = notice->lpOFN->nFilterIndex;
+    if (chosen >= 1 && chosen <= extensions.size())
+        SendMessageW(GetParent(dialog), CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(extensions[chosen - 1].c_str()));
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_name,
+                                                     std::span<const SaveType> types) {
+    // "HTML report (*.html *.htm)", one filter a type, each with its patterns.
+    std::wstring filter;
+    std::vector<std::wstring> extensions;
+    for (const SaveType& type : types) {
+        std::wstring patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns += (patterns.empty() ? L"*." : L";*.") + widen(extension);
+        std::wstring shown = patterns;
+        for (wchar_t& c : shown)
+            if (c == L';')
+                c = L' ';
+        filter += widen(type.description) + L" (" + shown + L")" + L'\0' + patterns + L'\0';
+        extensions.push_back(widen(type.extensions[0]));
+    }
+    filter += L'\0';
+    std::wstring path = widen(suggested_name);
+    path.resize(32768, L'\0');
+    std::wstring home(MAX_PATH, L'\0');
+    home.resize(GetEnvironmentVariableW(L"USERPROFILE", home.data(), MAX_PATH));
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = home.empty() ? nullptr : home.c_str();
+    dialog.lpstrTitle = L"Save report";
+    dialog.lpstrDefExt = extensions.empty() ? nullptr : extensions[0].c_str();
+    dialog.lCustData = reinterpret_cast<LPARAM>(&extensions);
+    dialog.lpfnHook = save_hook;
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                   OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&dialog))
+        return std::nullopt;
+    path.resize(std::wcslen(path.c_str()));
+    return narrow(path);
+}
+
+// As text for every program: UTF-16 with CR LF line ends.
+void FormWindow::copy_to_clipboard(const std::string& text) {
+    std::wstring lines;
+    for (const wchar_t c : widen(text)) {
+        if (c == L'\n' && (lines.empty() || lines.back() != L'\r'))
+            lines += L'\r';
+        lines += c;
+    }
+    if (!OpenClipboard(window_))
+        return;
+    EmptyClipboard();
+    const std::size_t bytes = (lines.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), lines.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+int run_message_loop(FormWindow& form) {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form.filter(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace unitfund::win32

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "form/layout.h"
+#include "form/presenter.h"
+#include "form/view.h"
+#include "model/number_settings.h"
+#include "ui/win32/error_dialog.h"
+#include "ui/win32/windows.h"
+#include "ui/win32/years_window.h"
+
+namespace unitfund::win32 {
+
+// The program's one window on the Windows API: the view of the window's
+// presenter. Every caption, value text, box and button of the layout table
+// is a child window of its kind (STATIC, EDIT, BUTTON) at its designed place
+// and size, holding the text it shows; the two fund frames are painted on
+// the window beneath them. The window shows what the presenter tells it and
+// forwards every click; it computes and words nothing of its own.
+class FormWindow final : private FormView {
+public:
+    // `title` is the error dialog's (the executable's name); the number
+    // settings come from `read_settings`, at start and again whenever the
+    // system announces changed regional settings.
+    FormWindow(HINSTANCE instance, std::string title,
+               std::function<NumberSettings()> read_settings);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    // Shows the window at its place: the designed one, moved just enough up
+    // and left for the frame to fit the desktop's work area.
+    void show(int show_command);
+
+    // What the message loop asks first of every message: the shortcuts, then
+    // the dialog keys (Tab, Enter and Space on the buttons). True when the
+    // message was taken and must not be dispatched.
+    bool filter(MSG& message);
+
+    HWND window() const { return window_; }
+    // The child window of a control of the layout table; none for a frame or
+    // a name the window does not have.
+    HWND control(std::string_view name) const;
+    HWND tooltip() const { return tooltip_; }
+    // The second window, once the presenter has opened it.
+    const YearsWindow* years() const { return years_.get(); }
+    // The context menu as it would open now, each entry with its shortcut;
+    // the caller destroys it.
+    HMENU context_menu() const;
+    // The command a menu entry or a shortcut sends for an action.
+    static WORD command_of(FormAction action);
+
+    const FormPresenter& presenter() const { return presenter_; }
+    // Which error dialog the window shows: the task dialog where the system
+    // has one.
+    DialogKind dialog_kind = task_dialog_available() ? DialogKind::TaskDialog : DialogKind::Prompt;
+    // Whether closing the window ends the message loop (the program's one
+    // window does; a test's windows do not).
+    bool quit_when_closed = true;
+
+private:
+    // What the presenter asks of the window.
+    std::string box_text(std::string_view box) const override;
+    void set_box_text(std::string_view box, const std::string& text) override;
+    void set_text(std::string_view label, const std::string& text) override;
+    void set_tooltip(std::string_view control, const std::string& text) override;
+    void set_enabled(std::string_view button, bool enabled) override;
+    void set_focus(std::string_view control) override;
+    void set_action_enabled(FormAction action, bool enabled) override;
+    void set_marked(std::string_view box, bool marked) override;
+    void select_box(std::string_view box) override;
+    void set_zoom(int percent) override;
+    void show_years(const TextTable& table) override;
+    void update_years(const TextTable& table) override;
+    DialogChoice ask(const ErrorDialogContent& dialog) override;
+    void end_program() override;
+    std::optional<std::string> ask_save_path(std::string_view suggested_name,
+                                             std::span<const SaveType> types) override;
+    void copy_to_clipboard(const std::string& text) override;
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void create_controls();
+    void make_fonts();
+    void fit_label(std::size_t index);
+    void paint();
+    void show_context_menu(LPARAM where);
+    std::size_t index_of(std::string_view name) const;
+    bool is_box(HWND window) const;
+    int scaled(int pixels) const { return zoomed(pixels, zoom_); }
+    COLORREF background_under(std::size_t index) const;
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HWND focus_before_inactive_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HFONT small_font_ = nullptr;
+    HFONT large_font_ = nullptr;
+    HBRUSH white_brush_ = nullptr;
+    HBRUSH marked_brush_ = nullptr;
+    int zoom_ = 100;
+    std::unique_ptr<YearsWindow> years_;
+    std::array<bool, controls.size()> marked_{};
+    std::array<HWND, controls.size()> controls_{};
+    std::array<bool, controls.size()> tooltip_added_{};
+    std::array<bool, form_actions.size()> action_enabled_{};
+    std::function<NumberSettings()> read_settings_;
+    FormPresenter presenter_;
+};
+
+// Runs the messages of the thread until the window closes, each through the
+// window's filter first; returns WM_QUIT's exit code.
+int run_message_loop(FormWindow& form);
+
+} // namespace unitfund::win32

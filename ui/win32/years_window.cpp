@@ -1,0 +1,155 @@
+#include "ui/win32/years_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "ui/win32/wide_text.h"
+
+namespace unitfund::win32 {
+
+namespace {
+
+constexpr wchar_t years_class[] = L"UnitFundYearsSoFar";
+constexpr DWORD years_style = WS_OVERLAPPEDWINDOW;
+
+} // namespace
+
+YearsWindow::YearsWindow(HINSTANCE instance, HWND owner, HFONT font)
+    : font_(font) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExW(instance, years_class, &existing)) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = procedure;
+        wc.hInstance = instance;
+        wc.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
+        wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICONSM));
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = years_class;
+        RegisterClassExW(&wc);
+    }
+    window_ = CreateWindowExW(0, years_class, L"Years so far", years_style, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                              240, owner, nullptr, instance, this);
+    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOSORTHEADER |
+                                                     LVS_SINGLESEL,
+                            0, 0, 640, 240, window_, nullptr, instance, nullptr);
+    // Each cell's tooltip comes from LVN_GETINFOTIP.
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_INFOTIP | LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT |
+                                                 LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
+    set_font(font);
+}
+
+YearsWindow::~YearsWindow() {
+    if (window_ != nullptr && IsWindow(window_))
+        DestroyWindow(window_);
+}
+
+void YearsWindow::set_font(HFONT font) {
+    font_ = font;
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (int c = 0; c < static_cast<int>(table_.header.size()); ++c)
+        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+void YearsWindow::show_table(const TextTable& table) {
+    table_ = table;
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(list_);
+    while (ListView_DeleteColumn(list_, 0)) {
+    }
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        std::wstring name = widen(table.header[c]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
+        // The list's first column is always left-aligned; the rest follow.
+        column.fmt = LVCFMT_RIGHT;
+        column.pszText = name.data();
+        column.iSubItem = static_cast<int>(c);
+        ListView_InsertColumn(list_, static_cast<int>(c), &column);
+    }
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+            std::wstring text = widen(table.rows[r][c].text);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(r);
+            item.iSubItem = static_cast<int>(c);
+            item.pszText = text.data();
+            if (c == 0)
+                ListView_InsertItem(list_, &item);
+            else
+                ListView_SetItem(list_, &item);
+        }
+    }
+    for (int c = 0; c < static_cast<int>(table.header.size()); ++c)
+        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+    if (!table.rows.empty())
+        ListView_EnsureVisible(list_, static_cast<int>(table.rows.size()) - 1, FALSE);
+    if (!sized_) {
+        sized_ = true;
+        fit_to_table();
+    }
+}
+
+// As big as the whole table, with room for six years, where the screen allows.
+void YearsWindow::fit_to_table() {
+    int width = GetSystemMetrics(SM_CXVSCROLL) + 4;
+    for (int c = 0; c < static_cast<int>(table_.header.size()); ++c)
+        width += ListView_GetColumnWidth(list_, c);
+    const DWORD size = ListView_ApproximateViewRect(list_, -1, -1, 6);
+    const int height = HIWORD(size) + GetSystemMetrics(SM_CYHSCROLL) + 4;
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT frame{0, 0, std::min<int>(width, area.right - area.left - 40),
+               std::min<int>(height, (area.bottom - area.top) / 2)};
+    AdjustWindowRectEx(&frame, years_style, FALSE, 0);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string YearsWindow::tooltip(int row, int column) const {
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= table_.rows.size() ||
+        static_cast<std::size_t>(column) >= table_.rows[static_cast<std::size_t>(row)].size())
+        return {};
+    return table_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].tooltip;
+}
+
+LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+    auto* years = reinterpret_cast<YearsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_SIZE:
+        if (years != nullptr && years->list_ != nullptr)
+            MoveWindow(years->list_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+        return 0;
+    case WM_CLOSE:
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    case WM_CONTEXTMENU:
+        // The main window's menu, for the same actions.
+        return SendMessageW(GetWindow(window, GW_OWNER), WM_CONTEXTMENU, wparam, lparam);
+    case WM_NOTIFY:
+        if (years != nullptr && reinterpret_cast<NMHDR*>(lparam)->code == LVN_GETINFOTIPW) {
+            auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
+            const std::wstring text = widen(years->tooltip(tip->iItem, tip->iSubItem));
+            if (tip->cchTextMax > 0) {
+                const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(tip->cchTextMax) - 1);
+                // Replaces the list's own text of the cell, which it offers first.
+                std::copy_n(text.c_str(), n, tip->pszText);
+                tip->pszText[n] = L'\0';
+            }
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+} // namespace unitfund::win32

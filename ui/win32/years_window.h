@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/table_text.h"
+#include "ui/win32/windows.h"
+
+namespace unitfund::win32 {
+
+// "Years so far": a second top-level window, owned by the main one, with the
+// table in a list view, a column a header cell, every cell right-aligned and
+// with its own tooltip. Closing it only hides it.
+class YearsWindow {
+public:
+    YearsWindow(HINSTANCE instance, HWND owner, HFONT font);
+    ~YearsWindow();
+    YearsWindow(const YearsWindow&) = delete;
+    YearsWindow& operator=(const YearsWindow&) = delete;
+
+    // Fills the list with the table, the last year in view; the first time,
+    // the window is sized to the whole table where the screen allows.
+    void show_table(const TextTable& table);
+    void set_font(HFONT font);
+
+    HWND window() const { return window_; }
+    HWND list() const { return list_; }
+    bool visible() const { return IsWindowVisible(window_) != FALSE; }
+    // A cell's tooltip as the list gives it when the mouse rests on it.
+    std::string tooltip(int row, int column) const;
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    void fit_to_table();
+
+    HWND window_ = nullptr;
+    HWND list_ = nullptr;
+    HFONT font_ = nullptr;
+    TextTable table_;
+    bool sized_ = false;
+};
+
+} // namespace unitfund::win32
