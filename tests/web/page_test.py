@@ -368,6 +368,26 @@ class PageTest(unittest.TestCase):
             " document.getElementById('ended').hidden"))
         self.assertFalse(driver.find_element(By.ID, "Resetbtn").get_attribute("disabled"))
 
+    def test_typed_markup_stays_text_and_only_the_pages_script_runs(self):
+        driver = self.browser()
+        open_page(driver)
+        settings = oracle_settings(driver)
+        typed = '<img src=x onerror="document.title=\'typed\'">'
+        self.replay(driver, [settings], [("type", "Edit1", typed), ("click", "Resetbtn")])
+        self.assertEqual(driver.execute_script("return document.querySelectorAll('img').length"), 0)
+        self.assertEqual(driver.title, "Unit Fund Evolution")
+        policy = driver.execute_script(
+            "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
+        self.assertRegex(policy, r"^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' "
+                                 r"'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; ")
+        # A script the page did not bring is refused.
+        ran = driver.execute_script(
+            "const s = document.createElement('script'); s.textContent = 'window.injected = 1';"
+            "document.body.append(s); return window.injected === 1")
+        self.assertFalse(ran)
+        refused = [e for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
+        self.assertTrue(refused)
+
     def test_context_menu_actions_as_natively(self):
         downloads = tempfile.mkdtemp(prefix="unitfund-downloads-")
         try:
