@@ -8,6 +8,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -53,6 +55,48 @@ void print_integer(std::string_view text) {
     } catch (const PolicyError& error) {
         out << "  integer refused: " << error.message() << '\n';
     }
+}
+
+// An outcome by name: the numbers of the errors are each C library's own.
+std::string_view error_name(std::errc error) {
+    if (error == std::errc())
+        return "ok";
+    switch (error) {
+    case std::errc::invalid_argument:
+        return "invalid";
+    case std::errc::result_out_of_range:
+        return "out of range";
+    case std::errc::value_too_large:
+        return "too large";
+    default:
+        return "other";
+    }
+}
+
+// What the conversions of number_chars.h themselves give, every form and
+// outcome: the one place where the two builds use different code.
+void print_chars(double value) {
+    std::array<char, 400> buffer;
+    const auto written = [&buffer](std::to_chars_result result) {
+        return result.ec == std::errc() ? std::string(buffer.data(), result.ptr)
+                                        : std::string(error_name(result.ec));
+    };
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    out << "  chars " << written(double_to_chars(first, last, value));
+    for (const int precision : {0, 1, 16})
+        out << " | " << written(double_to_scientific_chars(first, last, value, precision));
+    for (const int precision : {0, 1, 2})
+        out << " | " << written(double_to_fixed_chars(first, last, value, precision));
+    out << '\n';
+}
+
+void print_read(std::string_view text) {
+    double value = -1.5; // left alone by a failed read
+    const std::from_chars_result read =
+        double_from_chars(text.data(), text.data() + text.size(), value);
+    out << "  read " << error_name(read.ec) << ' ' << (read.ptr - text.data()) << ' '
+        << bits_of(value) << '\n';
 }
 
 void print_amount(double amount, const NumberSettings& settings) {
@@ -237,12 +281,14 @@ void random_cases() {
         out << "text " << text << '\n';
         print_decimal(text, settings);
         print_integer(text);
+        print_read(text);
     }
     for (int i = 0; i < 20000; ++i) {
         out << "random amount " << i << '\n';
         // One draw after the other: an argument list would leave their order open.
         const double amount = random_amount(random);
         print_amount(amount, random_settings(random));
+        print_chars(amount);
     }
     for (int i = 0; i < 100; ++i) {
         const NumberSettings settings = random_settings(random);
