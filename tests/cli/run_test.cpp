@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
+#include "report/replace_file.h"
 #include "support/print_args.h"
 #include "support/read_file.h"
 
@@ -77,9 +78,11 @@ TEST(RunTable, AReportThatCannotBeWrittenSaysSo) {
     const Output result = run({"--report", path});
     EXPECT_EQ(result.status, exit_policy_error);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "unitfund-table: cannot write the output: \"" + path +
-                  "\": No such file or directory\n");
+    // The system's own words for the missing folder ("No such file or
+    // directory" here, "The system cannot find the path specified" on Windows).
+    const std::string reason = replace_file(path, "page").value();
+    EXPECT_EQ(result.err, "unitfund-table: cannot write the output: \"" + path + "\": " +
+                              reason + "\n");
 }
 
 // On a terminal a typed text cannot drive it: its control characters come

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "form/layout.h"
+#include "report/replace_file.h"
 #include "report/workbook.h"
 #include "support/uk_settings.h"
 #include "support/read_file.h"
@@ -366,8 +367,9 @@ TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     s.view.save_path = nowhere;
     s.presenter.act(FormAction::SaveReport);
     ASSERT_EQ(s.view.dialogs.size(), 1u);
+    const std::string reason = replace_file(nowhere, "page").value(); // the system's words
     EXPECT_TRUE(s.view.dialogs[0].text.starts_with("Cannot save the report to \"" + nowhere +
-                                                   "\": No such file or directory.\r\n"))
+                                                   "\": " + reason + ".\r\n"))
         << s.view.dialogs[0].text;
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"})
         << "the policy goes on";
