@@ -134,7 +134,7 @@ std::string usage_text(char decimal_separator) {
     };
     // Quoted, so that a caption's own blanks ("increasing at ") show.
     const auto quoted_caption = [](const AssumptionInfo& info) {
-        return "\"" + std::string(info.caption) + "\"";
+        return '"' + std::string(info.caption) + '"';
     };
     std::size_t option_width = 0;
     std::size_t caption_width = 0;

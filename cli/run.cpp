@@ -14,7 +14,6 @@
 #include "report/explained_walk.h"
 #include "report/html_report.h"
 #include "cli/options.h"
-#include "report/page_language.h"
 #include "report/profit_run.h"
 #include "report/profit_table.h"
 #include "report/replace_file.h"
@@ -84,7 +83,7 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
                  Messages& messages) {
     const ReportContent content = report_content(
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
-    const std::string page = html_report(content, settings, messages_language());
+    const std::string page = html_report(content, settings);
 
     if (!delivered(*options.report, page, out, messages))
         return exit_write_error;

@@ -60,41 +60,17 @@ License: MIT
  ${terms}
 ")
 
-# The changelog of this native package: one entry for this version, dated by
-# the metainfo's release.
-string(REPLACE "-" ";" date_parts "${UNITFUND_RELEASE_DATE}")
-list(GET date_parts 0 year)
-list(GET date_parts 1 month)
-list(GET date_parts 2 day)
-math(EXPR month "${month}")
-math(EXPR day "${day}")
-# Zeller's congruence: 0 is Saturday.
-set(m ${month})
-set(y ${year})
-if(m LESS 3)
-  math(EXPR m "${m} + 12")
-  math(EXPR y "${y} - 1")
+# The changelog of this native package (cmake/changelog, written by hand):
+# its newest entry must be this version's.
+set(changelog "${CMAKE_CURRENT_LIST_DIR}/changelog")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${changelog}")
+file(STRINGS "${changelog}" newest_entry LIMIT_COUNT 1)
+if(NOT newest_entry MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "${changelog}: the newest entry is not version ${PROJECT_VERSION}")
 endif()
-math(EXPR weekday "(${day} + (13 * (${m} + 1)) / 5 + ${y} % 100 + (${y} % 100) / 4 + (${y} / 100) / 4 + 5 * (${y} / 100)) % 7")
-set(weekdays Sat Sun Mon Tue Wed Thu Fri)
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET weekdays ${weekday} weekday_name)
-math(EXPR month_index "${month} - 1")
-list(GET months ${month_index} month_name)
-if(day LESS 10)
-  set(day "0${day}")
-endif()
-file(WRITE "${package_docs}/changelog"
-"${PROJECT_NAME} (${PROJECT_VERSION}) unstable; urgency=medium
-
-  * Release ${PROJECT_VERSION}: the window and unitfund-table, with their
-    manual pages.
-
- -- ${UNITFUND_MAINTAINER}  ${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000
-")
 add_custom_command(OUTPUT "${package_docs}/changelog.gz"
-                   COMMAND gzip -9nc "${package_docs}/changelog" > "${package_docs}/changelog.gz"
-                   DEPENDS "${package_docs}/changelog")
+                   COMMAND gzip -9nc "${changelog}" > "${package_docs}/changelog.gz"
+                   DEPENDS "${changelog}")
 add_custom_target(package_docs ALL DEPENDS "${package_docs}/changelog.gz")
 install(FILES "${package_docs}/copyright" "${package_docs}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -8,7 +8,6 @@
 #include "model/errors.h"
 #include "model/profit_test.h"
 #include "report/html_report.h"
-#include "report/page_language.h"
 #include "report/replace_file.h"
 #include "report/table_text.h"
 #include "report/walk.h"
@@ -302,7 +301,7 @@ std::optional<std::string> FormPresenter::report_page() const {
         return std::nullopt;
     const ReportContent content = report_content(
         *reset_texts_, default_risk_discount_text(settings_), false, settings_);
-    return html_report(content, settings_, messages_language());
+    return html_report(content, settings_);
 }
 
 std::optional<std::string> FormPresenter::walk_text() const {

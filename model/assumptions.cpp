@@ -67,7 +67,7 @@ Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings
         .SA = decimal(AssumptionBox::Sa),
         .AGE = decimal(AssumptionBox::Age),
     };
-    a.Q.fill(0.01);
+    a.Q.fill(mortality_rate_at_every_age);
     return a;
 }
 

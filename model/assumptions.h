@@ -53,6 +53,8 @@ std::string default_text_for(std::string_view default_text, char decimal_separat
 AssumptionTexts default_assumption_texts(char decimal_separator = '.');
 
 inline constexpr std::size_t mortality_table_size = 101; // attained ages 0 to 100
+// The yearly death probability that getdata puts at every age of the table.
+inline constexpr double mortality_rate_at_every_age = 0.01;
 
 struct Assumptions {
     double PREMIUMS = 0;    // premium paid at the start of every policy year

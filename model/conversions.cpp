@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/errors.h"
+#include "model/number_chars.h"
 
 namespace unitfund {
 namespace {
@@ -143,12 +144,12 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
         return parts.negative ? -magnitude : magnitude;
     };
 
-    // std::from_chars does the correctly rounded decimal-to-binary step. Most
+    // double_from_chars does the correctly rounded decimal-to-binary step. Most
     // texts are already in a form it reads whole once a "+" is dropped.
     const std::string_view unsigned_text = s.substr(s.front() == '+' ? 1 : 0);
     double value = 0;
     const auto [read_to, read_error] =
-        std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value);
+        double_from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value);
     if (read_error == std::errc::result_out_of_range)
         return out_of_range();
     if (read_error == std::errc() && read_to == unsigned_text.data() + unsigned_text.size())
@@ -169,7 +170,7 @@ double decimal_from_text(std::string_view text, const NumberSettings& settings) 
     append("e");
     out = std::to_chars(out, plain.data() + plain.size(), parts.exponent).ptr;
 
-    const auto [end, error] = std::from_chars(plain.data(), out, value);
+    const auto [end, error] = double_from_chars(plain.data(), out, value);
     if (error == std::errc::result_out_of_range)
         return out_of_range();
     if (error != std::errc() || end != out)

@@ -1,7 +1,6 @@
 #include "model/internal_rate.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +8,7 @@
 
 #include "model/checked_arithmetic.h"
 #include "model/errors.h"
+#include "model/number_chars.h"
 
 namespace unitfund {
 
@@ -159,15 +159,15 @@ Scaled sum_at(double j, std::span<const double> flows) {
 // The doubles in their order as integers: -0 and +0 are both 0, the
 // neighbours of a double are the integers either side of it.
 std::int64_t order_of(double x) {
-    const auto bits = std::bit_cast<std::int64_t>(x);
+    const auto bits = static_cast<std::int64_t>(bits_of(x));
     return bits < 0 ? -(bits & std::numeric_limits<std::int64_t>::max()) : bits;
 }
 
 double double_at(std::int64_t order) {
     if (order >= 0)
-        return std::bit_cast<double>(order);
+        return double_of_bits(static_cast<std::uint64_t>(order));
     const std::uint64_t sign = std::uint64_t{1} << 63;
-    return std::bit_cast<double>(static_cast<std::uint64_t>(-order) | sign);
+    return double_of_bits(static_cast<std::uint64_t>(-order) | sign);
 }
 
 int sign_of(double x) {

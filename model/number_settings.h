@@ -10,7 +10,7 @@ namespace unitfund {
 struct NumberSettings {
     char decimal_separator = '.';
     char thousands_separator = ',';
-    std::string currency_symbol;       // UTF-8, may be empty
+    std::string currency_symbol{};     // UTF-8, may be empty
     int positive_currency_pattern = 0; // 0..3; any other value: the digits alone
     int negative_currency_pattern = 0; // 0..15; any other value: the digits alone
 

@@ -184,7 +184,8 @@ MortalityIndex mortality_index(std::int64_t truncated_age, std::int32_t year) {
         negative = sum < 0;
         size = magnitude(sum);
     }
-    MortalityIndex index{.row = std::nullopt, .text = (negative ? "-" : "") + std::to_string(size)};
+    MortalityIndex index{.row = std::nullopt,
+                         .text = negative ? '-' + std::to_string(size) : std::to_string(size)};
     if (!negative && size < mortality_table_size)
         index.row = static_cast<std::size_t>(size);
     return index;

@@ -1,6 +1,7 @@
 #include "report/explained_walk.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "model/walk.h"
 #include "report/walk.h"
@@ -38,6 +39,11 @@ void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& a
         if (amount_columns[c].step == step)
             current_.explanations[c + 1] =
                 explanation_of(steps_[index_of(step)], amount_columns[c].amount);
+    // The two figures the cost of the death benefit rests on.
+    if (const auto* death = std::get_if<DeathBenefitPaid>(&result)) {
+        current_.sum_at_risk_explanation = explain_sum_at_risk(*death, settings);
+        current_.mortality_rate_explanation = explain_mortality_rate(*death, settings);
+    }
     current_step_ = step;
     // A year completes with its death benefit.
     if (step == Step::DeathBenefit) {

@@ -22,6 +22,10 @@ struct ExplainedYear {
     // For the year and then each amount column, the sentence that the window's
     // tooltip and --explain give for that figure.
     std::array<std::string, walk_column_count> explanations;
+    // What the death benefit's cost rests on, for the report's columns
+    // beside it (explanation.h): the sum at risk and the mortality rate.
+    std::string sum_at_risk_explanation;
+    std::string mortality_rate_explanation;
 };
 
 struct ExplainedWalk {

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "report/explained_walk.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
+#include "report/explained_walk.h"
 #include "texts/profit_explanation.h"
 
 namespace unitfund {
@@ -25,7 +25,7 @@ struct ProfitSection {
 
 // Everything one report shows.
 struct ReportContent {
-    AssumptionTexts texts; // as typed into the boxes
+    AssumptionTexts texts; // as typed into the boxes, in UTF-8
     ExplainedWalk walk;
     ProfitSection profit;
 };
@@ -33,7 +33,10 @@ struct ReportContent {
 // Everything the report shows of the policy the texts describe: the walk
 // with its explanations, and, when the walk ran its term, the profit test at
 // the risk discount rate the text gives (read as a rate box is), with or
-// without the reserves. The policy is walked once.
+// without the reserves. The policy is walked once. The texts are read as the
+// model reads them; what the page shows of them and of the messages that
+// quote them is converted to UTF-8 from the locale's character set
+// (typed_text.h).
 ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
                              bool zeroise, const NumberSettings& settings);
 
@@ -43,16 +46,24 @@ const std::optional<std::string>& report_failure(const ReportContent& content);
 
 // The whole report as one HTML5 page that needs nothing else: styles inline,
 // the chart as inline SVG, no script, nothing fetched (its
-// Content-Security-Policy allows no script and no outside load). It shows the
-// assumptions as typed beside the boxes' captions; the walk, a row a year, in
-// the window's text forms (the texts of the table tool's table), each figure
-// with its explanation as its tooltip, and every step's explanation in a
-// list that opens on demand; the chart; the profit test and its summary;
-// and, when the walk or the profit test stopped, the message. Every text
-// that comes from the user or the locale is escaped (html_text.h). Printed,
-// the tables' headers repeat on each page and the chart is never split.
-// `language` is the page's lang (page_language.h): letters only.
-std::string html_report(const ReportContent& content, const NumberSettings& settings,
-                        std::string_view language);
+// Content-Security-Policy allows no script and no outside load). Its words
+// are English (lang="en"), its numbers in the locale's forms. It shows the
+// assumptions as typed beside the boxes' captions, and the mortality rate
+// taken at every age; the walk, a row a year, in the window's text forms (the
+// texts of the table tool's table) with the sum at risk and the mortality
+// rate beside the cost of the death benefit, each figure with its
+// explanation as its tooltip, and every step's explanation in a list that
+// opens on demand; the chart, the profit signature beneath the funds on a
+// scale of its own; the profit test and its summary in the reader's terms
+// (FigureForm, profit_table.h), each figure's full value and explanation in
+// its tooltip, and every explanation in a list; and, when the walk or the
+// profit test stopped, the message. Every text that comes from the user or
+// the locale is escaped (html_text.h), and each typed text is isolated
+// (<bdi>), in a message that quotes it too. At 1024 CSS pixels and wider
+// every table fits; narrower, a wide table scrolls in its own box with its
+// Year column in view. Printed, the explanation lists are open, the words
+// that speak of hovering are left out, the tables' headers repeat on each
+// page and no table, row or chart is split.
+std::string html_report(const ReportContent& content, const NumberSettings& settings);
 
 } // namespace unitfund

@@ -17,34 +17,47 @@ constexpr std::string_view missing_text = "none";
 
 } // namespace
 
+std::string figure_text(FigureForm form, double value, const NumberSettings& settings) {
+    switch (form) {
+    case FigureForm::Money:
+        return currency_penny_text(value, settings);
+    case FigureForm::Factor:
+        return fixed_decimals_text(value, 6, settings);
+    case FigureForm::Percent:
+        return percent_text(value, settings);
+    case FigureForm::Year:
+        break;
+    }
+    return integer_text(static_cast<std::int32_t>(value));
+}
+
+std::optional<double> summary_value(const ProfitTest& test, ProfitSummary figure) {
+    switch (figure) {
+    case ProfitSummary::Npv:
+        return test.npv;
+    case ProfitSummary::EpvPremiums:
+        return test.epv_premiums;
+    case ProfitSummary::Margin:
+        return test.margin;
+    case ProfitSummary::Irr:
+        return test.irr;
+    case ProfitSummary::PaybackYear:
+        break;
+    }
+    if (!test.payback_year)
+        return std::nullopt;
+    return *test.payback_year;
+}
+
 std::vector<SummaryFigure> summary_figures(const ProfitTest& test,
                                            const std::function<std::string(double)>& real_text) {
-    const auto maybe = [&](const std::optional<double>& figure) -> std::optional<std::string> {
-        if (!figure)
-            return std::nullopt;
-        return real_text(*figure);
-    };
     std::vector<SummaryFigure> figures;
     for (const SummaryLine& line : summary_lines) {
         std::optional<std::string> text;
-        switch (line.figure) {
-        case ProfitSummary::Npv:
-            text = real_text(test.npv);
-            break;
-        case ProfitSummary::EpvPremiums:
-            text = real_text(test.epv_premiums);
-            break;
-        case ProfitSummary::Margin:
-            text = maybe(test.margin);
-            break;
-        case ProfitSummary::Irr:
-            text = maybe(test.irr);
-            break;
-        case ProfitSummary::PaybackYear:
-            if (test.payback_year)
-                text = integer_text(*test.payback_year);
-            break;
-        }
+        if (const std::optional<double> value = summary_value(test, line.figure))
+            text = line.figure == ProfitSummary::PaybackYear
+                       ? integer_text(static_cast<std::int32_t>(*value))
+                       : real_text(*value);
         figures.push_back({line.name, std::move(text)});
     }
     return figures;
@@ -108,8 +121,8 @@ std::string profit_csv_text(const ProfitTest& test) {
     std::string text = profit_rows_csv(test.rows) + csv_record({});
     text += csv_record(std::vector<std::string>{"name", "value"});
     for (const SummaryFigure& figure : summary_figures(test, shortest_text))
-        text += csv_record(std::vector<std::string>{std::string(figure.name),
-                                                    figure.text.value_or("")});
+        text += csv_record(
+            std::vector<std::string>{std::string(figure.name), figure.text.value_or("")});
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -14,40 +15,59 @@
 
 namespace unitfund {
 
+// How the report writes a figure for the reader (amount_text.h): money to
+// the penny in currency text, a probability or a discount factor to six
+// decimals, a ratio as a percentage to two, a year as an integer. The table
+// tool's table and CSV keep every figure's full value.
+enum class FigureForm : std::uint8_t { Money, Factor, Percent, Year };
+
+// With UK settings: (Money, 342.614175) -> "£342.61"   (Factor, 1 / 1.1) -> "0.909091"
+//   (Percent, 0.103349147463853) -> "10.33 %"   (Year, 3) -> "3"
+std::string figure_text(FigureForm form, double value, const NumberSettings& settings);
+
 struct ProfitColumn {
     std::string_view name; // header of the column, in the table and in the CSV
     double ProfitRow::*figure;
     ProfitFigure kind; // its name for people (the page's header) and its sentence
+    FigureForm form;   // how the report writes it
 };
 
 // The columns after the year, in the order they are printed.
 inline constexpr std::array<ProfitColumn, profit_figure_count> profit_columns = {{
-    {"in_force", &ProfitRow::in_force, ProfitFigure::InForce},
-    {"cash_flow", &ProfitRow::cash_flow, ProfitFigure::CashFlow},
-    {"profit", &ProfitRow::profit, ProfitFigure::Profit},
-    {"reserve", &ProfitRow::reserve, ProfitFigure::Reserve},
-    {"profit_after_reserves", &ProfitRow::profit_after_reserves,
-     ProfitFigure::ProfitAfterReserves},
-    {"signature", &ProfitRow::signature, ProfitFigure::Signature},
-    {"discount", &ProfitRow::discount, ProfitFigure::Discount},
-    {"discounted_signature", &ProfitRow::discounted_signature, ProfitFigure::DiscountedSignature},
-    {"cumulative_npv", &ProfitRow::cumulative_npv, ProfitFigure::CumulativeNpv},
+    {"in_force", &ProfitRow::in_force, ProfitFigure::InForce, FigureForm::Factor},
+    {"cash_flow", &ProfitRow::cash_flow, ProfitFigure::CashFlow, FigureForm::Money},
+    {"profit", &ProfitRow::profit, ProfitFigure::Profit, FigureForm::Money},
+    {"reserve", &ProfitRow::reserve, ProfitFigure::Reserve, FigureForm::Money},
+    {"profit_after_reserves", &ProfitRow::profit_after_reserves, ProfitFigure::ProfitAfterReserves,
+     FigureForm::Money},
+    {"signature", &ProfitRow::signature, ProfitFigure::Signature, FigureForm::Money},
+    {"discount", &ProfitRow::discount, ProfitFigure::Discount, FigureForm::Factor},
+    {"discounted_signature", &ProfitRow::discounted_signature, ProfitFigure::DiscountedSignature,
+     FigureForm::Money},
+    {"cumulative_npv", &ProfitRow::cumulative_npv, ProfitFigure::CumulativeNpv, FigureForm::Money},
 }};
 
 // The summary's lines in their order: the name in the outputs, the name for
-// people, and which figure (and so which sentence) it is.
+// people, which figure (and so which sentence) it is, and how the report
+// writes it.
 struct SummaryLine {
     std::string_view name;
     std::string_view title;
     ProfitSummary figure;
+    FigureForm form;
 };
 inline constexpr std::array<SummaryLine, summary_figure_count> summary_lines = {{
-    {"npv", "Net present value", ProfitSummary::Npv},
-    {"epv_premiums", "Expected present value of the premiums", ProfitSummary::EpvPremiums},
-    {"margin", "Profit margin", ProfitSummary::Margin},
-    {"irr", "Internal rate of return", ProfitSummary::Irr},
-    {"payback_year", "Discounted payback year", ProfitSummary::PaybackYear},
+    {"npv", "Net present value", ProfitSummary::Npv, FigureForm::Money},
+    {"epv_premiums", "Expected present value of the premiums", ProfitSummary::EpvPremiums,
+     FigureForm::Money},
+    {"margin", "Profit margin", ProfitSummary::Margin, FigureForm::Percent},
+    {"irr", "Internal rate of return", ProfitSummary::Irr, FigureForm::Percent},
+    {"payback_year", "Discounted payback year", ProfitSummary::PaybackYear, FigureForm::Year},
 }};
+
+// A summary figure's value; none for one that does not exist. The payback
+// year is a whole number.
+std::optional<double> summary_value(const ProfitTest& test, ProfitSummary figure);
 
 // The summary figures in the order of summary_lines, each named as in the
 // outputs, as text by `real_text` (the payback year as integer text); none

@@ -43,14 +43,22 @@ inline constexpr std::string_view signature_colour = "#7fc9a8";
 std::vector<double> round_ticks(double low, double high, std::size_t max_intervals,
                                 double min_step);
 
-// The chart as one inline <svg> element: the unit fund and the sterling fund
-// as lines over the years, the profit signature as bars from zero, a value
-// axis that always takes in zero with round-number ticks in currency text
-// (whole units, so no step below 1), the years along the bottom, and a legend.
-// For screen readers the element is one image (role="img") named by its
-// title, with every year's figures read out in its description. An amount that
-// is not finite is left out (its line breaks there). Empty when there is no
-// year, or when the amounts are too large for finite ticks.
+// The chart as one inline <svg> element, as wide as the page gives it and
+// of a fixed height in CSS pixels: the unit fund and the sterling fund as
+// lines over the years, and beneath them, on a value axis of its own, the
+// profit signature as bars from zero, so that a few pounds of it show beside
+// thousands in the funds. Across the width the years' places are shares of
+// it, while texts (12 pixels), lines and markers keep their size at any
+// width, a phone's too. Each value axis takes in zero and has round-number
+// ticks in currency text (whole units, so no step below 1), each label above
+// its grid line at the left; a label longer than 14 characters is the amount
+// in general text in the currency layout ("£2E75"), cut with "…" when still
+// too long, so any finite amounts keep the chart whole and inside its
+// picture. The years along the bottom, and a legend. For screen readers the
+// element is one image (role="img") named by its title, with every year's
+// figures read out in its description. An amount that is not finite is left
+// out (its line breaks there). Empty when there is no year, or when the
+// amounts are too large for finite ticks.
 std::string svg_chart(std::span<const ChartYear> years, const NumberSettings& settings);
 
 } // namespace unitfund

@@ -25,11 +25,14 @@ void record_step(YearRow& row, const StepResult& result, const PolicyState& afte
         if (found != shown.end())
             row.*column.value = found->second;
     }
-    // The rates the profit test reads besides.
+    // The rates the profit test reads besides, and what the cost of the
+    // death benefit rests on.
     if (const auto* rolled = std::get_if<YearRolled>(&result))
         row.sterling_i = rolled->sterling_i;
-    if (const auto* death = std::get_if<DeathBenefitPaid>(&result))
+    if (const auto* death = std::get_if<DeathBenefitPaid>(&result)) {
         row.mortality_rate = death->mortality_rate;
+        row.sum_at_risk = death->sum_at_risk;
+    }
 }
 
 PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,

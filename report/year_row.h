@@ -10,7 +10,8 @@
 namespace unitfund {
 
 // Every amount the window shows in one policy year, as the steps showed it,
-// and the two rates the profit test reads besides. Which step fills which
+// the two rates the profit test reads besides, and the sum at risk that the
+// report shows beside the death benefit's cost. Which step fills which
 // field is the column table's (amount_columns), not this struct's.
 struct YearRow {
     std::int32_t year = 0;
@@ -29,6 +30,7 @@ struct YearRow {
     double unit_fund = 0;
     double sterling_fund = 0;
     double premiums_paid = 0;
+    double sum_at_risk = 0;    // what the death benefit's cost was worked on; not a column
     double mortality_rate = 0; // the rate the death benefit used; not a column
     double sterling_i = 0;     // the interest Roll one year credited; not a column
 };

@@ -100,6 +100,57 @@ std::string in_negative_pattern(std::string_view digits, const NumberSettings& s
                       settings.currency_symbol, digits);
 }
 
+// The amount kept to `places` decimals.
+DecimalDigits rounded_to_places(const DecimalDigits& exact, int places) {
+    return round_to_digits(exact, exact.exponent + 1 + places);
+}
+
+// The integer digits of a rounded amount, "0" when it has none, and then
+// `places` decimals after the separator.
+std::string places_text(const DecimalDigits& rounded, int places, char decimal_separator,
+                        char thousands_separator = '\0') {
+    std::string integer_part;
+    for (int position = 0; position <= rounded.exponent; ++position) {
+        integer_part += rounded.digit_at(position);
+    }
+    if (integer_part.empty()) {
+        integer_part = "0";
+    }
+    std::string text =
+        thousands_separator == '\0' ? integer_part : grouped(integer_part, thousands_separator);
+    if (places > 0) {
+        text += decimal_separator;
+        for (int place = 1; place <= places; ++place) {
+            text += rounded.digit_at(rounded.exponent + place);
+        }
+    }
+    return text;
+}
+
+// Currency text with `places` decimals.
+std::string currency_text_in_places(double amount, int places, const NumberSettings& settings) {
+    if (std::isnan(amount)) {
+        return in_positive_pattern("Nan", settings);
+    }
+    if (std::isinf(amount)) {
+        return amount > 0 ? in_positive_pattern("+Inf", settings)
+                          : in_negative_pattern("Inf", settings);
+    }
+    const DecimalDigits exact = seventeen_digits(amount);
+    const bool negative = std::signbit(amount);
+    if (exact.exponent + 1 > longest_integer_part) {
+        const std::string digits = short_integer_text(exact, settings.decimal_separator);
+        return negative ? in_negative_pattern(digits, settings)
+                        : in_positive_pattern(" " + digits, settings);
+    }
+    const DecimalDigits rounded = rounded_to_places(exact, places);
+    const std::string text =
+        places_text(rounded, places, settings.decimal_separator, settings.thousands_separator);
+    // A negative amount that rounds to zero reads as positive.
+    return negative && !rounded.is_zero() ? in_negative_pattern(text, settings)
+                                          : in_positive_pattern(text, settings);
+}
+
 } // namespace
 
 std::string general_text(double amount, const NumberSettings& settings) {
@@ -125,31 +176,33 @@ std::string pound_text(double amount, const NumberSettings& settings) {
 }
 
 std::string currency_text(double amount, const NumberSettings& settings) {
-    if (std::isnan(amount)) {
-        return in_positive_pattern("Nan", settings);
-    }
-    if (std::isinf(amount)) {
-        return amount > 0 ? in_positive_pattern("+Inf", settings)
-                          : in_negative_pattern("Inf", settings);
+    return currency_text_in_places(amount, 0, settings);
+}
+
+std::string in_currency_layout(std::string_view digits, bool negative,
+                               const NumberSettings& settings) {
+    return negative ? in_negative_pattern(digits, settings) : in_positive_pattern(digits, settings);
+}
+
+std::string currency_penny_text(double amount, const NumberSettings& settings) {
+    return currency_text_in_places(amount, 2, settings);
+}
+
+std::string fixed_decimals_text(double amount, int decimals, const NumberSettings& settings) {
+    if (!std::isfinite(amount)) {
+        return general_text(amount, settings);
     }
     const DecimalDigits exact = seventeen_digits(amount);
-    const bool negative = std::signbit(amount);
-    if (exact.exponent + 1 > longest_integer_part) {
-        const std::string digits = short_integer_text(exact, settings.decimal_separator);
-        return negative ? in_negative_pattern(digits, settings)
-                        : in_positive_pattern(" " + digits, settings);
+    const DecimalDigits rounded = rounded_to_places(exact, decimals);
+    if (rounded.exponent + 1 > general_digits) {
+        return general_text(amount, settings);
     }
-    // Keep as many digits as the amount has before its decimal point.
-    const DecimalDigits whole = round_to_digits(exact, exact.exponent + 1);
-    if (whole.is_zero()) {
-        return in_positive_pattern("0", settings); // also a negative amount that rounds to 0
-    }
-    std::string digits;
-    for (int position = 0; position <= whole.exponent; ++position) {
-        digits += whole.digit_at(position);
-    }
-    const std::string text = grouped(digits, settings.thousands_separator);
-    return negative ? in_negative_pattern(text, settings) : in_positive_pattern(text, settings);
+    const bool negative = std::signbit(amount) && !rounded.is_zero();
+    return (negative ? "-" : "") + places_text(rounded, decimals, settings.decimal_separator);
+}
+
+std::string percent_text(double ratio, const NumberSettings& settings) {
+    return fixed_decimals_text(100 * ratio, 2, settings) + "\u00a0%";
 }
 
 std::string integer_text(std::int32_t value) {

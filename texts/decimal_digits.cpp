@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "model/number_chars.h"
+
 namespace unitfund {
 
 namespace {
@@ -58,8 +60,8 @@ DecimalDigits seventeen_digits(double amount) {
     // "d.dddddddddddddddde+ddd" at most: 1 + 1 + 16 + 5 characters.
     std::array<char, 32> buffer{};
     const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(amount),
-                      std::chars_format::scientific, significant_digits - 1);
+        double_to_scientific_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(amount),
+                                   significant_digits - 1);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(written.ptr - buffer.data()));
 

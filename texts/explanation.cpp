@@ -154,6 +154,24 @@ Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& setting
     };
 }
 
+std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& settings) {
+    const std::string sum_assured = pound_text(paid.sum_assured, settings);
+    const std::string unit_fund = currency_text(paid.unit_fund, settings);
+    const std::string at_risk = currency_text(paid.sum_at_risk, settings);
+    if (paid.unit_fund > paid.sum_assured)
+        return "Sum at risk = " + at_risk + ": the unit fund " + unit_fund +
+               " exceeds the sum assured " + sum_assured;
+    return "Sum at risk = sum assured " + sum_assured + str(minus) + "unit fund " + unit_fund +
+           " = " + at_risk;
+}
+
+std::string explain_mortality_rate(const DeathBenefitPaid& paid, const NumberSettings& settings) {
+    // The attained age indexes a table of ages 0 to 100, so it fits.
+    return "Mortality rate = " + general_text(paid.mortality_rate, settings) +
+           ": the mortality table's yearly rate at age " +
+           integer_text(static_cast<std::int32_t>(paid.age_index));
+}
+
 Explanations explain_reset(const PolicyState& state, const NumberSettings& settings) {
     return {
         said(Amount::UnitFund,

@@ -41,6 +41,15 @@ Explanations explain(const YearRolled& rolled, const NumberSettings& settings);
 Explanations explain(const AmcPaid& paid, const NumberSettings& settings);
 Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& settings);
 
+// What the cost of the death benefit rests on, which the window shows only
+// inside that explanation and the report shows beside it, in the same text
+// forms: the sum at risk, and the mortality rate used.
+//   "Sum at risk = sum assured £5000 − unit fund £503 = £4,497"
+//   "Sum at risk = £0: the unit fund £5,038 exceeds the sum assured £5000"
+//   "Mortality rate = 0.01: the mortality table's yearly rate at age 60"
+std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& settings);
+std::string explain_mortality_rate(const DeathBenefitPaid& paid, const NumberSettings& settings);
+
 // Whichever step returned the result.
 Explanations explain(const StepResult& result, const NumberSettings& settings);
 

@@ -54,22 +54,22 @@ std::optional<std::string> locale_layout(const CurrencyLayout& layout) {
     if (layout.sign_posn == 0) {
         // Parentheses are no sign a blank could stand next to, so 2 reads as 1.
         if (layout.sep_by_space != 0) {
-            text.insert(1, " ");
+            text.insert(1, 1, ' ');
         }
         return "(" + text + ")";
     }
     switch (layout.sign_posn) {
     case 1:
-        text.insert(0, "-");
+        text.insert(0, 1, '-');
         break;
     case 2:
         text += '-';
         break;
     case 3:
-        text.insert(text.find('C'), "-");
+        text.insert(text.find('C'), 1, '-');
         break;
     default: // 4
-        text.insert(text.find('C') + 1, "-");
+        text.insert(text.find('C') + 1, 1, '-');
         break;
     }
     const std::size_t sign = text.find('-');
@@ -79,10 +79,10 @@ std::optional<std::string> locale_layout(const CurrencyLayout& layout) {
     if (layout.sep_by_space == 1) {
         // The blank parts the digits from the symbol, or from the sign that
         // stands between the digits and the symbol.
-        text.insert(symbol < digits ? digits : digits + 1, " ");
+        text.insert(symbol < digits ? digits : digits + 1, 1, ' ');
     } else if (layout.sep_by_space == 2) {
         // The blank parts the sign from the symbol next to it, else from the digits.
-        text.insert(std::max(sign, sign_next_to_symbol ? symbol : digits), " ");
+        text.insert(std::max(sign, sign_next_to_symbol ? symbol : digits), 1, ' ');
     }
     return text;
 }
@@ -135,21 +135,28 @@ int positive_currency_pattern_for(const CurrencyLayout& layout) {
         placed.sign_posn = 1; // the positive sign is usually empty and often left unset
     }
     const std::optional<std::string> written = locale_layout(placed);
-    if (!written) {
-        return 0;
-    }
-    // The positive patterns show no sign: drop it, and a blank left at an end.
-    std::string text = *written;
-    std::erase_if(text, [](char c) { return c == '-' || c == '(' || c == ')'; });
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
-    return pattern_like(std::string_view(text).substr(first, last - first + 1),
-                        positive_currency_layouts);
+    return written ? currency_pattern_like(*written, false) : 0;
 }
 
 int negative_currency_pattern_for(const CurrencyLayout& layout) {
     const std::optional<std::string> written = locale_layout(layout);
-    return written ? pattern_like(*written, negative_currency_layouts) : 0;
+    return written ? currency_pattern_like(*written, true) : 0;
+}
+
+int currency_pattern_like(std::string_view layout, bool negative) {
+    if (negative) {
+        return pattern_like(layout, negative_currency_layouts);
+    }
+    // The positive patterns show no sign: drop it, and a blank left at an end.
+    std::string text(layout);
+    std::erase_if(text, [](char c) { return c == '-' || c == '(' || c == ')'; });
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return 0;
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return pattern_like(std::string_view(text).substr(first, last - first + 1),
+                        positive_currency_layouts);
 }
 
 char separator_character(std::string_view utf8_text, char default_separator) {

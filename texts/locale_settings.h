@@ -59,6 +59,14 @@ struct CurrencyLayout {
 int positive_currency_pattern_for(const CurrencyLayout& layout);
 int negative_currency_pattern_for(const CurrencyLayout& layout);
 
+// The same matching for a layout already written in the alphabet of
+// currency_patterns.h, as a browser's number format gives it
+// (browser_locale.h): a positive layout's sign, parentheses and the blanks
+// they leave at an end are dropped first.
+//   positive "C S" -> 2   "S C" -> 3   "-CS" -> 0
+//   negative "-CS" -> 1   "C-S" -> 2   "-S C" -> 8   "(CS)" -> 0   "C- S" -> 12   "" -> 0
+int currency_pattern_like(std::string_view layout, bool negative);
+
 // The separator character for a separator text the locale gives (UTF-8):
 // the first character that is not space-like, or a blank when every one is
 // (U+0020, U+00A0, U+2002, U+2003, U+2009, U+202F are space-like); ASCII as it

@@ -8,60 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
+#include "texts/posix_charset.h"
 #include "texts/posix_locale.h"
-#include "texts/utf8.h"
 
 namespace unitfund {
 
 namespace {
 
-bool is_utf8_name(std::string_view codeset) {
-    std::string lower;
-    for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
-    return lower == "utf8";
-}
-
-// A text in the given character set, converted to UTF-8; nothing when iconv
-// knows no such character set (or none is named) or the text is not valid in it.
-std::optional<std::string> to_utf8(std::string_view text, const std::string& codeset) {
-    if (text.empty()) {
-        return std::string();
-    }
-    if (is_utf8_name(codeset)) {
-        return code_points(text) ? std::optional<std::string>(text) : std::nullopt;
-    }
-    if (codeset.empty()) {
-        return std::nullopt; // iconv would read "" as the current locale's set
-    }
-    const iconv_t converter = iconv_open("UTF-8", codeset.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return std::nullopt;
-    }
-    std::string input(text);
-    std::string output(text.size() * 4, '\0'); // no character needs more than 4 bytes
-    char* in = input.data();
-    std::size_t in_left = input.size();
-    char* out = output.data();
-    std::size_t out_left = output.size();
-    const std::size_t converted = iconv(converter, &in, &in_left, &out, &out_left);
-    iconv_close(converter);
-    if (converted == static_cast<std::size_t>(-1) || in_left != 0) {
-        return std::nullopt;
-    }
-    output.resize(output.size() - out_left);
-    return output;
-}
-
 char separator_from(std::string_view text, const std::string& codeset, char default_separator) {
-    const std::optional<std::string> utf8 = to_utf8(text, codeset);
+    const std::optional<std::string> utf8 = utf8_from_charset(text, codeset);
     return utf8 ? separator_character(*utf8, default_separator) : default_separator;
 }
 
@@ -114,8 +72,9 @@ NumberSettings settings_from_conventions(const LocaleConventions& conventions) {
         conventions.decimal_point, conventions.numeric_codeset, defaults.decimal_separator);
     settings.thousands_separator = separator_from(
         conventions.thousands_sep, conventions.numeric_codeset, defaults.thousands_separator);
-    settings.currency_symbol = to_utf8(conventions.currency_symbol, conventions.monetary_codeset)
-                                   .value_or(defaults.currency_symbol);
+    settings.currency_symbol =
+        utf8_from_charset(conventions.currency_symbol, conventions.monetary_codeset)
+            .value_or(defaults.currency_symbol);
     settings.positive_currency_pattern = positive_currency_pattern_for(conventions.positive);
     settings.negative_currency_pattern = negative_currency_pattern_for(conventions.negative);
     return settings;

@@ -17,9 +17,9 @@ std::string application_title(std::string_view executable_path);
 // Where the window system was looked for: the environment variables that
 // decide it, each missing when it is unset or empty.
 struct DisplayEnvironment {
-    std::optional<std::string> platform;        // QT_QPA_PLATFORM
-    std::optional<std::string> display;         // DISPLAY
-    std::optional<std::string> wayland_display; // WAYLAND_DISPLAY
+    std::optional<std::string> platform{};        // QT_QPA_PLATFORM
+    std::optional<std::string> display{};         // DISPLAY
+    std::optional<std::string> wayland_display{}; // WAYLAND_DISPLAY
 };
 
 // The one line (no line end) said when the window cannot be shown because

@@ -75,6 +75,22 @@ std::size_t code_point_count(std::string_view utf8_text) {
     return count;
 }
 
+std::string utf8_repaired(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = decode_at(text, i).length;
+        if (length == 0) {
+            append_utf8(out, U'\ufffd');
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> utf8_from_utf16(std::u16string_view utf16_text) {
     std::string out;
     for (std::size_t i = 0; i < utf16_text.size(); ++i) {

@@ -20,6 +20,12 @@ std::optional<std::vector<char32_t>> code_points(std::string_view utf8_text);
 //   "£1,000" -> 6   "" -> 0   "\xff" -> 1   "\xe2\x82" (cut short) -> 2
 std::size_t code_point_count(std::string_view utf8_text);
 
+// The text with each byte that does not begin a valid UTF-8 character
+// replaced by U+FFFD, as a browser shows it; valid text stands as it is.
+//   "a£" -> "a£"   "a\xffb" -> "a\uFFFDb"   "\xe2\x82" (cut short) -> "\uFFFD\uFFFD"
+//   "\xed\xa0\x80" (a surrogate) -> three U+FFFD
+std::string utf8_repaired(std::string_view text);
+
 // A UTF-16 text (the Windows locale service's) written as UTF-8; nothing when
 // it holds a surrogate without its partner.
 //   u"£" -> "\xc2\xa3"   u"\xd83d\xdcb7" -> "\U0001f4b7"   u"" -> ""

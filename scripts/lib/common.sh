@@ -29,10 +29,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 desktop-file-utils appstream mandoc man-db libxlsxwriter-dev)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
-# with file and their libraries with dpkg-shlibdeps (dpkg-dev); the release
-# build brings the benchmarks, and with them the first-frame plugin that
-# the package test starts the installed window with; lintian checks it.
-PACKAGE_PACKAGES=(file dpkg-dev libbenchmark-dev lintian)
+# with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian
+# checks it.
+PACKAGE_PACKAGES=(file dpkg-dev lintian)
 
 # What the Windows build and its tests need: the MinGW-w64 compiler with
 # POSIX threads, GoogleTest's sources, wine to run the tests and a virtual X
@@ -43,21 +42,25 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth n
 WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
-# tests, zlib for reading the browser's screenshots, and the spreadsheet
-# program that recalculates the workbook's formulas.
-TEST_PACKAGES=(chromium poppler-utils zlib1g-dev libreoffice-calc-nogui)
+# tests, libpng for reading the browser's screenshots, zlib for reading the
+# workbook's zip, and the spreadsheet program that recalculates its formulas.
+TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui)
 
-# need_locales NAME...: generates the listed UTF-8 locales when missing.
+# need_locales NAME.CHARSET...: generates the listed locales when missing,
+# each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).
 need_locales() {
   local missing=()
-  local loc
+  local loc charset listed
   for loc in "$@"; do
-    locale -a 2>/dev/null | grep -qix "${loc/UTF-8/utf8}" || missing+=("$loc")
+    # locale -a names the set in lower case without dashes: en_GB.iso88591.
+    charset=${loc#*.}
+    listed="${loc%%.*}.$(printf '%s' "$charset" | tr -d '-' | tr '[:upper:]' '[:lower:]')"
+    locale -a 2>/dev/null | grep -qix "$listed" || missing+=("$loc")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   for loc in "${missing[@]}"; do
-    grep -q "^${loc} UTF-8" /etc/locale.gen 2>/dev/null \
-      || echo "${loc} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    grep -q "^${loc} ${loc#*.}" /etc/locale.gen 2>/dev/null \
+      || echo "${loc} ${loc#*.}" | as_root tee -a /etc/locale.gen >/dev/null
   done
   as_root locale-gen
 }
@@ -95,3 +98,11 @@ winepath_of() {
   path=$(realpath -m "$1")
   echo "Z:${path//\//\\}"
 }
+
+# What the page build and its browser tests need: Debian's emscripten (its
+# libc++ lacks the double conversions of <charconv>, which fast_float and
+# {fmt} stand in for), LLVM's FuzzedDataProvider for reading the fuzz seeds
+# alike on both builds, and Chromium driven by Selenium. Debian's python3
+# sees python3-selenium; a python3 earlier on the PATH may not.
+WEB_PACKAGES=(emscripten libfast-float-dev libfmt-dev libclang-rt-14-dev
+              chromium chromium-driver python3-selenium)

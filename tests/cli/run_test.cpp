@@ -106,7 +106,8 @@ TEST(RunTable, ATypedTextInAMessageIsEscapedOnlyForATerminal) {
 TEST(RunTable, AStoppedWalkIsReportedInThePageAndOnErr) {
     const Output result = run({"--sa", "5e", "--report", "-"});
     EXPECT_EQ(result.status, exit_policy_error);
-    EXPECT_NE(result.out.find("&quot;5e&quot; is an invalid float.</p>"), std::string::npos);
+    EXPECT_NE(result.out.find("&quot;<bdi>5e</bdi>&quot; is an invalid float.</p>"),
+              std::string::npos);
     EXPECT_EQ(result.err, "\"5e\" is an invalid float.\n");
 }
 

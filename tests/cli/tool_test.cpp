@@ -50,7 +50,7 @@ Output run_tool(const std::vector<std::string_view>& args, bool merge = false) {
         ::testing::TempDir() + "unitfund_table_" + std::to_string(getpid()) + "_" + name;
     std::string command = shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
-        command += " " + shell_quoted(arg);
+        command += ' ' + shell_quoted(arg);
     command += " >" + shell_quoted(base + ".out") + " 2>" +
                (merge ? std::string("&1") : shell_quoted(base + ".err"));
     const int wait_status = std::system(command.c_str());
@@ -110,7 +110,7 @@ Output run_tool_into(const std::string& redirection, const std::vector<std::stri
                                  std::to_string(getpid()) + "_" + name + ".err";
     std::string command = before + "LC_ALL=C " + shell_quoted(UNITFUND_TABLE_EXE);
     for (const std::string_view arg : args)
-        command += " " + shell_quoted(arg);
+        command += ' ' + shell_quoted(arg);
     command += " " + redirection + " 2>" + shell_quoted(err_file);
     const int wait_status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(wait_status)) << command;

@@ -25,7 +25,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 struct DecimalCase {
     const NumberSettings* settings;
     std::string text;
-    double value;
+    double value = 0; // what an accepted text reads as
 };
 // The text, and the separators when they are not the default "." and ",".
 void PrintTo(const DecimalCase& c, std::ostream* os) {
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{&point_comma, "5\x7f"},
                       DecimalCase{&point_comma, std::string("5\0x", 3)}, // quoted whole
                       DecimalCase{&point_comma, std::string(256, '1')},
-                      DecimalCase{&point_comma, " " + std::string(255, '1') + "x"}));
+                      DecimalCase{&point_comma, ' ' + std::string(255, '1') + "x"}));
 
 struct IntegerCase {
     std::string text;

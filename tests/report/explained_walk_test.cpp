@@ -70,6 +70,23 @@ TEST_P(ExplainedYears, EachFigureExplainedByTheStepThatShowedIt) {
     }
 }
 
+// The sum at risk and the mortality rate beside the cost: each explained with
+// the row's own figure, and the cost is their product's text.
+TEST_P(ExplainedYears, TheCostsGroundsWithTheRowsFigures) {
+    const ExplainedWalk explained = explain_years(texts(), uk);
+    for (const ExplainedYear& year : explained.years) {
+        SCOPED_TRACE("year " + integer_text(year.row.year));
+        const std::string at_risk = currency_text(year.row.sum_at_risk, uk);
+        EXPECT_TRUE(year.sum_at_risk_explanation.ends_with("= " + at_risk) ||
+                    year.sum_at_risk_explanation.starts_with("Sum at risk = " + at_risk + ":"))
+            << year.sum_at_risk_explanation;
+        EXPECT_TRUE(year.mortality_rate_explanation.starts_with(
+            "Mortality rate = " + general_text(year.row.mortality_rate, uk) + ":"))
+            << year.mortality_rate_explanation;
+        EXPECT_EQ(year.row.death_benefit, year.row.sum_at_risk * year.row.mortality_rate);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Walks, ExplainedYears,
     ::testing::Values(WalkCase{{}},

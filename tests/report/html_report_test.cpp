@@ -1,4 +1,5 @@
 // The report's page: what it holds, and that nothing typed becomes markup.
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -6,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "report/csv_text.h"
-#include "texts/shortest_text.h"
 #include "report/html_report.h"
 #include "report/html_text.h"
+#include "support/locale_environment.h"
 #include "support/text_parts.h"
 #include "support/uk_settings.h"
 #include "texts/amount_text.h"
 #include "support/texts_with.h"
+#include "texts/shortest_text.h"
 
 namespace unitfund {
 namespace {
@@ -32,8 +34,8 @@ ReportContent content_of(const AssumptionTexts& texts) {
 
 
 TEST(HtmlReport, OneSelfContainedPageThatLoadsNothing) {
-    const std::string page = html_report(content_of(default_assumption_texts()), uk, "de");
-    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta "
+    const std::string page = html_report(content_of(default_assumption_texts()), uk);
+    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
                                  "charset=\"utf-8\">\n"));
     EXPECT_TRUE(page.ends_with("</html>\n"));
     EXPECT_THAT(page, HasSubstr("<meta http-equiv=\"Content-Security-Policy\" "
@@ -45,23 +47,29 @@ TEST(HtmlReport, OneSelfContainedPageThatLoadsNothing) {
     // The one address is the SVG namespace's name, which nothing fetches.
     EXPECT_EQ(count_of(page, "http"), 2u) << "http-equiv and the namespace";
     EXPECT_EQ(count_of(page, "http://www.w3.org/2000/svg"), 1u);
-    EXPECT_EQ(count_of(page, "<svg"), 1u);
+    EXPECT_EQ(count_of(page, "role=\"img\""), 1u) << "one picture";
 }
 
 TEST(HtmlReport, TheAssumptionsAsTypedBesideTheBoxesCaptions) {
     const AssumptionTexts texts = texts_with(AssumptionBox::Sa, " 5e3 ");
-    const std::string page = html_report(content_of(texts), uk, "en");
+    const std::string page = html_report(content_of(texts), uk);
     for (const AssumptionInfo& info : assumption_infos)
         EXPECT_THAT(
-            page, HasSubstr("<tr><th scope=\"row\">" + html_escaped(info.caption) + "</th><td>" +
-                            html_escaped(texts[static_cast<std::size_t>(info.box)]) + "</td></tr>"))
+            page,
+            HasSubstr("<tr><th scope=\"row\">" + html_escaped(info.caption) + "</th><td><bdi>" +
+                      html_escaped(texts[static_cast<std::size_t>(info.box)]) + "</bdi></td></tr>"))
             << info.caption;
+    // What is not typed but taken all the same, in the locale's number form.
+    EXPECT_THAT(page, HasSubstr("<th scope=\"row\">Mortality rate, at every age (not "
+                                "typed)</th><td>0.01</td>"));
+    EXPECT_THAT(html_report(content_of(texts), {',', '.', "\u20ac", 3, 8}),
+                HasSubstr("(not typed)</th><td>0,01</td>"));
 }
 
 // Each figure in the window's text form, with its explanation as its tooltip.
 TEST(HtmlReport, EveryFigureWithItsExplanation) {
     const ReportContent content = content_of(default_assumption_texts());
-    const std::string page = html_report(content, uk, "en");
+    const std::string page = html_report(content, uk);
     for (const ExplainedYear& year : content.walk.years) {
         EXPECT_THAT(page, HasSubstr("<tr><td class=\"num\" title=\"" +
                                     html_escaped(year.explanations[0]) + "\">" +
@@ -73,7 +81,19 @@ TEST(HtmlReport, EveryFigureWithItsExplanation) {
                                   amount_text(column.amount, year.row.*column.value, uk) + "</td>"))
                 << column.name;
         }
+        // Beside the cost of the death benefit, what it is worked out from.
+        EXPECT_THAT(page, HasSubstr("<td class=\"num basis\" title=\"" +
+                                    html_escaped(year.sum_at_risk_explanation) + "\">" +
+                                    currency_text(year.row.sum_at_risk, uk) +
+                                    "</td><td class=\"num basis\" title=\"" +
+                                    html_escaped(year.mortality_rate_explanation) + "\">0.01</td>" +
+                                    "<td class=\"num\" title=\"Cost of death benefit = "));
     }
+    EXPECT_THAT(page, HasSubstr("<th scope=\"colgroup\" colspan=\"3\" class=\"group\">Death "
+                                "benefit</th>"));
+    EXPECT_THAT(page, HasSubstr("<th scope=\"col\" class=\"num\">Sum at risk</th><th "
+                                "scope=\"col\" class=\"num\">Mortality rate</th><th "
+                                "scope=\"col\" class=\"num\">Cost of death benefit</th>"));
     // The headers name each amount under the step that shows it.
     EXPECT_THAT(page, HasSubstr("<th scope=\"colgroup\" colspan=\"2\" class=\"group\">Buy "
                                 "units</th>"));
@@ -86,15 +106,16 @@ TEST(HtmlReport, EveryFigureWithItsExplanation) {
 TEST(HtmlReport, InjectionTextsStayText) {
     AssumptionTexts texts = texts_with(AssumptionBox::Premiums, "<script>alert(1)</script>");
     texts[static_cast<std::size_t>(AssumptionBox::Term)] = "\"><img src=x onerror=alert(1)>";
-    const std::string page = html_report(content_of(texts), uk, "en");
+    const std::string page = html_report(content_of(texts), uk);
     EXPECT_THAT(page, Not(HasSubstr("<script")));
     EXPECT_THAT(page, Not(HasSubstr("<img")));
-    EXPECT_THAT(page, HasSubstr("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"));
-    EXPECT_THAT(page, HasSubstr("<td>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</td>"));
+    EXPECT_THAT(page, HasSubstr("<td><bdi>&lt;script&gt;alert(1)&lt;/script&gt;</bdi></td>"));
+    EXPECT_THAT(page,
+                HasSubstr("<td><bdi>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</bdi></td>"));
     // Reset reads the premium first; its message quotes the text.
     EXPECT_THAT(page, HasSubstr("<strong>The walk stopped before any year was complete:</strong> "
-                                "&quot;&lt;script&gt;alert(1)&lt;/script&gt;&quot; is an invalid "
-                                "float.</p>"));
+                                "&quot;<bdi>&lt;script&gt;alert(1)&lt;/script&gt;</bdi>&quot; is "
+                                "an invalid float.</p>"));
 }
 
 TEST(HtmlReport, AStoppedWalkShowsItsYearsAndTheMessage) {
@@ -103,7 +124,7 @@ TEST(HtmlReport, AStoppedWalkShowsItsYearsAndTheMessage) {
     texts[static_cast<std::size_t>(AssumptionBox::IncreaseE)] = "1e308";
     const ReportContent content = content_of(texts);
     ASSERT_EQ(content.walk.years.size(), 2u);
-    const std::string page = html_report(content, uk, "en");
+    const std::string page = html_report(content, uk);
     EXPECT_THAT(page, HasSubstr("<strong>The walk stopped after 2 years:</strong> Floating point "
                                 "overflow.</p>"));
     EXPECT_THAT(page, HasSubstr("walked through 2 years"));
@@ -123,6 +144,62 @@ ProfitTest two_years() {
     return test;
 }
 
+// A typed text's direction marks stay inside it: U+202E (right-to-left
+// override) would otherwise turn the page's own words after it around.
+TEST(HtmlReport, EveryTypedTextIsolated) {
+    const std::string override_text = "\u202e1000";
+    ReportContent content = content_of(texts_with(AssumptionBox::Premiums, override_text));
+    content.profit.risk_discount_text = "\u202e0.1";
+    std::string page = html_report(content, uk);
+    EXPECT_THAT(page, HasSubstr("<td><bdi>" + override_text + "</bdi></td>"));
+    EXPECT_THAT(page, HasSubstr(":</strong> &quot;<bdi>" + override_text +
+                                "</bdi>&quot; is an invalid float.</p>"));
+    EXPECT_THAT(page, HasSubstr("<code><bdi>\u202e0.1</bdi></code>"));
+    // The profit test's message quotes the risk discount text; of two typed
+    // texts the one quoted whole is taken, not one that it holds.
+    content = content_of(texts_with(AssumptionBox::Term, "1"));
+    content.profit = {"1x", false, std::nullopt, "\"1x\" is an invalid float", {}};
+    page = html_report(content, uk);
+    EXPECT_THAT(page, HasSubstr("stopped:</strong> &quot;<bdi>1x</bdi>&quot; is an invalid "
+                                "float.</p>"));
+}
+
+// Paper has no hover: every word of it is for the screen alone, and paper
+// says where the explanations are instead.
+TEST(HtmlReport, HoverIsForScreensOnly) {
+    ReportContent content = content_of(default_assumption_texts());
+    content.profit = {"0.1", false, two_years(), std::nullopt, {}};
+    const std::string page = html_report(content, uk);
+    ASSERT_GE(count_of(page, "Hover"), 2u) << "the walk and the profit test";
+    EXPECT_EQ(count_of(page, "Hover"), count_of(page, "<span class=\"screen-only\">Hover"));
+    EXPECT_EQ(count_of(page, "<span class=\"print-only\">"), count_of(page, "Hover"));
+}
+
+// What the page shows of a typed text is read in the locale's character set,
+// whatever the model made of the bytes. The C library's locale names that set
+// on POSIX systems; Windows reads the ANSI code page, which no test sets.
+#ifndef _WIN32
+TEST(ReportContent, ShowsTypedTextsAsUtf8FromTheLocalesCharacterSet) {
+    const std::string latin1_pound = "\xa3";
+    const AssumptionTexts texts = texts_with(AssumptionBox::Premiums, latin1_pound + "1000");
+    {
+        const testing_support::LocaleEnvironment ascii{{"LC_ALL", "C"}};
+        std::setlocale(LC_ALL, "");
+        const ReportContent content = report_content(texts, "0.1", false, uk);
+        EXPECT_EQ(content.texts[0], "\ufffd1000") << "no such character in ASCII";
+        EXPECT_EQ(content.walk.failure, "\"\ufffd1000\" is an invalid float");
+    }
+    const testing_support::LocaleEnvironment latin1{{"LC_ALL", "en_GB.ISO-8859-1"}};
+    if (!latin1.available())
+        GTEST_SKIP() << latin1.missing() << " is not installed (scripts/test generates it)";
+    std::setlocale(LC_ALL, "");
+    const ReportContent content = report_content(texts, latin1_pound + "0.1", false, uk);
+    EXPECT_EQ(content.texts[0], "\u00a31000");
+    EXPECT_EQ(content.walk.failure, "\"\u00a31000\" is an invalid float");
+    EXPECT_EQ(content.profit.risk_discount_text, "\u00a30.1");
+}
+#endif
+
 TEST(HtmlReport, TheProfitTestAndItsSummary) {
     ReportContent content = content_of(texts_with(AssumptionBox::Term, "2"));
     ProfitExplanation explanation;
@@ -137,27 +214,33 @@ TEST(HtmlReport, TheProfitTestAndItsSummary) {
     say(1, ProfitFigure::CashFlow, "Cash flow = -12.25");
     explanation.summary[static_cast<std::size_t>(ProfitSummary::Npv)] = "NPV = 257.74";
     content.profit = {"<0.1>", true, two_years(), std::nullopt, explanation};
-    const std::string page = html_report(content, uk, "en");
-    EXPECT_THAT(page, HasSubstr("at a risk discount rate of <code>&lt;0.1&gt;</code>, zeroised"));
-    EXPECT_THAT(page, HasSubstr("<tr><td class=\"num\">2</td><td class=\"num\">0.99</td>"));
-    EXPECT_THAT(page, HasSubstr("<td class=\"num\">0.909090909090909</td>"));
+    const std::string page = html_report(content, uk);
+    EXPECT_THAT(page, HasSubstr("at a risk discount rate of <code><bdi>&lt;0.1&gt;</bdi></code>, "
+                                "zeroised"));
+    // In the reader's terms: probabilities and discount factors to six
+    // decimals, amounts to the penny; a figure without its sentence has its
+    // full value as its tooltip.
+    EXPECT_THAT(page, HasSubstr("<tr><td class=\"num\">2</td><td class=\"num\" "
+                                "title=\"0.99\">0.990000</td>"));
+    EXPECT_THAT(page, HasSubstr("<td class=\"num\" title=\"0.909090909090909\">0.909091</td>"));
+    EXPECT_THAT(page, HasSubstr("<td class=\"num\" title=\"257.74\">£257.74</td></tr>"));
     EXPECT_THAT(page, HasSubstr("<tr data-name=\"npv\"><th scope=\"row\">Net present "
                                 "value</th><td class=\"num\" data-value=\"257.74\""));
     EXPECT_THAT(page, HasSubstr("<tr data-name=\"margin\"><th scope=\"row\">Profit margin</th><td "
                                 "class=\"num\" data-value=\"" +
-                                shortest_text(257.74 / 1900.5) + "\">" +
-                                general_text(257.74 / 1900.5, uk) + "</td>"));
+                                shortest_text(257.74 / 1900.5) + "\" title=\"" +
+                                general_text(257.74 / 1900.5, uk) + "\">13.56\u00a0%</td>"));
     EXPECT_THAT(page, HasSubstr("<tr data-name=\"irr\"><th scope=\"row\">Internal rate of "
                                 "return</th><td class=\"num\" data-value=\"\">none</td>"));
     EXPECT_THAT(page, HasSubstr("data-name=\"payback_year\"><th scope=\"row\">Discounted payback "
-                                "year</th><td class=\"num\" data-value=\"1\">1</td>"));
+                                "year</th><td class=\"num\" data-value=\"1\" title=\"1\">1</td>"));
     // Each figure's explanation as its tooltip.
     EXPECT_THAT(page, HasSubstr("<td class=\"num\" title=\"In force = 1: every policy starts year "
-                                "1 in force\">1</td><td class=\"num\" title=\"Cash flow = "
-                                "340\">340</td>"));
-    EXPECT_THAT(page, HasSubstr("title=\"Signature = in force 1 × 301.5 = 301.5\">301.5</td>"));
-    EXPECT_THAT(page, HasSubstr("title=\"Cash flow = -12.25\">-12.25</td>"));
-    EXPECT_THAT(page, HasSubstr("data-value=\"257.74\" title=\"NPV = 257.74\">257.74</td>"));
+                                "1 in force\">1.000000</td><td class=\"num\" title=\"Cash flow = "
+                                "340\">£340.00</td>"));
+    EXPECT_THAT(page, HasSubstr("title=\"Signature = in force 1 × 301.5 = 301.5\">£301.50</td>"));
+    EXPECT_THAT(page, HasSubstr("title=\"Cash flow = -12.25\">-£12.25</td>"));
+    EXPECT_THAT(page, HasSubstr("data-value=\"257.74\" title=\"NPV = 257.74\">£257.74</td>"));
     // The chart's bars are the signature.
     EXPECT_THAT(page, HasSubstr("Profit signature: year 1 £302, year 2 -£20."));
 }
@@ -165,11 +248,11 @@ TEST(HtmlReport, TheProfitTestAndItsSummary) {
 TEST(HtmlReport, AFailedProfitTestSaysWhy) {
     ReportContent content = content_of(default_assumption_texts());
     content.profit = {"-1", false, std::nullopt, "Floating point division by zero", {}};
-    const std::string page = html_report(content, uk, "en");
+    const std::string page = html_report(content, uk);
     EXPECT_THAT(page, HasSubstr("<strong>The profit test stopped:</strong> Floating point "
                                 "division by zero.</p>"));
     EXPECT_THAT(page, Not(HasSubstr("Profit signature")));
-    EXPECT_EQ(count_of(page, "<svg"), 1u) << "the funds are drawn all the same";
+    EXPECT_EQ(count_of(page, "role=\"img\""), 1u) << "the funds are drawn all the same";
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +18,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "report/profit_table.h"
 #include "report/svg_chart.h"
 #include "support/png_image.h"
 #include "support/text_parts.h"
+#include "support/uk_settings.h"
+#include "texts/amount_text.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 namespace {
@@ -78,8 +84,20 @@ struct Cell {
     std::string text;      // unescaped
 };
 
+// Markup without its tags: the text a cell shows, isolated or not.
+std::string without_tags(std::string_view markup) {
+    std::string text;
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] == '<')
+            i = markup.find('>', i);
+        else
+            text += markup[i];
+    }
+    return text;
+}
+
 // The cells of each row of a table body's markup: rows hold only cells, and
-// cells only text.
+// cells only text, perhaps isolated (<bdi>).
 std::vector<std::vector<Cell>> body_rows(const std::string& markup, std::string_view table_tag) {
     const std::size_t table = markup.find(table_tag);
     EXPECT_NE(table, std::string::npos) << table_tag;
@@ -95,8 +113,9 @@ std::vector<std::vector<Cell>> body_rows(const std::string& markup, std::string_
         for (std::size_t cell = markup.find("<td", row); cell < row_end;
              cell = markup.find("<td", cell + 1)) {
             const std::size_t text = markup.find('>', cell) + 1;
-            cells.push_back({markup.substr(cell, text - cell),
-                             unescaped(markup.substr(text, markup.find("</td>", text) - text))});
+            cells.push_back(
+                {markup.substr(cell, text - cell),
+                 unescaped(without_tags(markup.substr(text, markup.find("</td>", text) - text)))});
         }
         rows.push_back(std::move(cells));
     }
@@ -122,6 +141,12 @@ std::vector<std::vector<std::string>> text_table_rows(const std::string& table) 
     return rows;
 }
 
+// The cells that only the report shows: what the cost of the death benefit
+// rests on.
+bool report_only(const Cell& cell) {
+    return cell.start_tag.find("basis") != std::string::npos;
+}
+
 TEST(ChromiumDom, TheWalkHasARowAYearWithTheTablesTexts) {
     const std::string dom = output("default.dom");
     const auto page_rows = body_rows(dom, "<table class=\"walk\">");
@@ -131,8 +156,27 @@ TEST(ChromiumDom, TheWalkHasARowAYearWithTheTablesTexts) {
     for (std::size_t r = 0; r < table_rows.size(); ++r) {
         std::vector<std::string> texts;
         for (const Cell& cell : page_rows[r])
-            texts.push_back(cell.text);
+            if (!report_only(cell))
+                texts.push_back(cell.text);
         EXPECT_EQ(texts, table_rows[r]) << "year " << r + 1;
+    }
+}
+
+// Beside the cost of the death benefit, the sum at risk and the mortality
+// rate it was worked out from, each explained with its own figure.
+TEST(ChromiumDom, TheWalkShowsWhatTheDeathBenefitRestsOn) {
+    for (const auto& row : body_rows(output("default.dom"), "<table class=\"walk\">")) {
+        std::vector<Cell> basis;
+        std::copy_if(row.begin(), row.end(), std::back_inserter(basis), report_only);
+        ASSERT_EQ(basis.size(), 2u);
+        const std::string at_risk = attribute(basis[0].start_tag, "title").value_or("");
+        EXPECT_TRUE(at_risk.starts_with("Sum at risk = ")) << at_risk;
+        EXPECT_TRUE(at_risk.ends_with("= " + basis[0].text) ||
+                    at_risk.starts_with("Sum at risk = " + basis[0].text + ":"))
+            << at_risk;
+        EXPECT_EQ(basis[1].text, "0.01");
+        EXPECT_THAT(attribute(basis[1].start_tag, "title").value_or(""),
+                    HasSubstr("Mortality rate = 0.01: the mortality table's yearly rate at age "));
     }
 }
 
@@ -152,6 +196,8 @@ TEST(ChromiumDom, EveryFigureExplainedAsByExplain) {
     for (const auto& row : rows) {
         const std::string year = "Year " + row.front().text;
         for (const Cell& cell : row) {
+            if (report_only(cell))
+                continue;
             const std::optional<std::string> title = attribute(cell.start_tag, "title");
             ASSERT_TRUE(title) << year << ": " << cell.start_tag;
             EXPECT_TRUE(sentences_by_year[year].contains(*title)) << year << ": " << *title;
@@ -159,21 +205,48 @@ TEST(ChromiumDom, EveryFigureExplainedAsByExplain) {
     }
 }
 
-// The summary's figures are those of --profit --csv, shown as --profit shows them.
-TEST(ChromiumDom, TheProfitSummaryIsTheCsvs) {
-    const std::vector<std::string> csv_sections = split(output("profit.csv"), "\r\n\r\n");
-    ASSERT_EQ(csv_sections.size(), 2u) << "the rows, then the summary";
-    std::vector<std::string> summary = split(csv_sections[1], "\r\n");
-    ASSERT_EQ(summary.front(), "name,value");
-    summary.erase(summary.begin());
-    if (summary.back().empty())
-        summary.pop_back();
-    const std::string dom = output("default.dom");
-    const std::string profit_text = output("profit.txt");
-    ASSERT_EQ(summary.size(), 5u);
-    for (const std::string& line : summary) {
-        const std::string name = line.substr(0, line.find(','));
-        const std::string value = line.substr(line.find(',') + 1);
+// A CSV's sections: the rows, then "name,value" and the summary.
+struct ProfitCsv {
+    std::vector<std::vector<std::string>> rows; // without the header
+    std::vector<std::pair<std::string, std::string>> summary;
+};
+ProfitCsv profit_csv(const std::string& csv) {
+    const std::vector<std::string> sections = split(csv, "\r\n\r\n");
+    EXPECT_EQ(sections.size(), 2u) << "the rows, then the summary";
+    ProfitCsv parsed;
+    std::vector<std::string> rows = split(sections.at(0), "\r\n");
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        parsed.rows.push_back(split(rows[r], ","));
+    std::vector<std::string> summary = split(sections.at(1), "\r\n");
+    EXPECT_EQ(summary.front(), "name,value");
+    for (std::size_t l = 1; l < summary.size(); ++l)
+        if (!summary[l].empty())
+            parsed.summary.emplace_back(summary[l].substr(0, summary[l].find(',')),
+                                        summary[l].substr(summary[l].find(',') + 1));
+    return parsed;
+}
+
+const NumberSettings uk = testing_support::uk_settings();
+
+struct ProfitPage {
+    std::string dom, csv;
+};
+void PrintTo(const ProfitPage& page, std::ostream* os) {
+    *os << page.dom;
+}
+class ChromiumProfit : public ::testing::TestWithParam<ProfitPage> {};
+
+// The summary's figures are those of --profit --csv: each cell holds the
+// CSV's value, and shows it in the reader's terms, to the penny or as a
+// percentage to two decimals, agreeing with it to the digits shown.
+TEST_P(ChromiumProfit, TheSummaryIsTheCsvsInTheReadersTerms) {
+    const ProfitCsv csv = profit_csv(output(GetParam().csv));
+    const std::string dom = output(GetParam().dom);
+    ASSERT_EQ(csv.summary.size(), summary_lines.size());
+    for (std::size_t f = 0; f < summary_lines.size(); ++f) {
+        const SummaryLine& line = summary_lines[f];
+        const auto& [name, value] = csv.summary[f];
+        ASSERT_EQ(name, line.name);
         const std::size_t row = dom.find("<tr data-name=\"" + name + "\">");
         ASSERT_NE(row, std::string::npos) << name;
         const std::size_t cell = dom.find("<td", row);
@@ -181,23 +254,63 @@ TEST(ChromiumDom, TheProfitSummaryIsTheCsvs) {
         EXPECT_EQ(attribute(start_tag, "data-value"), value) << name;
         const std::size_t text = cell + start_tag.size();
         const std::string shown = unescaped(dom.substr(text, dom.find("</td>", text) - text));
-        // --profit's summary line: the name, blanks, the figure's text.
-        for (const std::string& text_line : split(profit_text, "\n")) {
-            if (text_line.starts_with(name + " ")) {
-                EXPECT_EQ(text_line.substr(text_line.find_first_not_of(' ', name.size())), shown)
-                    << name;
-            }
+        if (value.empty()) {
+            EXPECT_EQ(shown, "none") << name;
+            continue;
+        }
+        const double full = std::strtod(value.c_str(), nullptr);
+        EXPECT_EQ(shown, figure_text(line.form, full, uk)) << name;
+        EXPECT_THAT(attribute(start_tag, "title").value_or(""), HasSubstr(general_text(full, uk)))
+            << name << ": the full value in the tooltip";
+        if (line.form == FigureForm::Percent) {
+            ASSERT_TRUE(shown.ends_with("\u00a0%")) << name << ": " << shown;
+            const double percent = std::strtod(shown.c_str(), nullptr);
+            EXPECT_NEAR(percent, full * 100, 0.005 + 1e-9) << name << ": " << shown;
+            EXPECT_EQ(shown.find('.'), shown.size() - 6) << name << ": two decimals, " << shown;
         }
     }
-    // One row a year, as many as the CSV's.
-    EXPECT_EQ(body_rows(dom, "<table class=\"profit\">").size(),
-              split(csv_sections[0], "\r\n").size() - 1);
+}
+
+// Every figure of the rows in the reader's terms, its full value in its tooltip.
+TEST_P(ChromiumProfit, TheRowsInTheReadersTermsTheirFullValuesInTheTooltips) {
+    const ProfitCsv csv = profit_csv(output(GetParam().csv));
+    const auto rows = body_rows(output(GetParam().dom), "<table class=\"profit\">");
+    ASSERT_EQ(rows.size(), csv.rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), 1 + profit_columns.size());
+        EXPECT_EQ(rows[r][0].text, csv.rows[r][0]);
+        for (std::size_t c = 0; c < profit_columns.size(); ++c) {
+            const double full = std::strtod(csv.rows[r][c + 1].c_str(), nullptr);
+            const Cell& cell = rows[r][c + 1];
+            EXPECT_EQ(cell.text, figure_text(profit_columns[c].form, full, uk))
+                << profit_columns[c].name << ", year " << r + 1;
+            EXPECT_THAT(attribute(cell.start_tag, "title").value_or(""),
+                        HasSubstr(general_text(full, uk)))
+                << profit_columns[c].name << ", year " << r + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ChromiumProfit,
+                         ::testing::Values(ProfitPage{"default.dom", "profit.csv"},
+                                           ProfitPage{"irr.dom", "irr.csv"}),
+                         [](const auto& info) {
+                             return info.param.dom.substr(0, info.param.dom.find('.'));
+                         });
+
+// The IRR, where there is one, and the margin as percentages.
+TEST(ChromiumDom, TheMarginAndTheIrrArePercentages) {
+    const std::string dom = output("irr.dom");
+    EXPECT_THAT(dom, HasSubstr("<th scope=\"row\">Internal rate of return</th><td class=\"num\" "
+                               "data-value=\"0.1200446220879"));
+    EXPECT_THAT(dom, HasSubstr(">12.00&nbsp;%</td>")) << "the DOM writes U+00A0 so";
+    EXPECT_THAT(dom, HasSubstr(">0.15&nbsp;%</td>"));
 }
 
 TEST(ChromiumDom, ThePageSaysItsLanguageAndAllowsNoScript) {
+    // The page's words are English, whatever the locale.
     const std::string dom = output("default.dom");
-    const std::string locale = output("default.locale");
-    EXPECT_THAT(dom, HasSubstr(locale.starts_with("en_GB") ? "<html lang=\"en\">" : "<html lang="));
+    EXPECT_THAT(dom, HasSubstr("<html lang=\"en\">"));
     EXPECT_THAT(dom, HasSubstr("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
                                "'none'; style-src 'unsafe-inline';"));
     EXPECT_THAT(dom, Not(HasSubstr("<script")));
@@ -213,13 +326,32 @@ TEST(ChromiumDom, InjectionTextsMakeNoElementOfTheirOwn) {
     EXPECT_THAT(dom, Not(HasSubstr("<img")));
     EXPECT_THAT(dom, Not(HasSubstr("onerror=\"")));
     const std::vector<std::vector<Cell>> boxes = body_rows(dom, "<div class=\"assumptions\">");
-    ASSERT_EQ(boxes.size(), 13u);
+    ASSERT_EQ(boxes.size(), 13u + 1u) << "the boxes, and the mortality rate";
     EXPECT_EQ(boxes[0].at(0).text, "<script>alert(1)</script>") << "the Premiums box";
     EXPECT_EQ(boxes[10].at(0).text, "\"><img src=x onerror=alert(1)>") << "the Term box";
-    EXPECT_THAT(dom, HasSubstr("\"&lt;script&gt;alert(1)&lt;/script&gt;\" is an invalid float."));
-    if (output("injection.locale").starts_with("de_CH")) {
-        EXPECT_THAT(dom, HasSubstr("<html lang=\"de\">"));
-    }
+    EXPECT_THAT(dom, HasSubstr("\"<bdi>&lt;script&gt;alert(1)&lt;/script&gt;</bdi>\" is an invalid "
+                               "float."));
+    EXPECT_THAT(dom, HasSubstr("<html lang=\"en\">")) << "under " << output("injection.locale");
+}
+
+// A typed text's right-to-left override stays inside it: the program's own
+// sentence after it reads as written.
+TEST(ChromiumDom, ATypedTextsDirectionStaysInsideIt) {
+    const std::string dom = output("bidi.dom");
+    EXPECT_THAT(dom, HasSubstr("<td><bdi>\u202e1000</bdi></td>"));
+    EXPECT_THAT(dom, HasSubstr("\"<bdi>\u202e1000</bdi>\" is an invalid float."));
+}
+
+// Under a locale whose character set is Latin-1, a typed "£" is its byte
+// 0xA3, and the UTF-8 page shows it as "£".
+TEST(ChromiumDom, ATextTypedInLatin1ShowsAsTyped) {
+    const std::string locale = output("latin1.locale");
+    if (locale.find_first_not_of(" \n") == std::string::npos)
+        GTEST_SKIP() << "no Latin-1 locale is installed (scripts/test generates en_GB.ISO-8859-1)";
+    const std::string dom = output("latin1.dom");
+    EXPECT_TRUE(code_points(dom)) << "the page is UTF-8";
+    EXPECT_THAT(dom, HasSubstr("<td><bdi>\u00a31000</bdi></td>"));
+    EXPECT_THAT(dom, HasSubstr("\"<bdi>\u00a31000</bdi>\" is an invalid float."));
 }
 
 std::array<std::uint8_t, 3> rgb(std::string_view colour) {
@@ -279,11 +411,11 @@ std::vector<Word> first_page_words(const std::string& bbox) {
 
 class ChromiumPrint : public ::testing::TestWithParam<std::string> {};
 
-// The default report on at most two pages, the walk's last column whole on the
-// first, nothing past the paper's edge, the chart on one page.
-TEST_P(ChromiumPrint, TheDefaultReportOnTwoPagesNoColumnCutOff) {
+// The default report on at most three pages, the walk's last column whole on
+// the first, nothing past the paper's edge, the chart on one page.
+TEST_P(ChromiumPrint, TheDefaultReportOnThreePagesNoColumnCutOff) {
     const std::string info = output(GetParam() + ".info");
-    EXPECT_LE(page_count(info), 2) << info;
+    EXPECT_LE(page_count(info), 3) << info;
     const PageBox paper = page_size(info);
     EXPECT_NEAR(paper.width, GetParam() == "a4" ? 595.3 : 612, 1) << info;
 
@@ -307,19 +439,220 @@ TEST_P(ChromiumPrint, TheDefaultReportOnTwoPagesNoColumnCutOff) {
     EXPECT_TRUE(chart_whole);
 }
 
+// A text that pdftotext laid out in lines and columns, as one run of words.
+std::string words_of(const std::string& text) {
+    std::string run;
+    bool blank = true;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\f';
+        if (space && !blank)
+            run += ' ';
+        if (!space)
+            run += c;
+        blank = space;
+    }
+    return run;
+}
+
+// Paper has no tooltips: every explanation is printed, the walk's and the
+// profit test's, and nothing asks the reader to hover.
+TEST_P(ChromiumPrint, HoldsEveryExplanationAndNoHover) {
+    const std::string printed = output(GetParam() + ".txt");
+    EXPECT_THAT(printed, Not(HasSubstr("Hover")));
+    EXPECT_THAT(printed, Not(HasSubstr("hover")));
+    // Each step's line begins "Year 3, Buy units:"; two columns of them
+    // interleave on the printed lines, so each opening is looked for alone.
+    const std::string words = words_of(printed);
+    const std::vector<std::string> explained = split(output("default.explain"), "\n");
+    std::size_t lines = 0;
+    for (const std::string& line : explained) {
+        if (line.empty())
+            continue;
+        ++lines;
+        EXPECT_THAT(words, HasSubstr(line.substr(0, line.find(':') + 1))) << line;
+    }
+    EXPECT_EQ(lines, 40u);
+    for (const char* opening :
+         {"Year 1: In force = 1: every policy starts year 1 in force",
+          "Year 5: In force = in force", "NPV = the discounted signatures",
+          "EPV of premiums = (premium 1000", "Margin = NPV",
+          "IRR: none, as the signature never changes sign", "Payback year = 1: the cumulative NPV"})
+        EXPECT_THAT(words, HasSubstr(opening));
+}
+
+// A walk's printed row: its year, then the premium in pound text; the printed
+// explanations quote the premium too, but after words.
+const std::regex walk_row(R"((^|\n) *[0-9]+ +\xc2\xa31000 )");
+
+// No page holds only a part of a table or of the summary: the walk's rows are
+// on one page, and so are the profit test's with its summary.
+TEST_P(ChromiumPrint, KeepsEachTableAndTheSummaryOnOnePage) {
+    const std::vector<std::string> pages = split(output(GetParam() + ".txt"), "\f");
+    std::set<std::size_t> walk;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::string& page = pages[p];
+        const auto rows = std::distance(std::sregex_iterator(page.begin(), page.end(), walk_row),
+                                        std::sregex_iterator());
+        if (rows > 0) {
+            EXPECT_EQ(rows, 5) << "page " << p + 1 << " holds a part of the walk";
+            walk.insert(p);
+        }
+    }
+    EXPECT_EQ(walk.size(), 1u) << "the walk's rows";
+    // The profit test's rows by their cumulative NPV to the penny, which only
+    // the table writes so; then the summary's five lines.
+    std::set<std::size_t> profit;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const char* part :
+             {"\u00a3311.47", "\u00a3320.33", "\u00a3343.27", "\u00a3378.18", "\u00a3423.23",
+              "Net present value", "Expected present value of the premiums", "Profit margin",
+              "Internal rate of return", "Discounted payback year"})
+            if (pages[p].find(part) != std::string::npos)
+                profit.insert(p);
+    EXPECT_EQ(profit.size(), 1u) << "the profit test's rows and its summary";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paper, ChromiumPrint, ::testing::Values("letter", "a4"),
                          [](const auto& info) { return info.param; });
 
 TEST(ChromiumPrintLong, RepeatsTheWalksHeadersOnEveryPageOfIt) {
     std::size_t pages_with_years = 0;
     for (const std::string& page : split(output("long.txt"), "\f")) {
-        // Only the walk's rows show the premium as pound text.
-        if (page.find("\u00a31000") == std::string::npos)
+        if (!std::regex_search(page, walk_row))
             continue;
         ++pages_with_years;
         EXPECT_THAT(page, HasSubstr("At the year's end")) << "page with years but no head";
     }
     EXPECT_GE(pages_with_years, 2u) << "eighty years take more than a page";
+}
+
+// What the page that framed the reports measured: one fact a line, its
+// kind, the report and width it was laid out at ("default@390"), then its
+// figures.
+struct Fact {
+    std::string kind, at;
+    std::vector<std::string> fields;
+    double number(std::size_t i) const { return std::stod(fields.at(i)); }
+};
+const std::vector<Fact>& layout() {
+    static const std::vector<Fact> facts = [] {
+        const std::string dom = output("layout.dom");
+        const std::string start = "<pre id=\"measurements\">";
+        const std::size_t from = dom.find(start);
+        const std::size_t to = dom.find("</pre>", from);
+        std::vector<Fact> parsed;
+        if (from == std::string::npos || to == std::string::npos)
+            return parsed;
+        const std::string text = dom.substr(from + start.size(), to - from - start.size());
+        for (const std::string& line : split(unescaped(text), "\n")) {
+            std::vector<std::string> fields = split(line, "\t");
+            if (fields.size() < 2)
+                continue;
+            parsed.push_back({fields[0], fields[1], {fields.begin() + 2, fields.end()}});
+        }
+        return parsed;
+    }();
+    return facts;
+}
+std::vector<Fact> facts(std::string_view kind, std::string_view at_prefix) {
+    std::vector<Fact> found;
+    for (const Fact& fact : layout())
+        if (fact.kind == kind && fact.at.starts_with(at_prefix))
+            found.push_back(fact);
+    return found;
+}
+constexpr std::array<std::string_view, 3> widths = {"@1280", "@1024", "@390"};
+constexpr std::array<std::string_view, 3> laid_out = {"default", "huge", "long"};
+
+TEST(ChromiumLayout, EveryReportWasMeasuredAtEveryWidth) {
+    for (const std::string_view report : laid_out)
+        for (const std::string_view width : widths)
+            EXPECT_EQ(facts("page", std::string(report) + std::string(width)).size(), 1u)
+                << report << width;
+}
+
+// At 1280 and 1024 pixels wide the default report shows everything: no box
+// overflows, no table scrolls.
+TEST(ChromiumLayout, NothingHiddenAt1280And1024) {
+    for (const std::string_view width : {"default@1280", "default@1024"}) {
+        SCOPED_TRACE(width);
+        const std::vector<Fact> pages = facts("page", width);
+        ASSERT_EQ(pages.size(), 1u);
+        const Fact& page = pages.front();
+        EXPECT_LE(page.number(0), page.number(1)) << "the page scrolls sideways";
+        for (const char* kind : {"overflow", "scrolls"})
+            for (const Fact& fact : facts(kind, width))
+                ADD_FAILURE() << kind << " " << fact.fields.at(0) << ": " << fact.fields.at(1)
+                              << " wide in " << fact.fields.at(2);
+    }
+}
+
+// On a phone the page itself never scrolls sideways, whatever the amounts:
+// a wide table scrolls in its own box, its Year column kept in view.
+TEST(ChromiumLayout, OnAPhoneOnlyTheWideTablesScrollTheirYearsInView) {
+    for (const std::string_view report : laid_out) {
+        const std::string at = std::string(report) + "@390";
+        SCOPED_TRACE(at);
+        const std::vector<Fact> pages = facts("page", at);
+        ASSERT_EQ(pages.size(), 1u);
+        const Fact& page = pages.front();
+        EXPECT_LE(page.number(0), page.number(1)) << "the page scrolls sideways";
+        for (const Fact& fact : facts("overflow", at))
+            ADD_FAILURE() << fact.fields.at(0) << " overflows: " << fact.fields.at(1) << " in "
+                          << fact.fields.at(2);
+        for (const Fact& fact : facts("scrolls", at))
+            EXPECT_EQ(fact.fields.at(0), "div.scroll");
+        EXPECT_GE(facts("scrolls", at).size(), 2u) << "the walk and the profit test";
+        // Scrolled to their ends, the tables still show their years at the left.
+        const std::vector<Fact> sticky = facts("sticky", at);
+        EXPECT_EQ(sticky.size(), 2u);
+        for (const Fact& fact : sticky) {
+            EXPECT_NEAR(fact.number(1), 0, 1) << fact.fields.at(0) << ": the year cell moved";
+            EXPECT_NEAR(fact.number(2), 0, 1) << fact.fields.at(0) << ": not scrolled to its end";
+        }
+    }
+}
+
+// The chart's texts at least 11 pixels high at every width, a phone's too.
+TEST(ChromiumLayout, ChartTextsReadableAtEveryWidth) {
+    for (const std::string_view width : widths) {
+        const std::vector<Fact> texts = facts("text", "default" + std::string(width));
+        EXPECT_GE(texts.size(), 20u) << width;
+        for (const Fact& text : texts)
+            EXPECT_GE(text.number(0), 11) << width << ": \"" << text.fields.at(1) << "\"";
+    }
+    for (const Fact& text : facts("text", ""))
+        EXPECT_GE(text.number(0), 11) << text.at << ": \"" << text.fields.at(1) << "\"";
+}
+
+// The default policy's second year makes the insurer £10.72 while its unit
+// fund grows to nearly £5,000: on the signature's own scale the year's bar
+// is plain to see.
+TEST(ChromiumLayout, ASignatureOfTenPoundsIsSeen) {
+    for (const std::string_view width : widths) {
+        const std::vector<Fact> bars = facts("bar", "default" + std::string(width));
+        ASSERT_EQ(bars.size(), 5u) << width;
+        EXPECT_EQ(bars[1].fields.at(0), "2");
+        EXPECT_GE(bars[1].number(1), 8) << width << ": year 2's bar";
+    }
+}
+
+// With a premium of 1e75 the chart is whole: no mark of negative size and
+// none outside the picture, at any width; nor for eighty years.
+TEST(ChromiumLayout, TheChartStaysInsideItsPictureForAnyAmounts) {
+    for (const std::string_view report : laid_out)
+        for (const std::string_view width : widths) {
+            const std::string at = std::string(report) + std::string(width);
+            EXPECT_EQ(facts("picture", at).size(), 1u) << at << ": a chart was drawn";
+            for (const Fact& fact : facts("negative", at))
+                ADD_FAILURE() << at << ": " << fact.fields.at(0) << " " << fact.fields.at(1) << "="
+                              << fact.fields.at(2);
+            for (const Fact& fact : facts("outside", at))
+                ADD_FAILURE() << at << ": " << fact.fields.at(0) << " outside the picture by "
+                              << fact.fields.at(1) << " " << fact.fields.at(2) << " "
+                              << fact.fields.at(3) << " " << fact.fields.at(4) << ": "
+                              << fact.fields.at(5);
+        }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "report/svg_chart.h"
 #include "support/text_parts.h"
 #include "support/uk_settings.h"
+#include "texts/utf8.h"
 
 namespace unitfund {
 namespace {
@@ -116,14 +117,16 @@ TEST(SvgChart, OneImageNamedAndDescribedForScreenReaders) {
                           "year 3 £21.</desc>"));
 }
 
-TEST(SvgChart, ValueAxisInCurrencyTextTakesInZeroAndTheNegativeBar) {
+TEST(SvgChart, ValueAxesInCurrencyTextTakeInZeroAndTheNegativeBar) {
     const std::string svg = svg_chart(three_years, uk);
-    // -120.5 to 2594.5 by 500 from -500: seven intervals at most.
-    for (const char* label :
-         {"-£500", "£0", "£500", "£1,000", "£1,500", "£2,000", "£2,500", "£3,000"})
+    // The funds, 0 to 2594.5 by 500; the signature on its own axis beneath,
+    // -120.5 to 20.5 by 50: seven intervals at most on each.
+    for (const char* label : {"£0", "£500", "£1,000", "£1,500", "£2,000", "£2,500", "£3,000",
+                              "-£150", "-£100", "-£50", "£50"})
         EXPECT_THAT(svg, HasSubstr(std::string(">") + label + "</text>")) << label;
     EXPECT_THAT(svg, Not(HasSubstr(">£3,500<")));
-    EXPECT_EQ(count_of(svg, "stroke=\"#555\""), 1u) << "one zero line";
+    EXPECT_THAT(svg, Not(HasSubstr(">-£500<")));
+    EXPECT_EQ(count_of(svg, "stroke=\"#555\""), 2u) << "a zero line on each axis";
 }
 
 TEST(SvgChart, LinesMarkersBarsAndLegendInTheirColours) {
@@ -177,6 +180,113 @@ TEST(SvgChart, TheLocaleTextsAreEscaped) {
     const std::string svg = svg_chart(three_years, odd);
     EXPECT_THAT(svg, Not(HasSubstr("<b>")));
     EXPECT_THAT(svg, HasSubstr(">&lt;b&gt;&quot;&amp;500</text>"));
+}
+
+// Every value of an attribute in the markup, as written.
+std::vector<std::string> attribute_values(const std::string& svg, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string key = " " + name + "=\"";
+    for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
+        const std::size_t from = at + key.size();
+        values.push_back(svg.substr(from, svg.find('"', from) - from));
+    }
+    return values;
+}
+
+// The texts of the value axes' labels.
+std::vector<std::string> value_labels(const std::string& svg) {
+    std::vector<std::string> labels;
+    for (const std::string& group : testing_support::split(svg, "<g class=\"value-labels\"")) {
+        if (!group.starts_with(" "))
+            continue; // before the first group
+        const std::string inside = group.substr(0, group.find("</g>"));
+        for (std::size_t at = inside.find("\">"); at != std::string::npos;
+             at = inside.find("\">", at + 1)) {
+            const std::size_t end = inside.find("</text>", at);
+            if (end != std::string::npos && inside.compare(at + 2, 1, "\n") != 0)
+                labels.push_back(inside.substr(at + 2, end - at - 2));
+        }
+    }
+    return labels;
+}
+
+// A year's profit of £10 beside funds of £5,000 is seen: its own scale
+// gives its bar room, where the funds' scale would give it half a pixel.
+TEST(SvgChart, TheSignatureOnAScaleOfItsOwn) {
+    const std::vector<ChartYear> years = {{1, 503.1675, 342.614175, 342.614175},
+                                          {2, 1529.27698275, 360.3, 10.721711956725},
+                                          {3, 2616.4, 398.9, 30.5290969639512},
+                                          {4, 3767.6, 458.9, 51.1221950313659},
+                                          {5, 4987.4, 544.1, 72.5416116895918}};
+    const std::string svg = svg_chart(years, uk);
+    const std::size_t bar = svg.find("<rect data-year=\"2\"");
+    ASSERT_NE(bar, std::string::npos);
+    const std::string tag = svg.substr(bar, svg.find('>', bar) - bar);
+    EXPECT_GE(std::stod(attribute_values(tag, "height").at(0)), 8.0) << tag;
+    EXPECT_THAT(svg, HasSubstr(">£350</text>")) << "the signature's axis";
+    EXPECT_THAT(svg, HasSubstr(">£5,000</text>")) << "the funds' axis";
+}
+
+struct ScaleCase {
+    std::string_view name;
+    double scale; // every amount a multiple of it
+};
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class AnyFiniteAmounts : public ::testing::TestWithParam<ScaleCase> {};
+
+// However large the amounts, the chart stays whole: no size below zero, every
+// mark across the width between 0 and 100 per cent and down it inside the
+// picture's height, and no value label longer than a short one.
+TEST_P(AnyFiniteAmounts, KeepTheChartWholeAndInsideItsPicture) {
+    const double k = GetParam().scale;
+    const std::vector<ChartYear> years = {{1, 0.5 * k, 0.34 * k, -0.12 * k},
+                                          {2, 1.5 * k, 0.36 * k, 0.01 * k},
+                                          {3, 2.6 * k, 0.4 * k, 0.3 * k}};
+    const std::string svg = svg_chart(years, uk);
+    ASSERT_FALSE(svg.empty());
+    const double height = std::stod(attribute_values(svg, "height").at(0));
+    for (const char* size : {"width", "height", "r"})
+        for (const std::string& value : attribute_values(svg, size))
+            EXPECT_FALSE(value.starts_with("-")) << size << "=" << value;
+    for (const char* across : {"x", "cx"})
+        for (const std::string& value : attribute_values(svg, across))
+            if (value.ends_with("%")) {
+                EXPECT_GE(std::stod(value), 0) << across << "=" << value;
+                EXPECT_LE(std::stod(value), 100) << across << "=" << value;
+            }
+    for (const char* down : {"y", "cy", "y1", "y2"})
+        for (const std::string& value : attribute_values(svg, down)) {
+            EXPECT_GE(std::stod(value), 0) << down << "=" << value;
+            EXPECT_LE(std::stod(value), height) << down << "=" << value;
+        }
+    const std::vector<std::string> labels = value_labels(svg);
+    EXPECT_GE(labels.size(), 4u);
+    for (const std::string& label : labels)
+        EXPECT_LE(code_point_count(label), 14u) << label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AnyFiniteAmounts,
+                         ::testing::Values(ScaleCase{"Pounds", 1}, ScaleCase{"Thousands", 1e3},
+                                           ScaleCase{"LegendCutOffOnceFrom1e31", 1e31},
+                                           ScaleCase{"NegativeWidthsOnceFrom1e73", 1e73},
+                                           ScaleCase{"Premium1e75", 1e75},
+                                           ScaleCase{"NearTheLargestDouble", 1e300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A label too long for the axis is written shorter: the amount in general
+// text in the currency layout, and cut with "…" when even that is too long.
+TEST(SvgChart, LongValueLabelsShortened) {
+    const std::vector<ChartYear> huge = {{1, 2e75, 1e75, {}}};
+    const std::vector<std::string> labels = value_labels(svg_chart(huge, uk));
+    EXPECT_THAT(labels, ::testing::Contains("£2E75"));
+    EXPECT_THAT(labels, ::testing::Contains("£0"));
+    const NumberSettings long_symbol{'.', ',', "Pounds sterling", 3, 8};
+    const std::vector<std::string> cut = value_labels(svg_chart(huge, long_symbol));
+    EXPECT_THAT(cut, ::testing::Contains("2E75 Pounds s\u2026"));
+    for (const std::string& label : cut)
+        EXPECT_EQ(code_point_count(label), 14u) << label;
 }
 
 TEST(SvgChart, NothingToDraw) {

@@ -230,11 +230,90 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond the table: the digits alone, with no sign.
                       PatternCase{16, "1.234"}, PatternCase{-1, "1.234"}));
 
+TEST(CurrencyLayout, PlacesAnyDigitsAsCurrencyTextPlacesItsOwn) {
+    EXPECT_EQ("\u00a32E75", in_currency_layout("2E75", false, uk));
+    EXPECT_EQ("-\u00a32E75", in_currency_layout("2E75", true, uk));
+    EXPECT_EQ("-2E75 \u20ac", in_currency_layout("2E75", true, german));
+    EXPECT_EQ("($2E75)", in_currency_layout("2E75", true, us));
+    const NumberSettings no_layout{.decimal_separator = '.',
+                                   .thousands_separator = ',',
+                                   .currency_symbol = "\u00a3",
+                                   .positive_currency_pattern = 0,
+                                   .negative_currency_pattern = 16};
+    EXPECT_EQ("2E75", in_currency_layout("2E75", true, no_layout));
+}
+
 TEST(CurrencyTextSpecialValues, GoIntoThePatterns) {
     EXPECT_EQ("Nan \u20ac", currency_text(nan, german));
     EXPECT_EQ("+Inf \u20ac", currency_text(inf, german));
     EXPECT_EQ("-Inf \u20ac", currency_text(-inf, german));
     EXPECT_EQ("($Inf)", currency_text(-inf, us));
+}
+
+// To the penny: currency text's layout and rounding with two decimals.
+class UkPennyText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(UkPennyText, Reads) {
+    EXPECT_EQ(GetParam().expected, currency_penny_text(GetParam().amount, uk));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UkPennyText,
+    ::testing::Values(TextCase{342.614175, "\u00a3342.61"}, TextCase{0.005, "\u00a30.01"},
+                      // 2.67499999999999982: stored just below the half, so rounds as it.
+                      TextCase{2.675, "\u00a32.68"}, TextCase{0.125, "\u00a30.13"},
+                      TextCase{0.29, "\u00a30.29"}, TextCase{-0.004, "\u00a30.00"},
+                      TextCase{-0.0, "\u00a30.00"}, TextCase{0.0, "\u00a30.00"},
+                      TextCase{-1234.5, "-\u00a31,234.50"}, TextCase{999.995, "\u00a31,000.00"},
+                      TextCase{10.721711956725, "\u00a310.72"},
+                      TextCase{1e23, "\u00a399,999,999,999,999,992,000,000.00"},
+                      TextCase{1e300, "\u00a3 1.0E+300"}, TextCase{-largest, "-\u00a31.8E+308"},
+                      TextCase{nan, "\u00a3Nan"}, TextCase{inf, "\u00a3+Inf"},
+                      TextCase{-inf, "-\u00a3Inf"}));
+
+TEST(PennyTextLayouts, TakeTheLocalesSeparatorsAndPatterns) {
+    EXPECT_EQ("-1.234,50 \u20ac", currency_penny_text(-1234.5, german));
+    EXPECT_EQ("0,07 \u20ac", currency_penny_text(0.0655, german));
+    EXPECT_EQ("($0.50)", currency_penny_text(-0.5, us));
+    EXPECT_EQ("$1,000,000.00", currency_penny_text(999999.999, us));
+}
+
+struct PlacesCase {
+    double amount;
+    int decimals;
+    std::string expected;
+};
+void PrintTo(const PlacesCase& c, std::ostream* os) {
+    *os << testing_support::shortest(c.amount) << "_to_" << c.decimals;
+}
+
+class FixedDecimalsText : public ::testing::TestWithParam<PlacesCase> {};
+
+TEST_P(FixedDecimalsText, Reads) {
+    EXPECT_EQ(GetParam().expected, fixed_decimals_text(GetParam().amount, GetParam().decimals, uk));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FixedDecimalsText,
+    ::testing::Values(PlacesCase{1, 6, "1.000000"}, PlacesCase{0.99, 6, "0.990000"},
+                      PlacesCase{1 / 1.1, 6, "0.909091"}, PlacesCase{0.96059601, 6, "0.960596"},
+                      PlacesCase{-0.0000004, 6, "0.000000"}, PlacesCase{-0.0000005, 6, "-0.000001"},
+                      PlacesCase{2.5, 0, "3"}, PlacesCase{0.9999996, 6, "1.000000"},
+                      PlacesCase{1234567.5, 1, "1234567.5"},
+                      PlacesCase{123456789012345.6, 1, "123456789012345.6"},
+                      // More than 15 integer digits, or no finite value: general text.
+                      PlacesCase{1e15, 2, "1E15"}, PlacesCase{-1e20, 6, "-1E20"},
+                      PlacesCase{nan, 6, "Nan"}, PlacesCase{-inf, 2, "-Inf"}));
+
+TEST(PercentText, IsAHundredTimesTheRatioToTwoDecimals) {
+    EXPECT_EQ("10.33\u00a0%", percent_text(0.103349147463853, uk));
+    EXPECT_EQ("7.61\u00a0%", percent_text(0.0760526172445844, uk));
+    EXPECT_EQ("-5.00\u00a0%", percent_text(-0.05, uk));
+    EXPECT_EQ("0.00\u00a0%", percent_text(0, uk));
+    EXPECT_EQ("1E16\u00a0%", percent_text(1e14, uk));
+    EXPECT_EQ("+Inf\u00a0%", percent_text(largest, uk)) << "100 times it is beyond double";
+    EXPECT_EQ("50,00\u00a0%", percent_text(0.5, german));
+    EXPECT_EQ("0,990000", fixed_decimals_text(0.99, 6, german));
 }
 
 TEST(IntegerText, IsPlainDecimalDigits) {

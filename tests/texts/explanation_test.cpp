@@ -155,6 +155,31 @@ TEST(Explain, NothingAtRiskWhenTheUnitFundExceedsTheSumAssured) {
                                          "£388"}}));
 }
 
+// What the cost rests on, in the cost's own words and text forms.
+TEST(Explain, TheSumAtRiskAndTheMortalityRateBesideTheCost) {
+    DeathBenefitPaid paid{.sum_assured = 5000,
+                          .unit_fund = 503.1675,
+                          .sum_at_risk = 4496.8325,
+                          .age_index = 60,
+                          .mortality_rate = 0.01,
+                          .death_benefit = 44.968325,
+                          .sterling_before = 388,
+                          .sterling_after = 343,
+                          .term_complete = false};
+    EXPECT_EQ(explain_sum_at_risk(paid, uk),
+              "Sum at risk = sum assured £5000 − unit fund £503 = £4,497");
+    EXPECT_EQ(explain_mortality_rate(paid, uk),
+              "Mortality rate = 0.01: the mortality table's yearly rate at age 60");
+    paid.unit_fund = 5037.75;
+    paid.sum_at_risk = 0;
+    paid.age_index = 64;
+    paid.mortality_rate = 0.0125;
+    EXPECT_EQ(explain_sum_at_risk(paid, uk),
+              "Sum at risk = £0: the unit fund £5,038 exceeds the sum assured £5000");
+    EXPECT_EQ(explain_mortality_rate(paid, NumberSettings{',', '.', "", 3, 8}),
+              "Mortality rate = 0,0125: the mortality table's yearly rate at age 64");
+}
+
 TEST(Explain, EventLineJoinsAStepsExplanations) {
     Policy policy;
     policy.reset(default_assumption_texts(), uk);

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,9 @@ TEST(SettingsFromConventions, GiveTheDefaultsForWhatCannotBeRead) {
 struct LocaleCase {
     const char* name;
     NumberSettings expected;
-    std::string currency_of_minus_1234_5;
+    // A view, not a string: GCC 12 at -O3 takes a string member after the
+    // settings for one that may be destroyed uninitialised.
+    std::string_view currency_of_minus_1234_5;
 };
 void PrintTo(const LocaleCase& c, std::ostream* out) {
     *out << c.name;
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct MixedCase {
     LocaleEnvironment::Variable variable;
     NumberSettings expected;
-    std::string currency_of_1234_5;
+    std::string_view currency_of_1234_5;
 };
 void PrintTo(const MixedCase& c, std::ostream* out) {
     *out << c.variable.name << '=' << c.variable.value;

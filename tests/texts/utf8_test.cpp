@@ -29,5 +29,14 @@ TEST(CodePoints, ReadsShortestFormsOnly) {
     EXPECT_EQ(code_points("\x80"), std::nullopt);             // a lone continuation byte
 }
 
+TEST(Utf8Repaired, ReplacesEachByteThatBeginsNoCharacter) {
+    EXPECT_EQ(utf8_repaired("a\xc2\xa3\xe2\x80\xae"), "a\xc2\xa3\xe2\x80\xae"); // a£ and U+202E
+    EXPECT_EQ(utf8_repaired(""), "");
+    EXPECT_EQ(utf8_repaired("a\xffz"), "a\ufffdz");
+    EXPECT_EQ(utf8_repaired("\xe2\x82"), "\ufffd\ufffd");           // cut short
+    EXPECT_EQ(utf8_repaired("\xed\xa0\x80"), "\ufffd\ufffd\ufffd"); // a surrogate
+    EXPECT_EQ(utf8_repaired("5\xa3"), "5\ufffd");                   // Latin-1 "5£"
+}
+
 } // namespace
 } // namespace unitfund

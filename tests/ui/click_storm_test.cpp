@@ -173,11 +173,7 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 ++shown;
                 text = box->text();
-                try {
-                    dialog_button(*box, "&OK")->click();
-                } catch (const NoSuchWidget&) {
-                    box->reject(); // failed already; no exception may leave the event loop
-                }
+                answer_dialog(*box, press_ok);
             }
         });
         timer.start(0);

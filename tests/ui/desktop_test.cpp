@@ -87,8 +87,9 @@ TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
     const QRect frame = form.frameGeometry();
     EXPECT_EQ(frame.topLeft() - screen->geometry().topLeft(), GetParam().from_top_left);
     if (frame.width() <= screen->availableGeometry().width() &&
-        frame.height() <= screen->availableGeometry().height())
+        frame.height() <= screen->availableGeometry().height()) {
         EXPECT_TRUE(screen->availableGeometry().contains(frame));
+    }
     // Where the design fits nothing inside moves or scales; where it does
     // not, everything scales alike.
     const int zoom = GetParam().zoom;
@@ -179,8 +180,9 @@ TEST_P(CaptionsWith, AMessageFontOfThisPixelSizeEndBeforeTheirBoxesInTheLargestS
     }
     EXPECT_EQ(captions, 13);
     // The largest that fits: the desktop's own size, or one pixel more runs over.
-    if (small.pixelSize() < GetParam())
+    if (small.pixelSize() < GetParam()) {
         EXPECT_FALSE(one_more_pixel_fits);
+    }
     // The buttons' captions fit them too, with room for the button's frame.
     for (const QPushButton* b : form.findChildren<QPushButton*>())
         EXPECT_LE(QFontMetrics(small).horizontalAdvance(b->text()) + 8, b->width())

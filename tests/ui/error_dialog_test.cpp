@@ -93,7 +93,7 @@ TEST_P(AnsweredOk, ABadTextInResetIsReportedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnsweredOk,
     testing::Values(
-        OkAnswer{"OkButton", [](QMessageBox& box) { dialog_button(box, "&OK")->click(); }},
+        OkAnswer{"OkButton", press_ok},
         OkAnswer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
         OkAnswer{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
         OkAnswer{"CloseBox", [](QMessageBox& box) { box.close(); }}));
@@ -109,10 +109,7 @@ TEST(ErrorDialog, AFailingStepChangesNothingAndResetStillWorks) {
     const QStringList enabled = enabled_buttons(form);
 
     QString message;
-    DialogAnswer answer([&](QMessageBox& box) {
-        message = box.text();
-        dialog_button(box, "&OK")->click();
-    });
+    DialogAnswer answer(ok_keeping_text(message));
     click(form, {"Button7"});
 
     ASSERT_TRUE(answer.shown);

@@ -388,10 +388,7 @@ TEST(Form1, ALocaleChangeLeavesTheBoxesAlone) {
     EXPECT_EQ(box(form, "Edit1")->text(), "1200");
     EXPECT_EQ(box(form, "Edit2")->text(), "0.5");
     QString message;
-    DialogAnswer answer([&](QMessageBox& box) {
-        message = box.text();
-        dialog_button(box, "&OK")->click();
-    });
+    DialogAnswer answer(ok_keeping_text(message));
     click(form, {"Resetbtn"});
     EXPECT_TRUE(message.startsWith("\"0.5\" is an invalid float.")) << message.toStdString();
 }

@@ -106,10 +106,7 @@ TEST_P(LongMessageIn, ItsDialogFitsTheAvailableAreaAndShowsItAll) {
     form.show();
     box(form, "Edit1")->setText(GetParam().box_text);
     SeenDialog seen;
-    DialogAnswer answer([&](QMessageBox& box) {
-        seen = look_at(box, *screen);
-        dialog_button(box, "&OK")->click();
-    });
+    DialogAnswer answer(ok_after([&](QMessageBox& box) { seen = look_at(box, *screen); }));
     click(form, {"Resetbtn"});
     ASSERT_TRUE(answer.shown);
 
@@ -149,10 +146,8 @@ TEST(ShortMessage, StaysInTheUsualDialog) {
     form.show();
     box(form, "Edit1")->setText("abc");
     SeenDialog seen;
-    DialogAnswer answer([&](QMessageBox& box) {
-        seen = look_at(box, *screen_named("small"));
-        dialog_button(box, "&OK")->click();
-    });
+    DialogAnswer answer(
+        ok_after([&](QMessageBox& box) { seen = look_at(box, *screen_named("small")); }));
     click(form, {"Resetbtn"});
     ASSERT_TRUE(answer.shown);
     EXPECT_TRUE(seen.label_shown);
@@ -173,10 +168,7 @@ TEST(Boxes, TakeAPastedMegabyteWhole) {
     EXPECT_EQ(premiums->text().size(), pasted.size());
 
     QString message;
-    DialogAnswer answer([&](QMessageBox& box) {
-        message = box.text();
-        dialog_button(box, "&OK")->click();
-    });
+    DialogAnswer answer(ok_keeping_text(message));
     click(form, {"Resetbtn"});
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(message, dialog_text(pasted));

@@ -107,6 +107,29 @@ inline void walk_year(const QWidget& form) {
     }
 }
 
+// Never null.
+inline QAbstractButton* dialog_button(const QMessageBox& box, const QString& text) {
+    for (QAbstractButton* b : box.buttons())
+        if (b->text() == text)
+            return b;
+    no_such_widget("the dialog has no button \"" + text.toStdString() + '"');
+}
+
+inline void press_ok(QMessageBox& box) {
+    dialog_button(box, "&OK")->click();
+}
+
+// Gives the dialog to the answer from inside Qt's event loop, which no
+// exception may leave: a missing button has failed the test already, and
+// closing the dialog lets it go on.
+inline void answer_dialog(QMessageBox& box, const std::function<void(QMessageBox&)>& answer) {
+    try {
+        answer(box);
+    } catch (const NoSuchWidget&) {
+        box.reject();
+    }
+}
+
 // Answers the next error dialog from inside its own event loop: the timer
 // fires once the dialog is shown and running. Destroying it cancels an
 // answer that was never needed.
@@ -118,13 +141,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no error dialog is up";
             shown = true;
-            // No exception may leave Qt's event loop: a missing button has
-            // failed the test already, and closing the dialog lets it go on.
-            try {
-                answer(*box);
-            } catch (const NoSuchWidget&) {
-                box->reject();
-            }
+            answer_dialog(*box, answer);
         });
         timer.start(0);
     }
@@ -135,12 +152,17 @@ private:
     QTimer timer;
 };
 
-// Never null.
-inline QAbstractButton* dialog_button(const QMessageBox& box, const QString& text) {
-    for (QAbstractButton* b : box.buttons())
-        if (b->text() == text)
-            return b;
-    no_such_widget("the dialog has no button \"" + text.toStdString() + '"');
+// The usual answer: `look` sees the dialog, then OK is pressed.
+inline std::function<void(QMessageBox&)> ok_after(std::function<void(QMessageBox&)> look) {
+    return [look = std::move(look)](QMessageBox& box) {
+        look(box);
+        press_ok(box);
+    };
+}
+
+// OK, once the dialog's text is kept in `text`.
+inline std::function<void(QMessageBox&)> ok_keeping_text(QString& text) {
+    return ok_after([&text](QMessageBox& box) { text = box.text(); });
 }
 
 // A death test's child must end by itself; if it hangs (say, behind a dialog

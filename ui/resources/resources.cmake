@@ -6,6 +6,17 @@
 #   unitfund_add_resources(unitfund)
 #
 # In the program, :/icons/unitfund-<size>.png gives each of the six sizes.
+# unitfund_add_windows_resources(target) adds the Windows resource script
+# alone, for a build without the window that still compiles it.
+
+function(unitfund_add_windows_resources target)
+  set(dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
+  target_sources(${target} PRIVATE "${dir}/unitfund.rc")
+  # The .rc names the icon and the manifest relative to its own folder.
+  set_source_files_properties("${dir}/unitfund.rc" PROPERTIES
+    INCLUDE_DIRECTORIES "${dir}"
+    OBJECT_DEPENDS "${dir}/unitfund.ico;${dir}/unitfund.manifest")
+endfunction()
 
 function(unitfund_add_resources target)
   set(dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
@@ -14,11 +25,7 @@ function(unitfund_add_resources target)
   target_sources(${target} PRIVATE ${rcc_sources})
 
   if(WIN32)
-    target_sources(${target} PRIVATE "${dir}/unitfund.rc")
-    # The .rc names the icon and the manifest relative to its own folder.
-    set_source_files_properties("${dir}/unitfund.rc" PROPERTIES
-      INCLUDE_DIRECTORIES "${dir}"
-      OBJECT_DEPENDS "${dir}/unitfund.ico;${dir}/unitfund.manifest")
+    unitfund_add_windows_resources(${target})
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
     if(MSVC)
       # The .rc carries the manifest; the linker must not add its own.

@@ -1,0 +1,535 @@
+"""unitfund.html in headless Chromium, against the native programs.
+
+Every text the page shows is read back by its control's name and compared
+with what the native build shows for the same actions: the table tool's
+event log for the default walk, and web_oracle (the presenter natively, with
+a view that records) for random assumptions, the keyboard walk, the error
+dialog and the context menu's actions.
+
+Run by CTest (web_page_in_chromium) with Debian's python3, which sees
+python3-selenium:
+  page_test.py PAGE WEB_ORACLE UNITFUND_TABLE CHROMEDRIVER OUTPUT_DIR [unittest args]
+"""
+
+import base64
+import json
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE, ORACLE, TABLE_TOOL, CHROMEDRIVER, OUTPUT = sys.argv[1:6]
+del sys.argv[1:6]
+pathlib.Path(OUTPUT).mkdir(parents=True, exist_ok=True)
+
+STEP_ORDER = ["premiumbtn", "Button1", "Button2", "Button5", "Button7", "Button3", "Button6",
+              "Button4"]
+ACTIONS = {"SaveReport": 0, "CopyWalk": 1, "Undo": 2, "YearsSoFar": 3, "ZoomIn": 4,
+           "ZoomOut": 5, "ActualSize": 6}
+GLIBC_LOCALES = {"en-GB": "en_GB.UTF-8", "de-DE": "de_DE.UTF-8"}
+
+# What the page shows, in the oracle's terms (web_oracle.cpp's snapshot).
+SNAPSHOT = r"""
+const main = document.getElementById('window');
+const state = {texts: {}, tooltips: {}, boxes: {}, marked: [], enabled: {}};
+for (const e of main.querySelectorAll('.control')) {
+  if (e.classList.contains('box')) {
+    state.boxes[e.id] = e.value;
+    if (e.classList.contains('marked')) state.marked.push(e.id);
+  } else if (!e.classList.contains('frame')) {
+    state.texts[e.id] = e.textContent;
+  }
+  if (e.classList.contains('button')) state.enabled[e.id] = !e.disabled;
+  if (e.title) state.tooltips[e.id] = e.title;
+}
+state.marked.sort();
+const focused = document.activeElement;
+state.focus = focused && main.contains(focused) ? focused.id : '';
+state.ended = !document.getElementById('ended').hidden;
+return state;
+"""
+
+
+# Reset, then each step the focus moves to, in the page itself: each
+# click's state, and the error dialog's words when it comes (then OK).
+WALK = """
+const done = arguments[arguments.length - 1];
+const steps = %s;
+const snap = () => { %s };
+const later = () => new Promise(r => setTimeout(r, 0));
+(async () => {
+  const results = [];
+  let next = 'Resetbtn';
+  for (let i = 0; i < 8 * 12; i++) {
+    document.getElementById(next).click();
+    await later();
+    const dialogs = [];
+    const dialog = document.getElementById('error');
+    if (dialog.open) {
+      dialogs.push({title: document.getElementById('error-title').textContent,
+                    text: document.getElementById('error-text').textContent,
+                    buttons: [...dialog.querySelectorAll('.buttons button')].map(b => b.textContent)});
+      document.getElementById('error-ok').click();
+      await later();
+    }
+    results.push({clicked: next, state: snap(), dialogs});
+    next = document.activeElement.id;
+    if (dialogs.length || !steps.includes(next)) break;
+  }
+  done(results);
+})();
+""" % (json.dumps(STEP_ORDER), SNAPSHOT)
+
+
+def chrome(language="en-GB", size=(1280, 800), mobile=False, downloads=None):
+    options = webdriver.ChromeOptions()
+    profile = tempfile.mkdtemp(prefix="unitfund-chromium-")
+    for argument in ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--hide-scrollbars", f"--user-data-dir={profile}",
+                     f"--lang={language}", f"--accept-lang={language}",
+                     f"--window-size={size[0]},{size[1]}"]:
+        options.add_argument(argument)
+    prefs = {"intl.accept_languages": language}
+    if downloads:
+        prefs.update({"download.default_directory": downloads,
+                      "download.prompt_for_download": False})
+    options.add_experimental_option("prefs", prefs)
+    if mobile:
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": size[0], "height": size[1], "pixelRatio": 2.0,
+                              "touch": True, "mobile": True}})
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.profile = profile
+    driver.set_script_timeout(120)
+    if not mobile:
+        # The page's own area at the size asked for, whatever the window's
+        # frame takes.
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": False})
+    return driver
+
+
+def quit_chrome(driver):
+    driver.quit()
+    shutil.rmtree(driver.profile, ignore_errors=True)
+
+
+def page_url(language=None):
+    url = pathlib.Path(PAGE).resolve().as_uri()
+    return f"{url}?lang={language}" if language else url
+
+
+def wait_for(predicate, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.02)
+    raise AssertionError("timed out waiting")
+
+
+def open_page(driver, language=None):
+    driver.get(page_url(language))
+    wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+
+
+def settle(driver):
+    """Until the program has answered every call the page made."""
+    driver.execute_script("return new Promise(r => setTimeout(r, 0))")
+
+
+def snapshot(driver):
+    settle(driver)
+    return driver.execute_script(SNAPSHOT)
+
+
+def dialog_open(driver):
+    return driver.execute_script("return document.getElementById('error').open")
+
+
+def dialog_shown(driver):
+    return driver.execute_script(
+        "return {title: document.getElementById('error-title').textContent,"
+        " text: document.getElementById('error-text').textContent,"
+        " buttons: [...document.querySelectorAll('#error .buttons button')].map(b => b.textContent)}")
+
+
+def oracle(commands):
+    lines = "".join("\t".join(c) + "\n" for c in commands)
+    run = subprocess.run([ORACLE], input=lines.encode(), capture_output=True, check=True)
+    return [json.loads(line) for line in run.stdout.decode().splitlines()]
+
+
+def oracle_settings(driver):
+    decimal, thousands, positive, negative, symbol = driver.find_element(
+        By.ID, "window").get_attribute("data-number-settings").split("\t")
+    return ("settings", decimal, thousands, positive, negative, symbol)
+
+
+def type_box(driver, box, text):
+    element = driver.find_element(By.ID, box)
+    element.send_keys(Keys.CONTROL, "a")
+    element.send_keys(text if text else Keys.BACKSPACE)
+
+
+def comparable(expected):
+    """The oracle's snapshot without what the page keeps elsewhere."""
+    return {k: expected[k] for k in ("texts", "tooltips", "boxes", "marked", "enabled", "focus",
+                                     "ended")}
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.drivers = []
+
+    def tearDown(self):
+        for driver in self.drivers:
+            errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+            quit_chrome(driver)
+            self.assertEqual(errors, [], "the console shows errors")
+
+    def browser(self, **kwargs):
+        driver = chrome(**kwargs)
+        self.drivers.append(driver)
+        return driver
+
+    # The page's clicks, replayed by the oracle, snapshot against snapshot.
+    def replay(self, driver, commands, actions):
+        """actions: (command tuple) list; the page does each, the oracle too."""
+        expected = oracle(commands + [c for a in actions for c in (a, ("snapshot",))])
+        for action, want in zip(actions, expected):
+            kind = action[0]
+            if kind == "type":
+                type_box(driver, action[1], action[2])
+            elif kind == "click":
+                driver.find_element(By.ID, action[1]).click()
+            settle(driver)
+            for dialog in want["dialogs"]:
+                wait_for(lambda: dialog_open(driver))
+                self.assertEqual(dialog_shown(driver),
+                                 {**dialog, "buttons": [b.replace("&", "") for b in dialog["buttons"]]})
+                driver.find_element(By.ID, "error-ok").click()
+                settle(driver)
+            self.assertFalse(dialog_open(driver))
+            self.assertEqual(snapshot(driver), comparable(want), f"after {action}")
+        return expected
+
+    def test_default_walk_by_clicks_shows_the_table_tools_texts(self):
+        for language, glibc in GLIBC_LOCALES.items():
+            with self.subTest(language=language):
+                driver = self.browser(language=language)
+                open_page(driver)
+                log = subprocess.run([TABLE_TOOL, "--explain"], capture_output=True, check=True,
+                                     env={**os.environ, "LC_ALL": glibc}).stdout.decode()
+                names = driver.execute_script(
+                    "return Object.fromEntries([...document.querySelectorAll('.value')]"
+                    ".map(e => [e.getAttribute('aria-label'), e.id]))")
+                driver.find_element(By.ID, "Resetbtn").click()
+                settle(driver)
+                lines = log.splitlines()
+                self.assertEqual(len(lines), 5 * 8)
+                for line in lines:
+                    head, explained = line.split(": ", 1)
+                    step = driver.switch_to.active_element
+                    self.assertIn(step.get_attribute("id"), STEP_ORDER, head)
+                    self.assertEqual(step.text, head.split(", ", 1)[1])
+                    step.click()
+                    state = snapshot(driver)
+                    for sentence in explained.split("; "):
+                        name = sentence.split(" = ", 1)[0]
+                        # The text is the last result, before any words after it.
+                        text = sentence.rsplit(" = ", 1)[1].split(", ", 1)[0].split(": ", 1)[0]
+                        label = names[name]
+                        self.assertEqual(state["texts"][label], text, f"{head}: {name}")
+                        self.assertEqual(state["tooltips"][label], sentence, f"{head}: {name}")
+                self.assertEqual(driver.switch_to.active_element.get_attribute("id"), "Resetbtn")
+
+    def test_random_assumptions_walk_as_natively(self):
+        # Fifty policies, their texts typed into the boxes, each walked from
+        # Reset to the end of its term or its first error, in three languages:
+        # each state on the way as the oracle's for the same actions.
+        rng = random.Random(20240611)
+        driver = self.browser()
+        errors = ends = 0
+        for language in ["en-GB", "de-DE", "fr-FR"]:
+            open_page(driver, language)
+            settings = oracle_settings(driver)
+            defaults = snapshot(driver)["boxes"]
+            actions, states, dialogs = [], [], []
+            for case in range(17 if language != "fr-FR" else 16):
+                for box, default in defaults.items():
+                    if rng.random() < 0.25:
+                        text = random_text(rng, default, settings[1])
+                        type_box(driver, box, text)
+                        actions.append(("type", box, text))
+                        states.append(snapshot(driver))
+                        dialogs.append([])
+                for step in driver.execute_async_script(WALK):
+                    actions.append(("click", step["clicked"]))
+                    states.append(step["state"])
+                    dialogs.append(step["dialogs"])
+            expected = oracle([settings] + [c for a in actions for c in (a, ("snapshot",))])
+            self.assertEqual(len(expected), len(actions))
+            errors += sum(1 for d in dialogs if d)
+            ends += sum(1 for a, s, d in zip(actions, states, dialogs)
+                        if s["focus"] == "Resetbtn" and a[1] != "Resetbtn" and not d)
+            for action, state, shown, want in zip(actions, states, dialogs, expected):
+                self.assertEqual(shown, [{**d, "buttons": [b.replace("&", "") for b in d["buttons"]]}
+                                         for d in want["dialogs"]], f"{language} {action}")
+                self.assertEqual(state, comparable(want), f"{language} {action}")
+        # Both ways a walk ends came up: at the end of a term, and at an error.
+        self.assertGreater(errors, 5)
+        self.assertGreater(ends, 5)
+
+    def test_keyboard_walk_tab_to_reset_then_space_or_enter(self):
+        driver = self.browser()
+        open_page(driver)
+        settings = oracle_settings(driver)
+        self.assertEqual(driver.switch_to.active_element.get_attribute("id"), "Edit1")
+        tabs = 0
+        while driver.switch_to.active_element.get_attribute("id") != "Resetbtn":
+            ActionChains(driver).send_keys(Keys.TAB).perform()
+            tabs += 1
+            self.assertLess(tabs, 30)
+        # The window's tab order: Reset is the 14th, and Pay Premium before
+        # it is disabled.
+        self.assertEqual(tabs, 12)
+        presses = []
+        keys = [Keys.SPACE, Keys.ENTER]
+        while True:
+            focused = driver.switch_to.active_element.get_attribute("id")
+            if presses and focused == "Resetbtn":
+                break
+            presses.append(("click", focused))
+            ActionChains(driver).send_keys(keys[len(presses) % 2]).perform()
+            settle(driver)
+        self.assertEqual(len(presses), 1 + 5 * 8)
+        expected = oracle([settings] + presses + [("snapshot",)])[-1]
+        self.assertEqual(snapshot(driver), comparable(expected))
+
+    def test_error_dialog_ok_goes_on_and_abort_ends(self):
+        driver = self.browser(language="de-DE")
+        open_page(driver)
+        settings = oracle_settings(driver)
+        self.replay(driver, [settings], [("type", "Edit1", "abc"), ("click", "Resetbtn")])
+        # OK left the rejected box focused with its whole text selected.
+        self.assertEqual(driver.execute_script(
+            "const e = document.activeElement; return [e.id, e.selectionStart, e.selectionEnd]"),
+            ["Edit1", 0, 3])
+        # Escape is the default button, OK.
+        driver.find_element(By.ID, "Resetbtn").click()
+        wait_for(lambda: dialog_open(driver))
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        settle(driver)
+        self.assertFalse(dialog_open(driver))
+        self.assertFalse(snapshot(driver)["ended"])
+        # Abort ends the program: every control disabled and one line says so.
+        driver.find_element(By.ID, "Resetbtn").click()
+        wait_for(lambda: dialog_open(driver))
+        driver.find_element(By.ID, "error-abort").click()
+        settle(driver)
+        expected = oracle([settings, ("type", "Edit1", "abc"), ("answer", "abort"),
+                           ("click", "Resetbtn"), ("snapshot",)])[-1]
+        self.assertTrue(expected["ended"])
+        state = snapshot(driver)
+        self.assertEqual(state["ended"], True)
+        self.assertEqual(state["enabled"], expected["enabled"])
+        self.assertTrue(driver.execute_script(
+            "return [...document.querySelectorAll('#window input, #window button')]"
+            ".every(e => e.disabled)"))
+        ended = driver.find_element(By.ID, "ended")
+        self.assertTrue(ended.text.startswith("The program has ended."))
+        # ... and a way to start again.
+        driver.find_element(By.ID, "restart").click()
+        wait_for(lambda: driver.execute_script(
+            "return document.body.dataset.ready === 'true' &&"
+            " document.getElementById('ended').hidden"))
+        self.assertFalse(driver.find_element(By.ID, "Resetbtn").get_attribute("disabled"))
+
+    def test_context_menu_actions_as_natively(self):
+        downloads = tempfile.mkdtemp(prefix="unitfund-downloads-")
+        try:
+            driver = self.browser(size=(1600, 900), downloads=downloads)
+            open_page(driver)
+            settings = oracle_settings(driver)
+            # The page's clipboard writes, caught.
+            driver.execute_script(
+                "navigator.clipboard.writeText = t => { window.copied = t; return Promise.resolve(); }")
+            body = driver.find_element(By.ID, "window")
+            def press(key, shift=False):
+                chain = ActionChains(driver).key_down(Keys.CONTROL)
+                if shift:
+                    chain = chain.key_down(Keys.SHIFT)
+                chain = chain.send_keys(key)
+                if shift:
+                    chain = chain.key_up(Keys.SHIFT)
+                chain.key_up(Keys.CONTROL).perform()
+            walk = [("click", "Resetbtn")] + [("click", b) for b in STEP_ORDER * 2]
+            for action in walk:
+                driver.find_element(By.ID, action[1]).click()
+            settle(driver)
+            expected = oracle([settings] + walk + [
+                ("act", "1"), ("act", "2"), ("snapshot",), ("act", "3"), ("act", "4"),
+                ("snapshot",)])
+            press("c", shift=True)
+            settle(driver)
+            self.assertEqual(driver.execute_script("return window.copied"), expected[0]["copied"])
+            body.click()
+            press("z")  # Undo, outside a box
+            self.assertEqual(snapshot(driver), comparable(expected[0]))
+            press("y")
+            press("=")
+            settle(driver)
+            years = driver.execute_script(
+                "const t = document.querySelector('#years table');"
+                "return {open: document.getElementById('years').open,"
+                " header: [...t.tHead.rows[0].cells].map(c => c.textContent),"
+                " rows: [...t.tBodies[0].rows].map(r => [...r.cells].map(c =>"
+                " ({text: c.textContent, tooltip: c.title})))}")
+            self.assertTrue(years.pop("open"))
+            self.assertEqual(years, expected[1]["years"])
+            self.assertEqual(expected[1]["zoom"], 110)
+            width = driver.execute_script(
+                "return document.getElementById('window').getBoundingClientRect().width")
+            self.assertAlmostEqual(width, 1269 * 1.1, delta=1)
+            # Save report: the page the table tool writes for the same policy.
+            driver.find_element(By.ID, "Resetbtn").click()
+            press("s")
+            report = pathlib.Path(downloads, "policy.html")
+            wait_for(report.exists)
+            tool = subprocess.run([TABLE_TOOL, "--report", "-"], capture_output=True, check=True,
+                                  env={**os.environ, "LC_ALL": "en_GB.UTF-8"}).stdout
+            self.assertEqual(wait_for(lambda: report.read_bytes() if report.stat().st_size else b""),
+                             tool)
+            # The menu offers the same actions, each with its shortcut.
+            ActionChains(driver).context_click(driver.find_element(By.ID, "Label19")).perform()
+            entries = driver.execute_script(
+                "return [...document.querySelectorAll('#menu button')].map(b =>"
+                " [b.children[0].textContent, b.children[1].textContent, !b.disabled])")
+            self.assertEqual([e[:2] for e in entries],
+                             [["Save report…", "Ctrl+S"], ["Copy the walk", "Ctrl+Shift+C"],
+                              ["Undo the last step", "Ctrl+Z"], ["Years so far", "Ctrl+Y"],
+                              ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
+                              ["Actual size", "Ctrl+0"]])
+        finally:
+            shutil.rmtree(downloads, ignore_errors=True)
+
+    def test_number_settings_of_each_language(self):
+        # decimal, thousands, positive and negative pattern, symbol; and
+        # the allocation box's default in the language's numbers.
+        expected = {
+            "en-GB": (".\t,\t0\t1\t£", "0.5"),
+            "en-US": (".\t,\t0\t1\t$", "0.5"),
+            "de-DE": (",\t.\t3\t8\t€", "0,5"),
+            "fr-FR": (",\t \t3\t8\t€", "0,5"),
+            "de-CH": (".\t'\t2\t2\tCHF", "0.5"),
+            "ja-JP": (".\t,\t0\t1\t￥", "0.5"),
+        }
+        driver = self.browser()
+        for language, (settings, allocation) in expected.items():
+            with self.subTest(language=language):
+                open_page(driver, language)
+                self.assertEqual(driver.find_element(By.ID, "window")
+                                 .get_attribute("data-number-settings"), settings)
+                self.assertEqual(driver.find_element(By.ID, "Edit2").get_attribute("value"),
+                                 allocation)
+        # The browser's own language when the address names none.
+        german = self.browser(language="de-DE")
+        open_page(german)
+        self.assertEqual(german.find_element(By.ID, "window")
+                         .get_attribute("data-number-settings"), expected["de-DE"][0])
+
+    def test_opened_from_file_with_the_network_off(self):
+        driver = self.browser()
+        driver.set_network_conditions(offline=True, latency=0, download_throughput=0,
+                                      upload_throughput=0)
+        open_page(driver)
+        driver.find_element(By.ID, "Resetbtn").click()
+        settle(driver)
+        self.assertFalse(driver.find_element(By.ID, "premiumbtn").get_attribute("disabled"))
+        self.assertEqual(driver.execute_script(
+            "return performance.getEntriesByType('resource').length"), 0)
+
+    def test_desktop_screenshot(self):
+        driver = self.browser(size=(1280, 800))
+        open_page(driver)
+        driver.find_element(By.ID, "Resetbtn").click()
+        for button in STEP_ORDER:
+            driver.find_element(By.ID, button).click()
+        settle(driver)
+        driver.save_screenshot(os.path.join(OUTPUT, "web-desktop.png"))
+        # At the design's size, every control at its place.
+        place = driver.execute_script(
+            "const r = document.getElementById('Resetbtn').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height]")
+        self.assertEqual(place, [32, 413, 100, 25])
+
+    def test_phone_one_column_no_overflow_and_large_controls(self):
+        driver = self.browser(size=(390, 844), mobile=True)
+        open_page(driver)
+        driver.find_element(By.ID, "Resetbtn").click()
+        for button in STEP_ORDER:
+            driver.find_element(By.ID, button).click()
+        settle(driver)
+        measured = driver.execute_script(
+            "const d = document.documentElement;"
+            "const rects = [...document.querySelectorAll('#window input, #window button')]"
+            ".map(e => [e.id, e.getBoundingClientRect().toJSON()]);"
+            "const all = [...document.querySelectorAll('#window .control')]"
+            ".map(e => [e.id, e.getBoundingClientRect().toJSON()]);"
+            "return {scroll: d.scrollWidth, client: d.clientWidth, rects, all,"
+            " diagram: document.getElementById('diagram').getBoundingClientRect().top}")
+        self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
+        self.assertEqual(measured["client"], 390)
+        for name, r in measured["rects"]:
+            self.assertGreaterEqual(r["height"], 40, name)
+            self.assertLessEqual(r["bottom"], measured["diagram"], f"{name} above the diagram")
+        for name, r in measured["all"]:
+            self.assertGreaterEqual(r["left"], 0, f"{name} cut")
+            self.assertLessEqual(r["right"], measured["client"], f"{name} cut")
+        # A tap on a figure shows its explanation.
+        unit = driver.find_element(By.ID, "unitlabel")
+        driver.execute_script("arguments[0].scrollIntoView()", unit)
+        unit.click()
+        tip = driver.find_element(By.ID, "tip")
+        self.assertTrue(tip.is_displayed())
+        self.assertEqual(tip.text, unit.get_attribute("title"))
+        driver.execute_script("window.scrollTo(0, 0)")
+        height = driver.execute_script("return document.documentElement.scrollHeight")
+        shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": 390, "height": height, "scale": 1}})
+        pathlib.Path(OUTPUT, "web-phone.png").write_bytes(base64.b64decode(shot["data"]))
+
+
+def random_text(rng, default, decimal):
+    """A box's text: a number near its default, often odd, sometimes no number."""
+    roll = rng.random()
+    if roll < 0.15:
+        return rng.choice(["abc", "", " ", "1e999", "-", "1,5", "1.5", "0x10", "nan", "2e308",
+                           "--1", "1e-400", "1" + decimal + "5" + decimal + "5"])
+    value = float(default.replace(",", ".")) if default.replace(",", ".").replace(".", "", 1) \
+        .isdigit() else 1.0
+    value = value * rng.choice([0, 0.5, 0.9, 1, 1.1, 2, 10, -1, 1000])
+    text = repr(round(value, rng.choice([0, 2, 4])))
+    if text.endswith(".0"):
+        text = text[:-2]
+    return text.replace(".", decimal)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,212 @@
+// What the window shows, natively, for a series of user actions: the
+// presenter with a view that records what it is told. The page's browser
+// tests run the same actions on unitfund.html and compare what it shows with
+// this program's snapshots, by each control's name.
+//
+// Reads commands from standard input, one a line, fields tab-separated:
+//   settings DECIMAL THOUSANDS POSITIVE NEGATIVE SYMBOL   (before the first other)
+//   type BOX TEXT      the box's text as the user leaves it, then its edit
+//   click BUTTON
+//   act ACTION         an action's number (view.h's FormAction)
+//   answer ok|abort    the error dialog's next answer (else OK)
+//   snapshot           writes the state as one line of JSON
+// The state: every control's text and tooltip, the boxes' texts and marks,
+// the buttons' enabled states, the focus, the actions' enabled states, the
+// dialogs shown since the last snapshot, whether the program ended, and the
+// years' table as the second window last showed it.
+#include <deque>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/layout.h"
+#include "form/presenter.h"
+#include "form/view.h"
+#include "web/json_text.h"
+
+namespace {
+
+using namespace unitfund;
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        parts.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos)
+            return parts;
+        start = tab + 1;
+    }
+}
+
+class RecordingView final : public FormView {
+public:
+    RecordingView() {
+        for (const Control& c : controls) {
+            if (c.kind != ControlKind::Box && c.kind != ControlKind::Frame)
+                texts_[std::string(c.name)] = std::string(c.text);
+            if (c.kind == ControlKind::Button)
+                enabled_[std::string(c.name)] = true;
+        }
+    }
+
+    std::deque<DialogChoice> answers;
+    std::string focus;
+
+    std::string box_text(std::string_view box) const override { return boxes_.at(std::string(box)); }
+    void set_box_text(std::string_view box, const std::string& text) override {
+        boxes_[std::string(box)] = text;
+    }
+    void set_text(std::string_view label, const std::string& text) override {
+        texts_[std::string(label)] = text;
+    }
+    void set_tooltip(std::string_view control, const std::string& text) override {
+        tooltips_[std::string(control)] = text;
+    }
+    void set_enabled(std::string_view button, bool enabled) override {
+        enabled_[std::string(button)] = enabled;
+    }
+    void set_focus(std::string_view control) override { focus = control; }
+    void set_action_enabled(FormAction action, bool enabled) override {
+        actions_[action] = enabled;
+    }
+    void set_marked(std::string_view box, bool marked) override {
+        if (marked)
+            marked_.insert(std::string(box));
+        else
+            marked_.erase(std::string(box));
+    }
+    void select_box(std::string_view box) override { focus = box; }
+    void set_zoom(int percent) override { zoom_ = percent; }
+    void show_years(const TextTable& table) override { years_ = table; }
+    void update_years(const TextTable& table) override {
+        if (years_)
+            years_ = table;
+    }
+    DialogChoice ask(const ErrorDialogContent& dialog) override {
+        dialogs_.push_back(dialog);
+        if (answers.empty())
+            return DialogChoice::Ok;
+        const DialogChoice answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void end_program() override { ended_ = true; }
+    std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    void copy_to_clipboard(const std::string& text) override { copied_ = text; }
+
+    std::string snapshot() {
+        std::string json = "{\"texts\":{";
+        const auto object = [&json](const std::map<std::string, std::string>& entries) {
+            bool first = true;
+            for (const auto& [name, text] : entries) {
+                json += (first ? "" : ",") + json_string(name) + ":" + json_string(text);
+                first = false;
+            }
+        };
+        object(texts_);
+        json += "},\"tooltips\":{";
+        std::map<std::string, std::string> tooltips;
+        for (const auto& [name, text] : tooltips_)
+            if (!text.empty())
+                tooltips[name] = text;
+        object(tooltips);
+        json += "},\"boxes\":{";
+        object(boxes_);
+        json += "},\"marked\":[";
+        bool first = true;
+        for (const std::string& box : marked_) {
+            json += (first ? "" : ",") + json_string(box);
+            first = false;
+        }
+        // The page disables every control when the program has ended.
+        json += "],\"enabled\":{";
+        first = true;
+        for (const auto& [name, enabled] : enabled_) {
+            json += (first ? "" : ",") + json_string(name) + ":" +
+                    (enabled && !ended_ ? "true" : "false");
+            first = false;
+        }
+        json += "},\"focus\":" + json_string(ended_ ? "" : focus) + ",\"actions\":[";
+        for (const ActionInfo& info : form_actions)
+            json += std::string(info.action == form_actions.front().action ? "" : ",") +
+                    (actions_[info.action] ? "true" : "false");
+        json += "],\"dialogs\":[";
+        first = true;
+        for (const ErrorDialogContent& dialog : dialogs_) {
+            json += std::string(first ? "" : ",") + "{\"title\":" + json_string(dialog.title) +
+                    ",\"text\":" + json_string(dialog.text) + ",\"buttons\":[" +
+                    json_string(dialog.buttons[0]) + "," + json_string(dialog.buttons[1]) + "]}";
+            first = false;
+        }
+        dialogs_.clear();
+        json += "],\"ended\":" + std::string(ended_ ? "true" : "false") +
+                ",\"zoom\":" + std::to_string(zoom_) +
+                ",\"copied\":" + (copied_ ? json_string(*copied_) : "null") +
+                ",\"years\":" + (years_ ? table_json(*years_) : "null") + "}";
+        return json;
+    }
+
+private:
+    std::map<std::string, std::string> texts_, tooltips_, boxes_;
+    std::map<std::string, bool> enabled_;
+    std::map<FormAction, bool> actions_;
+    std::set<std::string> marked_;
+    std::vector<ErrorDialogContent> dialogs_;
+    std::optional<TextTable> years_;
+    std::optional<std::string> copied_;
+    bool ended_ = false;
+    int zoom_ = 100;
+};
+
+} // namespace
+
+int main() {
+    RecordingView view;
+    std::optional<FormPresenter> presenter;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const std::vector<std::string> f = fields(line);
+        const std::string& command = f[0];
+        if (command == "settings" && f.size() == 6) {
+            NumberSettings settings;
+            settings.decimal_separator = f[1].empty() ? '.' : f[1][0];
+            settings.thousands_separator = f[2].empty() ? ',' : f[2][0];
+            settings.positive_currency_pattern = std::stoi(f[3]);
+            settings.negative_currency_pattern = std::stoi(f[4]);
+            settings.currency_symbol = f[5];
+            presenter.emplace(view, settings, "unitfund");
+            presenter->start();
+            view.focus = std::string(tab_order.front());
+        } else if (!presenter) {
+            std::cerr << "web_oracle: settings first\n";
+            return 2;
+        } else if (command == "type" && f.size() == 3) {
+            view.set_box_text(f[1], f[2]);
+            view.focus = f[1];
+            presenter->box_edited(f[1]);
+        } else if (command == "click" && f.size() == 2) {
+            view.focus = f[1]; // a click gives the button the focus
+            presenter->click(f[1]);
+        } else if (command == "act" && f.size() == 2) {
+            presenter->act(static_cast<FormAction>(std::stoi(f[1])));
+        } else if (command == "answer" && f.size() == 2) {
+            view.answers.push_back(f[1] == "abort" ? DialogChoice::Abort : DialogChoice::Ok);
+        } else if (command == "snapshot") {
+            std::cout << view.snapshot() << '\n';
+        } else {
+            std::cerr << "web_oracle: cannot read \"" << line << "\"\n";
+            return 2;
+        }
+    }
+    return 0;
+}

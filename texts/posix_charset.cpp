@@ -1,0 +1,109 @@
+// Character-set conversion by the C library's iconv, for POSIX systems.
+#include "texts/posix_charset.h"
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
+#include <iconv.h>
+
+#include "texts/utf8.h"
+
+namespace unitfund {
+
+namespace {
+
+constexpr std::string_view replacement_character = "\xef\xbf\xbd"; // U+FFFD
+
+bool is_utf8_name(std::string_view charset) {
+    std::string lower;
+    for (const char c : charset) {
+        if (c != '-' && c != '_') {
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    return lower == "utf8";
+}
+
+// A converter from the named set to UTF-8, closed when it goes; none when
+// iconv knows no such set. An empty name is refused: iconv would read it as
+// the current locale's set.
+class ToUtf8 {
+public:
+    explicit ToUtf8(const std::string& charset)
+        : converter_(charset.empty() ? failed : iconv_open("UTF-8", charset.c_str())) {}
+    ~ToUtf8() {
+        if (opened())
+            iconv_close(converter_);
+    }
+    ToUtf8(const ToUtf8&) = delete;
+    ToUtf8& operator=(const ToUtf8&) = delete;
+
+    bool opened() const { return converter_ != failed; }
+
+    // The whole text; where a byte begins no character, U+FFFD and on from
+    // the next byte when `replacing`, else nothing.
+    std::optional<std::string> convert(std::string_view text, bool replacing) {
+        std::string input(text);
+        char* in = input.data();
+        std::size_t in_left = input.size();
+        std::string output;
+        std::array<char, 256> buffer{};
+        while (in_left > 0) {
+            char* out = buffer.data();
+            std::size_t out_left = buffer.size();
+            const std::size_t result = iconv(converter_, &in, &in_left, &out, &out_left);
+            const int error = errno;
+            output.append(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+            if (result != static_cast<std::size_t>(-1) || error == E2BIG)
+                continue;
+            // EILSEQ, or EINVAL for a character cut short at the end.
+            if (!replacing)
+                return std::nullopt;
+            output += replacement_character;
+            ++in;
+            --in_left;
+            iconv(converter_, nullptr, nullptr, nullptr, nullptr); // the initial shift state
+        }
+        return output;
+    }
+
+private:
+    static inline const iconv_t failed = reinterpret_cast<iconv_t>(-1);
+    iconv_t converter_;
+};
+
+std::string ascii_alone(std::string_view text) {
+    std::string output;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            output += c;
+        else
+            output += replacement_character;
+    }
+    return output;
+}
+
+} // namespace
+
+std::optional<std::string> utf8_from_charset(std::string_view text, const std::string& charset) {
+    if (text.empty())
+        return std::string();
+    if (is_utf8_name(charset))
+        return code_points(text) ? std::optional<std::string>(text) : std::nullopt;
+    ToUtf8 converter(charset);
+    if (!converter.opened())
+        return std::nullopt;
+    return converter.convert(text, false);
+}
+
+std::string utf8_from_charset_replacing(std::string_view text, const std::string& charset) {
+    if (is_utf8_name(charset))
+        return utf8_repaired(text);
+    ToUtf8 converter(charset);
+    if (!converter.opened())
+        return ascii_alone(text);
+    return *converter.convert(text, true);
+}
+
+} // namespace unitfund
