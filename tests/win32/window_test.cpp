@@ -198,6 +198,15 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
     GetClientRect(window.form.window(), &client);
     EXPECT_EQ(client.right, window_design.width);
     EXPECT_EQ(client.bottom, window_design.height);
+    // At its designed place, where the work area has room for it.
+    RECT area{}, frame{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window.form.window(), &frame);
+    if (area.left + window_design.left + (frame.right - frame.left) <= area.right &&
+        area.top + window_design.top + (frame.bottom - frame.top) <= area.bottom) {
+        EXPECT_EQ(frame.left, window_design.left);
+        EXPECT_EQ(frame.top, window_design.top);
+    }
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;

@@ -75,6 +75,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
     register_class(instance_, procedure);
+    measure_dc_ = CreateCompatibleDC(nullptr);
     white_brush_ = CreateSolidBrush(RGB(255, 255, 255));
     // A pale yellow behind a marked box's text, which keeps its colour.
     marked_brush_ = CreateSolidBrush(marked_colour);
@@ -105,6 +106,7 @@ FormWindow::~FormWindow() {
     DeleteObject(large_font_);
     DeleteObject(white_brush_);
     DeleteObject(marked_brush_);
+    DeleteDC(measure_dc_);
 }
 
 // The desktop's message font and Arial of a 32-pixel character height, both
@@ -153,19 +155,23 @@ void FormWindow::create_controls() {
             break;
         }
         const std::wstring text = widen(c.text);
+        const HFONT font = c.style == TextStyle::Large ? large_font_ : small_font_;
+        // A label is made at its text's size, a box or a button at its design's.
+        const SIZE size = is_label(c.kind) ? text_size(text, font) : SIZE{scaled(c.width), scaled(c.height)};
         controls_[i] = CreateWindowExW(extended, kind, text.c_str(), style, scaled(c.left), scaled(c.top),
-                                       scaled(c.width), scaled(c.height), window_,
+                                       size.cx, size.cy, window_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
                                        instance_, nullptr);
-        SendMessageW(controls_[i], WM_SETFONT,
-                     reinterpret_cast<WPARAM>(c.style == TextStyle::Large ? large_font_ : small_font_), FALSE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (c.kind == ControlKind::Box)
             SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
-        if (is_label(c.kind))
-            fit_label(i);
     }
-    for (auto name = tab_order.rbegin(); name != tab_order.rend(); ++name)
-        SetWindowPos(control(*name), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HDWP stack = BeginDeferWindowPos(static_cast<int>(tab_order.size()));
+    for (auto name = tab_order.rbegin(); name != tab_order.rend() && stack != nullptr; ++name)
+        stack = DeferWindowPos(stack, control(*name), HWND_TOP, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (stack != nullptr)
+        EndDeferWindowPos(stack);
 
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -175,21 +181,25 @@ void FormWindow::create_controls() {
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
 }
 
-// A label is as big as its text on one line, its top-left corner fixed; an
-// empty one keeps one pixel.
+// A text's size on one line in that font; an empty text's is one pixel.
+SIZE FormWindow::text_size(const std::wstring& text, HFONT font) const {
+    SIZE size{1, 1};
+    if (text.empty())
+        return size;
+    const HGDIOBJ old = SelectObject(measure_dc_, font);
+    GetTextExtentPoint32W(measure_dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(measure_dc_, old);
+    return size;
+}
+
+// A label is as big as its text on one line, its top-left corner fixed.
 void FormWindow::fit_label(std::size_t index) {
     HWND label = controls_[index];
-    const std::wstring text = window_text(label);
-    SIZE size{1, 1};
-    if (!text.empty()) {
-        HDC dc = GetDC(label);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(label, dc);
-    }
-    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(window_, nullptr, TRUE);
+    const SIZE size = text_size(window_text(label), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT now{};
+    GetClientRect(label, &now);
+    if (now.right != size.cx || now.bottom != size.cy)
+        SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::show(int show_command) {
@@ -560,7 +570,14 @@ std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_
     dialog.lpfnHook = save_hook;
     dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
                    OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog))
+    // comdlg32 is loaded the first time it is wanted: at start it would bring
+    // the printing libraries with it, for a dialog that most runs never open.
+    using SaveDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
+    HMODULE comdlg32 = LoadLibraryW(L"comdlg32.dll");
+    const auto ask = comdlg32 == nullptr ? nullptr
+                                         : reinterpret_cast<SaveDialog>(reinterpret_cast<void*>(
+                                               GetProcAddress(comdlg32, "GetSaveFileNameW")));
+    if (ask == nullptr || !ask(&dialog))
         return std::nullopt;
     path.resize(std::wcslen(path.c_str()));
     return narrow(path);

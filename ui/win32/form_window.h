@@ -90,6 +90,7 @@ private:
     void create_controls();
     void make_fonts();
     void fit_label(std::size_t index);
+    SIZE text_size(const std::wstring& text, HFONT font) const;
     void paint();
     void show_context_menu(LPARAM where);
     std::size_t index_of(std::string_view name) const;
@@ -102,6 +103,7 @@ private:
     HWND tooltip_ = nullptr;
     HWND focus_before_inactive_ = nullptr;
     HACCEL accelerators_ = nullptr;
+    HDC measure_dc_ = nullptr; // measures the labels' texts
     HFONT small_font_ = nullptr;
     HFONT large_font_ = nullptr;
     HBRUSH white_brush_ = nullptr;
