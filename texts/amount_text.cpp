@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "texts/currency_patterns.h"
@@ -105,10 +106,11 @@ DecimalDigits rounded_to_places(const DecimalDigits& exact, int places) {
     return round_to_digits(exact, exact.exponent + 1 + places);
 }
 
-// The integer digits of a rounded amount, "0" when it has none, and then
-// `places` decimals after the separator.
+// The integer digits of a rounded amount, "0" when it has none, grouped in
+// threes by the thousands separator when there is one (any character, NUL
+// included), and then `places` decimals after the separator.
 std::string places_text(const DecimalDigits& rounded, int places, char decimal_separator,
-                        char thousands_separator = '\0') {
+                        std::optional<char> thousands_separator = std::nullopt) {
     std::string integer_part;
     for (int position = 0; position <= rounded.exponent; ++position) {
         integer_part += rounded.digit_at(position);
@@ -117,7 +119,7 @@ std::string places_text(const DecimalDigits& rounded, int places, char decimal_s
         integer_part = "0";
     }
     std::string text =
-        thousands_separator == '\0' ? integer_part : grouped(integer_part, thousands_separator);
+        thousands_separator ? grouped(integer_part, *thousands_separator) : integer_part;
     if (places > 0) {
         text += decimal_separator;
         for (int place = 1; place <= places; ++place) {
