@@ -11,8 +11,8 @@
 #include <array>
 
 #include "bench/ratio_report.h"
-#include "ui/form1.h"
 #include "form/layout.h"
+#include "ui/form1.h"
 
 namespace {
 

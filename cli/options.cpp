@@ -115,8 +115,8 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
     // The walk has no use for them: without --profit (or a document that
     // holds the profit test) they would be ignored in silence.
     const bool profit_test = options.profit || options.report || options.xlsx;
-    const std::string_view needs = xlsx_available ? " needs --profit, --report or --xlsx"
-                                                  : " needs --profit or --report";
+    const std::string_view needs =
+        xlsx_available ? " needs --profit, --report or --xlsx" : " needs --profit or --report";
     if (options.risk_discount && !profit_test)
         throw UsageError("option --risk-discount" + std::string(needs));
     if (options.zeroise && !profit_test)
@@ -209,10 +209,11 @@ std::string usage_text(char decimal_separator) {
             "standard error, after the years already completed, or with --explain\n"
             "the steps; with --profit after the header alone, and with --explain\n"
             "--profit alone; a report is written all the same, with the message in\n" +
-            std::string(xlsx_available ? "it, and a workbook not at all), or when the output could\n"
-                                         "not be written; 2 on bad usage, even with --help.\n"
-                                       : "it), or when the output could not be written; 2 on bad usage, even\n"
-                                         "with --help.\n");
+            std::string(xlsx_available
+                            ? "it, and a workbook not at all), or when the output could\n"
+                              "not be written; 2 on bad usage, even with --help.\n"
+                            : "it), or when the output could not be written; 2 on bad usage, even\n"
+                              "with --help.\n");
     return text;
 }
 

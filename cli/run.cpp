@@ -9,20 +9,20 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/options.h"
 #include "report/csv_text.h"
 #include "report/event_log.h"
 #include "report/explained_walk.h"
 #include "report/html_report.h"
-#include "cli/options.h"
 #include "report/profit_run.h"
 #include "report/profit_table.h"
 #include "report/replace_file.h"
 #include "report/table_text.h"
 #include "report/walk.h"
+#include "report/workbook.h"
 #include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/profit_explanation.h"
-#include "report/workbook.h"
 
 namespace unitfund {
 
@@ -57,7 +57,6 @@ public:
     }
 
 private:
-
     std::ostream& err_;
     bool to_terminal_;
 };
@@ -98,8 +97,8 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
 // made only of a policy that ran its term with its profit test: on any
 // failure, the message as with the report and no workbook, and a file
 // already there is left as it was.
-int write_workbook(const TableOptions& options, const NumberSettings& settings,
-                   std::ostream& out, Messages& messages) {
+int write_workbook(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
+                   Messages& messages) {
     const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string& path = *options.xlsx;
@@ -108,13 +107,12 @@ int write_workbook(const TableOptions& options, const NumberSettings& settings,
             messages.policy_error(failure->message);
             return exit_policy_error;
         }
-        messages.write_error(failure->message, path == "-"
-                                                   ? std::nullopt
-                                                   : std::optional<std::string_view>(path));
+        messages.write_error(failure->message,
+                             path == "-" ? std::nullopt : std::optional<std::string_view>(path));
         return exit_write_error;
     }
     return delivered(path, std::get<std::string>(workbook), out, messages) ? exit_done
-                                                                            : exit_write_error;
+                                                                           : exit_write_error;
 }
 
 // The profit test instead of the walk: all of it, or on any failure the

@@ -30,8 +30,8 @@ enum class TextStyle : std::uint8_t { Small, Large };
 
 struct Control {
     ControlKind kind;
-    std::string_view name; // the control's name in every view
-    std::string_view text; // what it says at start; nothing for a frame or a box
+    std::string_view name;        // the control's name in every view
+    std::string_view text;        // what it says at start; nothing for a frame or a box
     int left, top, width, height; // a label's size is its design's: it is sized to its text
     TextStyle style = TextStyle::Small;
     std::string_view buddy = {}; // a caption's box
@@ -71,7 +71,6 @@ constexpr int fitted_zoom(int area_width, int area_height, int frame_width, int 
     return smallest_zoom;
 }
 
-
 // In the order the controls are made, which is the order they are stacked:
 // the frames first, beneath everything drawn on them.
 inline constexpr std::array<Control, 61> controls = {{
@@ -80,16 +79,21 @@ inline constexpr std::array<Control, 61> controls = {{
 
     // The assumption rows: each caption, beside its box.
     {ControlKind::Caption, "Label1", "Premiums", 18, 16, 56, 15, TextStyle::Small, "Edit1"},
-    {ControlKind::Caption, "Label2", "Allocation  (Yr 1)", 16, 44, 126, 15, TextStyle::Small, "Edit2"},
+    {ControlKind::Caption, "Label2", "Allocation  (Yr 1)", 16, 44, 126, 15, TextStyle::Small,
+     "Edit2"},
     {ControlKind::Caption, "Label16", "Yr 2", 206, 50, 28, 15, TextStyle::Small, "Edit12"},
-    {ControlKind::Caption, "Label3", "Bid Offer Spread", 16, 76, 112, 15, TextStyle::Small, "Edit3"},
-    {ControlKind::Caption, "Label4", "Annual M anagement Charge", 16, 108, 175, 15, TextStyle::Small,
-     "Edit4"},
-    {ControlKind::Caption, "Label5", "Return on Unit Fund", 16, 136, 133, 15, TextStyle::Small, "Edit5"},
-    {ControlKind::Caption, "Label6", "Interest on Sterling Fund", 16, 168, 175, 15, TextStyle::Small,
-     "Edit6"},
-    {ControlKind::Caption, "Label7", "Initial Expenses", 18, 197, 112, 15, TextStyle::Small, "Edit7"},
-    {ControlKind::Caption, "Label8", "Annual Expenses", 16, 229, 105, 15, TextStyle::Small, "Edit8"},
+    {ControlKind::Caption, "Label3", "Bid Offer Spread", 16, 76, 112, 15, TextStyle::Small,
+     "Edit3"},
+    {ControlKind::Caption, "Label4", "Annual M anagement Charge", 16, 108, 175, 15,
+     TextStyle::Small, "Edit4"},
+    {ControlKind::Caption, "Label5", "Return on Unit Fund", 16, 136, 133, 15, TextStyle::Small,
+     "Edit5"},
+    {ControlKind::Caption, "Label6", "Interest on Sterling Fund", 16, 168, 175, 15,
+     TextStyle::Small, "Edit6"},
+    {ControlKind::Caption, "Label7", "Initial Expenses", 18, 197, 112, 15, TextStyle::Small,
+     "Edit7"},
+    {ControlKind::Caption, "Label8", "Annual Expenses", 16, 229, 105, 15, TextStyle::Small,
+     "Edit8"},
     {ControlKind::Caption, "Label9", "increasing at ", 16, 256, 98, 15, TextStyle::Small, "Edit9"},
     {ControlKind::Caption, "Label10", "Term", 16, 288, 28, 15, TextStyle::Small, "Edit10"},
     {ControlKind::Caption, "Label11", "Sum assured", 16, 317, 77, 15, TextStyle::Small, "Edit11"},
@@ -152,9 +156,9 @@ inline constexpr std::array<Control, 61> controls = {{
 
 // The order Tab visits the boxes and buttons (a disabled button is skipped).
 inline constexpr std::array<std::string_view, 22> tab_order = {
-    "Edit1",  "Edit2",    "Edit3",      "Edit4",   "Edit5",   "Edit6",   "Edit7",   "Edit8",
-    "Edit9",  "Edit10",   "Edit11",     "premiumbtn", "Edit12", "Resetbtn", "Button1", "Button2",
-    "Button3", "Button4", "Button5",    "Button6", "Button7", "Edit13",
+    "Edit1",   "Edit2",   "Edit3",   "Edit4",      "Edit5",   "Edit6",    "Edit7",   "Edit8",
+    "Edit9",   "Edit10",  "Edit11",  "premiumbtn", "Edit12",  "Resetbtn", "Button1", "Button2",
+    "Button3", "Button4", "Button5", "Button6",    "Button7", "Edit13",
 };
 
 // The button of each step, indexed by Step.

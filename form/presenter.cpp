@@ -147,8 +147,7 @@ void FormPresenter::runstep(Step step) {
         const StepResult result = now_.policy.run(step);
         before_steps_.push_back(std::move(before));
         now_.recorder.add(step, result, now_.policy.state(), settings_);
-        showtexts(shown_texts(result, now_.policy.state(), settings_),
-                  explain(result, settings_));
+        showtexts(shown_texts(result, now_.policy.state(), settings_), explain(result, settings_));
     });
 }
 
@@ -280,12 +279,12 @@ void FormPresenter::save_report() {
     std::string_view what = "report";
     if (workbook_writer_available && path->ends_with(".xlsx")) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
-            *reset_texts_, default_risk_discount_text(settings_), false, settings_);
+        std::variant<std::string, WorkbookFailure> workbook =
+            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
-            report(failure->policy_error ? failure->message
-                                         : "Cannot save the workbook to \"" + *path +
-                                               "\": " + failure->message);
+            report(failure->policy_error
+                       ? failure->message
+                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
@@ -299,8 +298,8 @@ void FormPresenter::save_report() {
 std::optional<std::string> FormPresenter::report_page() const {
     if (!reset_texts_)
         return std::nullopt;
-    const ReportContent content = report_content(
-        *reset_texts_, default_risk_discount_text(settings_), false, settings_);
+    const ReportContent content =
+        report_content(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
     return html_report(content, settings_);
 }
 

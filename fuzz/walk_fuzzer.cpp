@@ -27,9 +27,6 @@
 #include <variant>
 #include <vector>
 
-#include "report/profit_run.h"
-#include "report/profit_table.h"
-#include "report/walk.h"
 #include "fuzz/property.h"
 #include "fuzz/separators.h"
 #include "model/assumptions.h"
@@ -38,6 +35,9 @@
 #include "model/policy.h"
 #include "model/profit_test.h"
 #include "model/walk.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
+#include "report/walk.h"
 #include "support/plain_policy.h"
 #include "support/same_policy.h"
 #include "texts/step_texts.h"

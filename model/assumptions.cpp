@@ -48,7 +48,8 @@ Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings
         }
     };
     const auto decimal = [&](AssumptionBox box) {
-        return read(box, [&](const std::string& text) { return decimal_from_text(text, settings); });
+        return read(box,
+                    [&](const std::string& text) { return decimal_from_text(text, settings); });
     };
     // Designated initialisers run in declaration order, which is the order the
     // boxes are read in, so the first invalid box is the one reported.
@@ -63,7 +64,8 @@ Assumptions getdata(const AssumptionTexts& texts, const NumberSettings& settings
         .INITIAL_E = decimal(AssumptionBox::InitialE),
         .RENEWAL_E = decimal(AssumptionBox::RenewalE),
         .INCREASE_E = decimal(AssumptionBox::IncreaseE),
-        .TERM = read(AssumptionBox::Term, [](const std::string& text) { return integer_from_text(text); }),
+        .TERM = read(AssumptionBox::Term,
+                     [](const std::string& text) { return integer_from_text(text); }),
         .SA = decimal(AssumptionBox::Sa),
         .AGE = decimal(AssumptionBox::Age),
     };

@@ -112,10 +112,12 @@ std::string fixed_form(const ShortestDigits& shortest, double magnitude) {
     if (shortest.exponent >= count - 1) {
         if (magnitude >= 9007199254740992.0) {
             std::array<char, 320> buffer;
-            const auto written = fmt::format_to_n(buffer.data(), buffer.size(), "{:.0f}", magnitude);
+            const auto written =
+                fmt::format_to_n(buffer.data(), buffer.size(), "{:.0f}", magnitude);
             return std::string(buffer.data(), written.size);
         }
-        return shortest.digits + std::string(static_cast<std::size_t>(shortest.exponent - count + 1), '0');
+        return shortest.digits +
+               std::string(static_cast<std::size_t>(shortest.exponent - count + 1), '0');
     }
     if (shortest.exponent >= 0) {
         std::string text = shortest.digits;
@@ -146,8 +148,8 @@ std::from_chars_result double_from_chars(const char* first, const char* last, do
         return {read.ptr, read.ec};
     const std::string_view text(first, static_cast<std::size_t>(read.ptr - first));
     const std::string_view unsigned_text = text.substr(text.starts_with('-') ? 1 : 0);
-    const bool numeral = !unsigned_text.empty() && (is_digit(unsigned_text.front()) ||
-                                                    unsigned_text.front() == '.');
+    const bool numeral =
+        !unsigned_text.empty() && (is_digit(unsigned_text.front()) || unsigned_text.front() == '.');
     // fast_float rounds a text beyond the doubles to infinity or zero; the
     // standard reports a range error instead and leaves the value alone.
     if (numeral && (std::isinf(parsed) || (parsed == 0 && has_nonzero_digit(unsigned_text))))

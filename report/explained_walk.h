@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "report/year_row.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/policy.h"
 #include "model/steps.h"
 #include "report/table_text.h"
+#include "report/year_row.h"
 #include "texts/explanation.h"
 
 namespace unitfund {

@@ -13,8 +13,8 @@ namespace {
 std::wstring wide(const std::string& text) {
     if (text.empty())
         return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
                         size);
@@ -34,12 +34,11 @@ std::string reason(DWORD error) {
         message.pop_back();
     if (message.empty())
         return "write error";
-    const int size = WideCharToMultiByte(CP_UTF8, 0, message.data(),
-                                         static_cast<int>(message.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    const int size = WideCharToMultiByte(
+        CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()),
-                        result.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), result.data(),
+                        size, nullptr, nullptr);
     return result;
 }
 

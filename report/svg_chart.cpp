@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "model/number_chars.h"
 #include "report/html_text.h"
 #include "texts/amount_text.h"
-#include "model/number_chars.h"
 #include "texts/utf8.h"
 
 namespace unitfund {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/year_row.h"
 #include "model/number_settings.h"
+#include "report/year_row.h"
 
 namespace unitfund {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "report/year_row.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/walk.h"
+#include "report/year_row.h"
 
 namespace unitfund {
 

@@ -4,9 +4,8 @@ namespace unitfund {
 
 const bool workbook_writer_available = false;
 
-std::variant<std::string, WorkbookFailure> policy_workbook(const AssumptionTexts&,
-                                                           std::string_view, bool,
-                                                           const NumberSettings&) {
+std::variant<std::string, WorkbookFailure> policy_workbook(const AssumptionTexts&, std::string_view,
+                                                           bool, const NumberSettings&) {
     return WorkbookFailure{"this build has no spreadsheet writer", false};
 }
 

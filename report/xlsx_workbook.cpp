@@ -128,7 +128,8 @@ constexpr std::array<ColumnNote, amount_columns.size()> walk_notes = {{
     {"amc", "Management charge = AMC \u00d7 unit fund after a year's growth."},
     {"death_benefit",
      "Cost of death benefit = sum at risk \u00d7 mortality rate (the mortality_rate column): the "
-     "sum at risk is SA \u2212 unit fund at the year's end, or 0 when the unit fund is the larger."},
+     "sum at risk is SA \u2212 unit fund at the year's end, or 0 when the unit fund is the "
+     "larger."},
     {"unit_fund",
      "Unit fund at the year's end = unit fund after a year's growth \u2212 management charge."},
     {"sterling_fund", "Sterling fund at the year's end = sterling fund after a year's interest + "
@@ -179,9 +180,9 @@ std::string walk_formula(std::string_view name, std::size_t t) {
     if (name == "unit_after_invest")
         return t == 0 ? "=" + at("bid_value") : "=" + before("unit_fund") + "+" + at("bid_value");
     if (name == "sterling_after_invest") {
-        const std::string kept =
-            t == 0 ? at("allocation") + "-" + at("bid_value")
-                   : "(" + before("sterling_fund") + "+" + at("allocation") + ")-" + at("bid_value");
+        const std::string kept = t == 0 ? at("allocation") + "-" + at("bid_value")
+                                        : "(" + before("sterling_fund") + "+" + at("allocation") +
+                                              ")-" + at("bid_value");
         return "=((" + kept + ")+PREMIUMS)-" + at("allocation");
     }
     if (name == "expenses")
@@ -246,7 +247,8 @@ constexpr std::array<ColumnNote, profit_figure_count> profit_notes = {{
 static_assert(notes_follow(profit_notes, profit_columns), "one note per profit column, in order");
 
 constexpr std::string_view epv_note =
-    "EPV of premiums so far = last year's + (PREMIUMS \u00d7 in force) \u00d7 last year's discount: "
+    "EPV of premiums so far = last year's + (PREMIUMS \u00d7 in force) \u00d7 last year's "
+    "discount: "
     "premiums are paid at the start of each year, by those then in force. The last is the "
     "summary's epv_premiums.";
 constexpr std::string_view sign_note =
@@ -360,13 +362,13 @@ std::string_view layout_or_digits(std::span<const std::string_view> layouts, int
 // The locale's currency format: the positive pattern, then the negative one
 // (which shows the amount without its sign, so the layout's own sign).
 std::string currency_format(std::string_view digits, const NumberSettings& settings) {
-    return format_section(layout_or_digits(positive_currency_layouts,
-                                           settings.positive_currency_pattern),
-                          digits, settings) +
+    return format_section(
+               layout_or_digits(positive_currency_layouts, settings.positive_currency_pattern),
+               digits, settings) +
            ";" +
-           format_section(layout_or_digits(negative_currency_layouts,
-                                           settings.negative_currency_pattern),
-                          digits, settings);
+           format_section(
+               layout_or_digits(negative_currency_layouts, settings.negative_currency_pattern),
+               digits, settings);
 }
 
 // Pound text: the pound sign before the general number, its sign after it.
@@ -404,7 +406,8 @@ public:
     TemporaryFile() {
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        std::string name = (error ? std::filesystem::path("/tmp") : folder) / "unitfund-XXXXXX.xlsx";
+        std::string name =
+            (error ? std::filesystem::path("/tmp") : folder) / "unitfund-XXXXXX.xlsx";
         const int fd = ::mkstemps(name.data(), 5);
         if (fd < 0)
             throw WorkbookError(std::strerror(errno));
@@ -498,8 +501,8 @@ Formats make_formats(lxw_workbook* book, const NumberSettings& settings) {
 }
 
 // A header cell, its note, and a column as wide as the header's name needs.
-void header(lxw_worksheet* sheet, std::size_t column, std::string_view text,
-            std::string_view note, const Formats& formats) {
+void header(lxw_worksheet* sheet, std::size_t column, std::string_view text, std::string_view note,
+            const Formats& formats) {
     const auto col = static_cast<lxw_col_t>(column);
     check(worksheet_set_column(sheet, col, col, std::max<double>(12, text.size() + 3), nullptr));
     check(worksheet_write_string(sheet, 0, col, std::string(text).c_str(), formats.header));
@@ -545,7 +548,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     header(sheet, text_column, "Text as typed", "", formats);
     const Assumptions& a = content.assumptions;
     const std::array<double, assumption_count> values = {
-        a.PREMIUMS,  a.ALLOCATION1, a.ALLOCATION2, a.BO_SPREAD,      a.AMC, a.UNIT_I, a.STERLING_I,
+        a.PREMIUMS,  a.ALLOCATION1, a.ALLOCATION2, a.BO_SPREAD,    a.AMC, a.UNIT_I, a.STERLING_I,
         a.INITIAL_E, a.RENEWAL_E,   a.INCREASE_E,  double(a.TERM), a.SA,  a.AGE,
     };
     for (const AssumptionInfo& info : assumption_infos) {
@@ -565,16 +568,16 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     }
     const auto risk_row = static_cast<lxw_row_t>(risk_discount_row);
     check(worksheet_write_string(sheet, risk_row, caption_column, "Risk discount rate", nullptr));
-    check(worksheet_write_number(sheet, risk_row, value_column,
-                                 content.profit.basis.risk_discount, nullptr));
+    check(worksheet_write_number(sheet, risk_row, value_column, content.profit.basis.risk_discount,
+                                 nullptr));
     check(worksheet_write_string(sheet, risk_row, text_column,
                                  shown_text(content.risk_discount_text).c_str(), formats.text));
     define_name(book, "RISK_DISCOUNT",
                 std::string(assumptions_sheet) + "!$B$" + std::to_string(risk_row + 1));
 
     const auto zeroise = static_cast<lxw_row_t>(zeroise_row);
-    check(worksheet_write_string(sheet, zeroise, caption_column, "Hold reserves (zeroise)",
-                                 nullptr));
+    check(
+        worksheet_write_string(sheet, zeroise, caption_column, "Hold reserves (zeroise)", nullptr));
     check(worksheet_write_boolean(sheet, zeroise, value_column, content.profit.basis.zeroise,
                                   nullptr));
     lxw_comment_options options{};
@@ -604,7 +607,8 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
         check(worksheet_write_number(sheet, row, q_column, a.Q[age], nullptr));
     }
     const std::size_t last_age_row = first_age_row + mortality_table_size - 1;
-    define_name(book, "Q", absolute_range(assumptions_sheet, q_column, first_age_row, last_age_row));
+    define_name(book, "Q",
+                absolute_range(assumptions_sheet, q_column, first_age_row, last_age_row));
     define_name(book, "Q_AGE",
                 absolute_range(assumptions_sheet, age_column, first_age_row, last_age_row));
 
@@ -736,8 +740,7 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
         lxw_comment_options options{};
         options.width = 320;
         options.height = 110;
-        check(worksheet_write_comment_opt(sheet, static_cast<lxw_row_t>(row),
-                                          summary_value_column,
+        check(worksheet_write_comment_opt(sheet, static_cast<lxw_row_t>(row), summary_value_column,
                                           std::string(summary_notes[s]).c_str(), &options));
         switch (line.figure) {
         case ProfitSummary::Npv:
@@ -748,10 +751,9 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
                                 formats.currency, &test.epv_premiums);
             break;
         case ProfitSummary::Margin:
-            write_summary_value(sheet, row,
-                                "=IF(" + epv_cell + "=0,\"none\"," + npv_cell + "/" + epv_cell +
-                                    ")",
-                                nullptr, test.margin ? &*test.margin : nullptr);
+            write_summary_value(
+                sheet, row, "=IF(" + epv_cell + "=0,\"none\"," + npv_cell + "/" + epv_cell + ")",
+                nullptr, test.margin ? &*test.margin : nullptr);
             break;
         case ProfitSummary::Irr:
             write_summary_value(sheet, row,
@@ -772,8 +774,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     }
     // How often the signature changes sign: the IRR needs exactly one.
     const auto changes_row = static_cast<lxw_row_t>(sign_changes_row);
-    check(worksheet_write_string(sheet, changes_row, summary_name_column,
-                                 "signature_sign_changes", nullptr));
+    check(worksheet_write_string(sheet, changes_row, summary_name_column, "signature_sign_changes",
+                                 nullptr));
     check(worksheet_write_string(sheet, changes_row, summary_title_column,
                                  "Changes of sign of the signature, zeros skipped", nullptr));
     const std::string signs = column_letters(sign_column);
@@ -794,12 +796,11 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     const auto row_count = static_cast<lxw_row_t>(years);
     const std::string walk_name(walk_sheet);
     const std::string profit_name(profit_sheet);
-    const auto series = [&](const std::string& sheet_name, std::size_t column,
-                            const char* title) {
+    const auto series = [&](const std::string& sheet_name, std::size_t column, const char* title) {
         lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
         chart_series_set_categories(s, walk_name.c_str(), 1, 0, row_count, 0);
-        chart_series_set_values(s, sheet_name.c_str(), 1, static_cast<lxw_col_t>(column),
-                                row_count, static_cast<lxw_col_t>(column));
+        chart_series_set_values(s, sheet_name.c_str(), 1, static_cast<lxw_col_t>(column), row_count,
+                                static_cast<lxw_col_t>(column));
         chart_series_set_name(s, title);
         return s;
     };
@@ -807,8 +808,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
            LXW_CHART_LINE_DASH_SOLID, LXW_CHART_MARKER_CIRCLE);
     styled(series(walk_name, walk_column_of("sterling_fund"), "Sterling fund"),
            sterling_fund_colour, LXW_CHART_LINE_DASH_DASH, LXW_CHART_MARKER_SQUARE);
-    styled(series(profit_name, profit_column_of("signature"), "Profit signature"),
-           signature_colour, LXW_CHART_LINE_DASH_ROUND_DOT, LXW_CHART_MARKER_TRIANGLE);
+    styled(series(profit_name, profit_column_of("signature"), "Profit signature"), signature_colour,
+           LXW_CHART_LINE_DASH_ROUND_DOT, LXW_CHART_MARKER_TRIANGLE);
 
     chart_title_set_name(chart, "The two funds and the profit signature");
     lxw_chart_axis* x_axis = chart_axis_get(chart, LXW_CHART_AXIS_TYPE_X);

@@ -40,8 +40,8 @@ struct YearRow {
 struct AmountColumn {
     std::string_view name; // header of the column, in the table, the CSV and the page
     double YearRow::*value;
-    Amount amount; // what it shows, and so its text form and its name for people
-    Step step;     // the step whose shown amount fills it and whose sentence explains it
+    Amount amount;         // what it shows, and so its text form and its name for people
+    Step step;             // the step whose shown amount fills it and whose sentence explains it
     bool year_end = false; // one of the year's end figures, grouped so on the page
 };
 
@@ -59,12 +59,10 @@ inline constexpr std::array<AmountColumn, 15> amount_columns = {{
     {"bid_value", &YearRow::bid_value, Amount::BidValue, Step::BuyUnits},
     {"spread", &YearRow::spread, Amount::Spread, Step::BuyUnits},
     {"unit_after_invest", &YearRow::unit_after_invest, Amount::UnitFund, Step::Invest},
-    {"sterling_after_invest", &YearRow::sterling_after_invest, Amount::SterlingFund,
-     Step::Invest},
+    {"sterling_after_invest", &YearRow::sterling_after_invest, Amount::SterlingFund, Step::Invest},
     {"expenses", &YearRow::expenses, Amount::Expenses, Step::PayExpenses},
     {"unit_after_roll", &YearRow::unit_after_roll, Amount::UnitFund, Step::RollOneYear},
-    {"sterling_after_roll", &YearRow::sterling_after_roll, Amount::SterlingFund,
-     Step::RollOneYear},
+    {"sterling_after_roll", &YearRow::sterling_after_roll, Amount::SterlingFund, Step::RollOneYear},
     {"amc", &YearRow::amc, Amount::ManagementCharge, Step::PayAmc},
     {"death_benefit", &YearRow::death_benefit, Amount::DeathBenefit, Step::DeathBenefit},
     {"unit_fund", &YearRow::unit_fund, Amount::UnitFund, Step::PayAmc, true},

@@ -21,9 +21,9 @@ struct NumberPart {
 };
 
 struct BrowserNumberFormat {
-    std::string decimal_separator;  // the "decimal" part of a plain number
-    std::string thousands_separator; // its "group" part
-    std::string currency_symbol;    // the "currency" part, in the locale's own form
+    std::string decimal_separator;             // the "decimal" part of a plain number
+    std::string thousands_separator;           // its "group" part
+    std::string currency_symbol;               // the "currency" part, in the locale's own form
     std::vector<NumberPart> positive_currency; // a positive amount in the locale's currency
     std::vector<NumberPart> negative_currency; // and a negative one
 };
@@ -39,7 +39,8 @@ std::string_view region_currency(std::string_view region);
 // ")" of the accounting style and a hyphen), and nothing of a literal's
 // other characters (the marks of writing direction); a plus sign writes
 // nothing.
-//   [currency £][minusSign -][integer 1] -> "C-S"   [integer 1][literal U+00A0][currency €] -> "S C"
+//   [currency £][minusSign -][integer 1] -> "C-S"   [integer 1][literal U+00A0][currency €] -> "S
+//   C"
 std::string currency_layout(const std::vector<NumberPart>& parts);
 
 // The settings: the separators through separator_character (a "." default

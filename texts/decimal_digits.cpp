@@ -59,9 +59,8 @@ DecimalDigits seventeen_digits(double amount) {
     }
     // "d.dddddddddddddddde+ddd" at most: 1 + 1 + 16 + 5 characters.
     std::array<char, 32> buffer{};
-    const auto written =
-        double_to_scientific_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(amount),
-                                   significant_digits - 1);
+    const auto written = double_to_scientific_chars(buffer.data(), buffer.data() + buffer.size(),
+                                                    std::fabs(amount), significant_digits - 1);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(written.ptr - buffer.data()));
 

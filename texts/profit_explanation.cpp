@@ -34,7 +34,7 @@ public:
 
     // Indexed by ProfitFigure.
     std::array<std::string, profit_figure_count> sentences(std::size_t t) const {
-        return {in_force(t),  cash_flow(t), profit(t),     reserve(t),  after_reserves(t),
+        return {in_force(t),  cash_flow(t), profit(t),     reserve(t),   after_reserves(t),
                 signature(t), discount(t),  discounted(t), cumulative(t)};
     }
 
@@ -51,40 +51,44 @@ private:
 
     std::string in_force(std::size_t t) const {
         if (t == 0)
-            return named(ProfitFigure::InForce) + n(rows_[t].in_force) + ": every policy starts year 1 in force";
-        return named(ProfitFigure::InForce) + "in force " + n(rows_[t - 1].in_force) + str(times_sign) + "(1" +
-               str(minus_sign) + "mortality rate " + n(years_[t - 1].mortality_rate) + " in year " +
-               year(t - 1) + ") = " + n(rows_[t].in_force);
+            return named(ProfitFigure::InForce) + n(rows_[t].in_force) +
+                   ": every policy starts year 1 in force";
+        return named(ProfitFigure::InForce) + "in force " + n(rows_[t - 1].in_force) +
+               str(times_sign) + "(1" + str(minus_sign) + "mortality rate " +
+               n(years_[t - 1].mortality_rate) + " in year " + year(t - 1) +
+               ") = " + n(rows_[t].in_force);
     }
 
     std::string cash_flow(std::size_t t) const {
         const ProfitYear& y = years_[t];
-        return named(ProfitFigure::CashFlow) + "(non-allocation " + n(y.non_allocation) + " + bid/offer spread " +
-               n(y.spread) + ")" + str(minus_sign) + "expenses " + n(y.expenses) + " = " +
-               n(rows_[t].cash_flow);
+        return named(ProfitFigure::CashFlow) + "(non-allocation " + n(y.non_allocation) +
+               " + bid/offer spread " + n(y.spread) + ")" + str(minus_sign) + "expenses " +
+               n(y.expenses) + " = " + n(rows_[t].cash_flow);
     }
 
     std::string profit(std::size_t t) const {
         const ProfitYear& y = years_[t];
-        return named(ProfitFigure::Profit) + "(1 + interest " + n(basis_.sterling_i) + ")" + str(times_sign) +
-               "cash flow " + n(rows_[t].cash_flow) + " + management charge " + n(y.amc) +
-               str(minus_sign) + "cost of death benefit " + n(y.death_benefit) + " = " +
+        return named(ProfitFigure::Profit) + "(1 + interest " + n(basis_.sterling_i) + ")" +
+               str(times_sign) + "cash flow " + n(rows_[t].cash_flow) + " + management charge " +
+               n(y.amc) + str(minus_sign) + "cost of death benefit " + n(y.death_benefit) + " = " +
                n(rows_[t].profit);
     }
 
     std::string reserve(std::size_t t) const {
         const std::string value = n(rows_[t].reserve);
         if (!basis_.zeroise)
-            return str(profit_figure_name(ProfitFigure::Reserve)) + " = " + value + ": not zeroised";
+            return str(profit_figure_name(ProfitFigure::Reserve)) + " = " + value +
+                   ": not zeroised";
         if (t + 1 == rows_.size())
-            return str(profit_figure_name(ProfitFigure::Reserve)) + " = " + value + ": none is held after the last year";
+            return str(profit_figure_name(ProfitFigure::Reserve)) + " = " + value +
+                   ": none is held after the last year";
         // Held for the next year's survivors, earning the sterling interest.
         const std::size_t next = t + 1;
         const std::string next_years = "year " + year(next) + "'s ";
-        return named(ProfitFigure::Reserve) + "max(0, ((1" + str(minus_sign) + next_years + "mortality rate " +
-               n(years_[next].mortality_rate) + ")" + str(times_sign) + next_years + "reserve " +
-               n(rows_[next].reserve) + str(minus_sign) + next_years + "profit " +
-               n(rows_[next].profit) + ") / (1 + interest " + n(basis_.sterling_i) +
+        return named(ProfitFigure::Reserve) + "max(0, ((1" + str(minus_sign) + next_years +
+               "mortality rate " + n(years_[next].mortality_rate) + ")" + str(times_sign) +
+               next_years + "reserve " + n(rows_[next].reserve) + str(minus_sign) + next_years +
+               "profit " + n(rows_[next].profit) + ") / (1 + interest " + n(basis_.sterling_i) +
                ")) = " + value;
     }
 
@@ -94,10 +98,11 @@ private:
         if (!basis_.zeroise)
             return named(ProfitFigure::ProfitAfterReserves) + "profit " + value + ": not zeroised";
         if (t > 0 && rows_[t - 1].reserve > 0)
-            return named(ProfitFigure::ProfitAfterReserves) + value + ": the reserve " + n(rows_[t - 1].reserve) +
-                   " held from year " + year(t - 1) + " meets the loss";
-        return named(ProfitFigure::ProfitAfterReserves) + "profit " + n(row.profit) + str(minus_sign) + survival(t) +
-               str(times_sign) + "reserve " + n(row.reserve) + " = " + value;
+            return named(ProfitFigure::ProfitAfterReserves) + value + ": the reserve " +
+                   n(rows_[t - 1].reserve) + " held from year " + year(t - 1) + " meets the loss";
+        return named(ProfitFigure::ProfitAfterReserves) + "profit " + n(row.profit) +
+               str(minus_sign) + survival(t) + str(times_sign) + "reserve " + n(row.reserve) +
+               " = " + value;
     }
 
     std::string signature(std::size_t t) const {
@@ -108,14 +113,15 @@ private:
 
     std::string discount(std::size_t t) const {
         const std::string before = t == 0 ? n(1) : n(rows_[t - 1].discount);
-        return named(ProfitFigure::Discount) + before + " / (1 + risk discount rate " + n(basis_.risk_discount) +
-               ") = " + n(rows_[t].discount);
+        return named(ProfitFigure::Discount) + before + " / (1 + risk discount rate " +
+               n(basis_.risk_discount) + ") = " + n(rows_[t].discount);
     }
 
     std::string discounted(std::size_t t) const {
         const ProfitRow& row = rows_[t];
-        return named(ProfitFigure::DiscountedSignature) + "signature " + n(row.signature) + str(times_sign) +
-               "discount " + n(row.discount) + " = " + n(row.discounted_signature);
+        return named(ProfitFigure::DiscountedSignature) + "signature " + n(row.signature) +
+               str(times_sign) + "discount " + n(row.discount) + " = " +
+               n(row.discounted_signature);
     }
 
     std::string cumulative(std::size_t t) const {
@@ -165,17 +171,19 @@ ProfitExplanation explain_profit(std::span<const ProfitYear> years, const Profit
         terms.push_back("(premium " + n(basis.premiums) + str(times_sign) + "in force " +
                         n(test.rows[t].in_force) + ")" + str(times_sign) + "discount " +
                         (t == 0 ? n(1) : n(test.rows[t - 1].discount)));
-    say(ProfitSummary::EpvPremiums, "EPV of premiums = " + (terms.empty() ? n(0) : joined(terms, " + ")) + " = " +
-                    n(test.epv_premiums));
+    say(ProfitSummary::EpvPremiums,
+        "EPV of premiums = " + (terms.empty() ? n(0) : joined(terms, " + ")) + " = " +
+            n(test.epv_premiums));
 
     say(ProfitSummary::Margin, test.margin ? "Margin = NPV " + n(test.npv) + " / EPV of premiums " +
-                                      n(test.epv_premiums) + " = " + n(*test.margin)
-                                : str("Margin: none, as the EPV of premiums is 0"));
+                                                 n(test.epv_premiums) + " = " + n(*test.margin)
+                                           : str("Margin: none, as the EPV of premiums is 0"));
 
-    say(ProfitSummary::Irr, test.irr ? "IRR = " + n(*test.irr) +
-                                   ": the rate j at which the signatures S_t / (1 + j)^t add up "
-                                   "to 0, the only one as the signature changes sign once"
-                             : "IRR: none, as " + no_irr_reason(test.signature_sign_changes));
+    say(ProfitSummary::Irr, test.irr
+                                ? "IRR = " + n(*test.irr) +
+                                      ": the rate j at which the signatures S_t / (1 + j)^t add up "
+                                      "to 0, the only one as the signature changes sign once"
+                                : "IRR: none, as " + no_irr_reason(test.signature_sign_changes));
 
     if (test.payback_year) {
         const std::size_t from = static_cast<std::size_t>(*test.payback_year - 1);
@@ -209,6 +217,5 @@ std::vector<std::string> explain_profit_test(std::span<const ProfitYear> years,
                                              const NumberSettings& settings) {
     return explain_profit(years, basis, test, settings).lines();
 }
-
 
 } // namespace unitfund

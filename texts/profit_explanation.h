@@ -35,8 +35,15 @@ inline constexpr std::size_t summary_figure_count = 5;
 // Each year figure's name for people, indexed by ProfitFigure; it opens the
 // figure's explanation and heads its column on the page.
 inline constexpr std::array<std::string_view, profit_figure_count> profit_figure_names = {
-    "In force",  "Cash flow", "Profit",   "Reserve",        "Profit after reserves",
-    "Signature", "Discount",  "Discounted signature", "Cumulative NPV"};
+    "In force",
+    "Cash flow",
+    "Profit",
+    "Reserve",
+    "Profit after reserves",
+    "Signature",
+    "Discount",
+    "Discounted signature",
+    "Cumulative NPV"};
 
 constexpr std::string_view profit_figure_name(ProfitFigure figure) {
     return profit_figure_names[static_cast<std::size_t>(figure)];
@@ -50,7 +57,7 @@ constexpr std::string_view profit_figure_name(ProfitFigure figure) {
 // "EPV of premiums = ...", "Margin = ...", "IRR = ...", "Payback year = ...",
 // a missing one saying why it is missing ("IRR: none, as ...").
 struct ProfitExplanation {
-    std::vector<std::int32_t> years; // each row's year
+    std::vector<std::int32_t> years;                                // each row's year
     std::vector<std::array<std::string, profit_figure_count>> rows; // by ProfitFigure
     std::array<std::string, summary_figure_count> summary;          // by ProfitSummary
 

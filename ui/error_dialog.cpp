@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <climits>
 
-
 namespace unitfund {
 
 namespace {
@@ -193,9 +192,9 @@ DialogChoice ask_error_dialog(QWidget* parent, const ErrorDialogContent& dialog)
     // Abort first.
     QPushButton* buttons[2];
     for (std::size_t b = 0; b < dialog.buttons.size(); ++b)
-        buttons[b] = box.addButton(QString::fromUtf8(dialog.buttons[b].data(),
-                                                     qsizetype(dialog.buttons[b].size())),
-                                   QMessageBox::ActionRole);
+        buttons[b] = box.addButton(
+            QString::fromUtf8(dialog.buttons[b].data(), qsizetype(dialog.buttons[b].size())),
+            QMessageBox::ActionRole);
     box.setDefaultButton(buttons[dialog.default_button]);
     box.setEscapeButton(buttons[dialog.default_button]);
     box.exec();

@@ -82,8 +82,8 @@ private:
     const std::unique_ptr<Ui::TForm1> ui;
     FormPresenter presenter_;
     QAction* actions_[form_actions.size()] = {};
-    QFont small_font_;                // the small texts' font at 100 %
-    YearsWindow* years_ = nullptr;    // made when first asked for
+    QFont small_font_;             // the small texts' font at 100 %
+    YearsWindow* years_ = nullptr; // made when first asked for
 };
 
 } // namespace unitfund

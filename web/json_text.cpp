@@ -36,8 +36,7 @@ std::string_view accessible_name(std::string_view label) {
     return {};
 }
 
-template <typename Items, typename Write>
-std::string json_array(const Items& items, Write write) {
+template <typename Items, typename Write> std::string json_array(const Items& items, Write write) {
     std::string text = "[";
     for (const auto& item : items) {
         if (text.size() > 1)
@@ -76,12 +75,12 @@ std::string json_string(std::string_view text) {
 
 std::string layout_json() {
     const auto control = [](const Control& c) {
-        std::string json = "{\"kind\":" + json_string(kind_name(c.kind)) +
-                           ",\"name\":" + json_string(c.name) + ",\"text\":" + json_string(c.text) +
-                           ",\"left\":" + std::to_string(c.left) + ",\"top\":" +
-                           std::to_string(c.top) + ",\"width\":" + std::to_string(c.width) +
-                           ",\"height\":" + std::to_string(c.height) + ",\"large\":" +
-                           (c.style == TextStyle::Large ? "true" : "false");
+        std::string json =
+            "{\"kind\":" + json_string(kind_name(c.kind)) + ",\"name\":" + json_string(c.name) +
+            ",\"text\":" + json_string(c.text) + ",\"left\":" + std::to_string(c.left) +
+            ",\"top\":" + std::to_string(c.top) + ",\"width\":" + std::to_string(c.width) +
+            ",\"height\":" + std::to_string(c.height) +
+            ",\"large\":" + (c.style == TextStyle::Large ? "true" : "false");
         if (!c.buddy.empty())
             json += ",\"buddy\":" + json_string(c.buddy);
         if (const std::string_view name = accessible_name(c.name); !name.empty())
@@ -90,15 +89,15 @@ std::string layout_json() {
     };
     const auto action = [](const ActionInfo& info) {
         return "{\"id\":" + std::to_string(static_cast<int>(info.action)) +
-               ",\"text\":" + json_string(info.text) + ",\"shortcut\":" + json_string(info.shortcut) +
-               "}";
+               ",\"text\":" + json_string(info.text) +
+               ",\"shortcut\":" + json_string(info.shortcut) + "}";
     };
     return "{\"title\":" + json_string(window_design.title) +
            ",\"width\":" + std::to_string(window_design.width) +
            ",\"height\":" + std::to_string(window_design.height) +
            ",\"largeTextHeight\":" + std::to_string(large_text_height) +
-           ",\"controls\":" + json_array(controls, control) +
-           ",\"tabOrder\":" + json_array(tab_order, [](std::string_view n) { return json_string(n); }) +
+           ",\"controls\":" + json_array(controls, control) + ",\"tabOrder\":" +
+           json_array(tab_order, [](std::string_view n) { return json_string(n); }) +
            ",\"actions\":" + json_array(form_actions, action) + "}";
 }
 
@@ -106,7 +105,9 @@ std::string table_json(const TextTable& table) {
     const auto cell = [](const TableCell& c) {
         return "{\"text\":" + json_string(c.text) + ",\"tooltip\":" + json_string(c.tooltip) + "}";
     };
-    const auto row = [&cell](const std::vector<TableCell>& cells) { return json_array(cells, cell); };
+    const auto row = [&cell](const std::vector<TableCell>& cells) {
+        return json_array(cells, cell);
+    };
     return "{\"header\":" +
            json_array(table.header, [](const std::string& h) { return json_string(h); }) +
            ",\"rows\":" + json_array(table.rows, row) + "}";

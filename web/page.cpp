@@ -31,52 +31,38 @@ EM_JS(char*, js_box_text, (const char* box), {
     stringToUTF8(text, memory, size);
     return memory;
 });
-EM_JS(void, js_set_box_text, (const char* box, const char* text), {
-    Module.view.setBoxText(UTF8ToString(box), UTF8ToString(text));
-});
-EM_JS(void, js_set_text, (const char* label, const char* text), {
-    Module.view.setText(UTF8ToString(label), UTF8ToString(text));
-});
-EM_JS(void, js_set_tooltip, (const char* control, const char* text), {
-    Module.view.setTooltip(UTF8ToString(control), UTF8ToString(text));
-});
-EM_JS(void, js_set_enabled, (const char* button, int enabled), {
-    Module.view.setEnabled(UTF8ToString(button), enabled != 0);
-});
-EM_JS(void, js_set_focus, (const char* control), {
-    Module.view.setFocus(UTF8ToString(control));
-});
-EM_JS(void, js_set_action_enabled, (int action, int enabled), {
-    Module.view.setActionEnabled(action, enabled != 0);
-});
-EM_JS(void, js_set_marked, (const char* box, int marked), {
-    Module.view.setMarked(UTF8ToString(box), marked != 0);
-});
-EM_JS(void, js_select_box, (const char* box), {
-    Module.view.selectBox(UTF8ToString(box));
-});
-EM_JS(void, js_set_zoom, (int percent), {
-    Module.view.setZoom(percent);
-});
-EM_JS(void, js_show_years, (const char* table, int open), {
-    Module.view.showYears(JSON.parse(UTF8ToString(table)), open != 0);
-});
+EM_JS(void, js_set_box_text, (const char* box, const char* text),
+      { Module.view.setBoxText(UTF8ToString(box), UTF8ToString(text)); });
+EM_JS(void, js_set_text, (const char* label, const char* text),
+      { Module.view.setText(UTF8ToString(label), UTF8ToString(text)); });
+EM_JS(void, js_set_tooltip, (const char* control, const char* text),
+      { Module.view.setTooltip(UTF8ToString(control), UTF8ToString(text)); });
+EM_JS(void, js_set_enabled, (const char* button, int enabled),
+      { Module.view.setEnabled(UTF8ToString(button), enabled != 0); });
+EM_JS(void, js_set_focus, (const char* control), { Module.view.setFocus(UTF8ToString(control)); });
+EM_JS(void, js_set_action_enabled, (int action, int enabled),
+      { Module.view.setActionEnabled(action, enabled != 0); });
+EM_JS(void, js_set_marked, (const char* box, int marked),
+      { Module.view.setMarked(UTF8ToString(box), marked != 0); });
+EM_JS(void, js_select_box, (const char* box), { Module.view.selectBox(UTF8ToString(box)); });
+EM_JS(void, js_set_zoom, (int percent), { Module.view.setZoom(percent); });
+EM_JS(void, js_show_years, (const char* table, int open),
+      { Module.view.showYears(JSON.parse(UTF8ToString(table)), open != 0); });
 // The dialog is modal: the program waits here, its stack put aside, until
 // the user has answered; 0 is the first button.
-EM_ASYNC_JS(int, js_ask, (const char* title, const char* text, const char* first,
-                          const char* second, int default_button), {
-    return await Module.view.ask(UTF8ToString(title), UTF8ToString(text),
-                                 [UTF8ToString(first), UTF8ToString(second)], default_button);
-});
-EM_JS(void, js_end_program, (), {
-    Module.view.endProgram();
-});
-EM_JS(void, js_offer_download, (const char* name, const char* text), {
-    Module.view.offerDownload(UTF8ToString(name), UTF8ToString(text));
-});
-EM_JS(void, js_copy_to_clipboard, (const char* text), {
-    Module.view.copyToClipboard(UTF8ToString(text));
-});
+EM_ASYNC_JS(int, js_ask,
+            (const char* title, const char* text, const char* first, const char* second,
+             int default_button),
+            {
+                return await Module.view.ask(UTF8ToString(title), UTF8ToString(text),
+                                             [ UTF8ToString(first), UTF8ToString(second) ],
+                                             default_button);
+            });
+EM_JS(void, js_end_program, (), { Module.view.endProgram(); });
+EM_JS(void, js_offer_download, (const char* name, const char* text),
+      { Module.view.offerDownload(UTF8ToString(name), UTF8ToString(text)); });
+EM_JS(void, js_copy_to_clipboard, (const char* text),
+      { Module.view.copyToClipboard(UTF8ToString(text)); });
 
 std::string text_of(std::string_view view) {
     return std::string(view);
@@ -115,7 +101,9 @@ public:
     }
     void select_box(std::string_view box) override { js_select_box(text_of(box).c_str()); }
     void set_zoom(int percent) override { js_set_zoom(percent); }
-    void show_years(const TextTable& table) override { js_show_years(table_json(table).c_str(), 1); }
+    void show_years(const TextTable& table) override {
+        js_show_years(table_json(table).c_str(), 1);
+    }
     void update_years(const TextTable& table) override {
         js_show_years(table_json(table).c_str(), 0);
     }
@@ -143,9 +131,7 @@ public:
                 js_offer_download(text_of(suggested_name).c_str(), page->c_str());
         return std::nullopt;
     }
-    void copy_to_clipboard(const std::string& text) override {
-        js_copy_to_clipboard(text.c_str());
-    }
+    void copy_to_clipboard(const std::string& text) override { js_copy_to_clipboard(text.c_str()); }
 
 private:
     const FormPresenter* presenter_ = nullptr;

@@ -26,13 +26,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, 1269, 718};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND window = CreateWindowExW(0, L"BareWindow", L"Bare window", style, 130, 118, frame.right - frame.left,
-                                  frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-    CreateWindowExW(0, L"STATIC", L"Unit Fund Evolution", WS_CHILD | WS_VISIBLE, 16, 16, 200, 20, window,
-                    nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"BareWindow", L"Bare window", style, 130, 118, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    CreateWindowExW(0, L"STATIC", L"Unit Fund Evolution", WS_CHILD | WS_VISIBLE, 16, 16, 200, 20,
+                    window, nullptr, instance, nullptr);
     ShowWindow(window, show_command);
     UpdateWindow(window);
-    return unitfund::bench::run_until_first_frame(window, [window](MSG& message) {
-        return IsDialogMessageW(window, &message) != FALSE;
-    });
+    return unitfund::bench::run_until_first_frame(
+        window, [window](MSG& message) { return IsDialogMessageW(window, &message) != FALSE; });
 }

@@ -2,8 +2,8 @@
 
 // Start-up to the first painted frame of a Windows program: its message loop
 // runs until the window's first frame is on the screen, then prints the
-// wall-clock time, in nanoseconds since the Unix epoch, and ends. bench/win32/startup.sh starts each program and
-// takes the time from just before it is executed to that moment.
+// wall-clock time, in nanoseconds since the Unix epoch, and ends. bench/win32/startup.sh starts
+// each program and takes the time from just before it is executed to that moment.
 
 #include <cstdio>
 #include <functional>
@@ -19,7 +19,8 @@ namespace unitfund::bench {
 inline long long unix_time_ns() {
     FILETIME now;
     GetSystemTimePreciseAsFileTime(&now);
-    const unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
     constexpr unsigned long long epoch = 116444736000000000ULL; // 1970-01-01 in 100 ns since 1601
     return static_cast<long long>(ticks - epoch) * 100;
 }

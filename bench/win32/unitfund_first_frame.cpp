@@ -7,6 +7,6 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     unitfund::win32::FormWindow form(instance, "unitfund", unitfund::read_locale_settings);
     form.show(show_command);
-    return unitfund::bench::run_until_first_frame(form.window(),
-                                                  [&form](MSG& message) { return form.filter(message); });
+    return unitfund::bench::run_until_first_frame(
+        form.window(), [&form](MSG& message) { return form.filter(message); });
 }

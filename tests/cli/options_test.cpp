@@ -217,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--report", "r.html", "--xlsx", "w.xlsx"},
                   xlsx_available ? "options --report and --xlsx cannot be combined"
                                  : "option --xlsx: this build has no spreadsheet writer"},
-        UsageCase{{"--xlsx="}, xlsx_available
-                                   ? "option --xlsx needs a file name, or - for standard output"
-                                   : "option --xlsx: this build has no spreadsheet writer"},
+        UsageCase{{"--xlsx="},
+                  xlsx_available ? "option --xlsx needs a file name, or - for standard output"
+                                 : "option --xlsx: this build has no spreadsheet writer"},
         UsageCase{{"--xlsx", "w.xlsx", "--csv"},
                   xlsx_available ? "options --xlsx and --csv cannot be combined"
                                  : "option --xlsx: this build has no spreadsheet writer"},

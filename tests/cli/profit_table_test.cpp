@@ -14,8 +14,8 @@
 
 #include "support/text_parts.h"
 
-#include "report/walk.h"
 #include "library_run.h"
+#include "report/walk.h"
 #include "support/print_args.h"
 #include "support/texts_with.h"
 
@@ -23,7 +23,6 @@ namespace unitfund {
 namespace {
 
 using testing_support::texts_with;
-
 
 struct WalkCase {
     std::string name;

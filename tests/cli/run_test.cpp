@@ -61,7 +61,6 @@ TEST(RunTable, ReportToStandardOutput) {
     EXPECT_EQ(result.err, "");
 }
 
-
 TEST(RunTable, ReportToAFileReplacesItAndPrintsNothing) {
     const std::string path = ::testing::TempDir() + "unitfund report test.html";
     std::ofstream(path) << "an older, longer file that the report replaces whole";
@@ -81,8 +80,8 @@ TEST(RunTable, AReportThatCannotBeWrittenSaysSo) {
     // The system's own words for the missing folder ("No such file or
     // directory" here, "The system cannot find the path specified" on Windows).
     const std::string reason = replace_file(path, "page").value();
-    EXPECT_EQ(result.err, "unitfund-table: cannot write the output: \"" + path + "\": " +
-                              reason + "\n");
+    EXPECT_EQ(result.err,
+              "unitfund-table: cannot write the output: \"" + path + "\": " + reason + "\n");
 }
 
 // On a terminal a typed text cannot drive it: its control characters come
@@ -101,8 +100,7 @@ TEST(RunTable, ATypedTextInAMessageIsEscapedOnlyForATerminal) {
         std::ostringstream report_out, report_err;
         const std::vector<std::string_view> report_args = {"--report", path};
         run_table(report_args, NumberSettings{}, report_out, report_err, terminal);
-        EXPECT_EQ(report_err.str().find('\x1b') == std::string::npos, terminal)
-            << report_err.str();
+        EXPECT_EQ(report_err.str().find('\x1b') == std::string::npos, terminal) << report_err.str();
     }
 }
 
@@ -149,9 +147,11 @@ TEST(RunTable, AStoppedPolicyLeavesNoWorkbook) {
     const std::string folder = ::testing::TempDir() + "unitfund stopped workbook/";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
-    for (const std::vector<std::string_view>& texts :
-         {std::vector<std::string_view>{"--sa", "5e"}, {"--premiums", "=1+1"},
-          {"--risk-discount", "<b>"}, {"--risk-discount", "-1"}, {"--age", "99"}}) {
+    for (const std::vector<std::string_view>& texts : {std::vector<std::string_view>{"--sa", "5e"},
+                                                       {"--premiums", "=1+1"},
+                                                       {"--risk-discount", "<b>"},
+                                                       {"--risk-discount", "-1"},
+                                                       {"--age", "99"}}) {
         const auto with = [&](std::string_view option, const std::string& path) {
             std::vector<std::string_view> args = texts;
             args.insert(args.end(), {option, path});

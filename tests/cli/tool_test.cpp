@@ -28,7 +28,6 @@ namespace {
 
 using testing_support::read_file;
 
-
 std::string shell_quoted(std::string_view text) {
     std::string quoted = "'";
     for (const char c : text)

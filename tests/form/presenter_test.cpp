@@ -18,8 +18,8 @@
 #include "form/layout.h"
 #include "report/replace_file.h"
 #include "report/workbook.h"
-#include "support/uk_settings.h"
 #include "support/read_file.h"
+#include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
@@ -90,7 +90,8 @@ public:
         return answer;
     }
     void end_program() override { ++ended; }
-    std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType> types) override {
+    std::optional<std::string> ask_save_path(std::string_view,
+                                             std::span<const SaveType> types) override {
         save_types.assign(types.begin(), types.end());
         return save_path;
     }
@@ -170,17 +171,16 @@ TEST(Presenter, TheFocusWalksTheFiveYearsAndEndsOnReset) {
                                      : year < 5              ? cycle[0]
                                                              : "Resetbtn";
             ASSERT_EQ(s.view.focus, next) << "year " << year << ", after " << cycle[step];
-            EXPECT_EQ(s.view.enabled_steps(),
-                      next == "Resetbtn" ? std::vector<std::string>{}
-                                         : std::vector<std::string>{next});
+            EXPECT_EQ(s.view.enabled_steps(), next == "Resetbtn" ? std::vector<std::string>{}
+                                                                 : std::vector<std::string>{next});
         }
-        year_end.push_back(s.view.text(Amount::UnitFund) + " " +
-                           s.view.text(Amount::SterlingFund) + " " +
-                           s.view.text(Amount::PremiumsPaid) + " " + s.view.text(Amount::Year));
+        year_end.push_back(s.view.text(Amount::UnitFund) + " " + s.view.text(Amount::SterlingFund) +
+                           " " + s.view.text(Amount::PremiumsPaid) + " " +
+                           s.view.text(Amount::Year));
     }
-    EXPECT_EQ(year_end, (std::vector<std::string>{
-                            "£503 £343 £1,000 1", "£1,529 £360 £2,000 2", "£2,616 £399 £3,000 3",
-                            "£3,768 £459 £4,000 4", "£4,987 £544 £5,000 5"}));
+    EXPECT_EQ(year_end, (std::vector<std::string>{"£503 £343 £1,000 1", "£1,529 £360 £2,000 2",
+                                                  "£2,616 £399 £3,000 3", "£3,768 £459 £4,000 4",
+                                                  "£4,987 £544 £5,000 5"}));
     EXPECT_EQ(s.view.focus, "Resetbtn");
     EXPECT_TRUE(s.view.enabled_steps().empty());
     EXPECT_TRUE(s.view.dialogs.empty());
@@ -195,17 +195,15 @@ TEST(Presenter, AStepWritesBlanksAndHandsTheFocusOnInThatOrder) {
         s.presenter.click(button);
     s.view.log.clear();
     s.presenter.click("Button5");
-    EXPECT_EQ(s.view.log, (std::vector<std::string>{
-                              "text unitlabel £475", "text sterlinglabel £525",
-                              "text Label25 £1,000", "text Label27 1", "text premiumlabel ",
-                              "text alloclabel ", "text Label24 ", "text bidlabel ",
-                              "text Label26 ", "enable Button7", "focus Button7",
-                              "disable premiumbtn", "disable Button1", "disable Button2",
-                              "disable Button5", "disable Button3", "disable Button6",
-                              "disable Button4"}));
+    EXPECT_EQ(s.view.log,
+              (std::vector<std::string>{
+                  "text unitlabel £475", "text sterlinglabel £525", "text Label25 £1,000",
+                  "text Label27 1", "text premiumlabel ", "text alloclabel ", "text Label24 ",
+                  "text bidlabel ", "text Label26 ", "enable Button7", "focus Button7",
+                  "disable premiumbtn", "disable Button1", "disable Button2", "disable Button5",
+                  "disable Button3", "disable Button6", "disable Button4"}));
     EXPECT_EQ(s.view.tooltips["bidlabel"], "");
-    EXPECT_EQ(s.view.tooltips["unitlabel"],
-              "Unit fund = £0 + bid value £475 = £475");
+    EXPECT_EQ(s.view.tooltips["unitlabel"], "Unit fund = £0 + bid value £475 = £475");
 }
 
 TEST(Presenter, ResetInTheMiddleOfAYearStartsAgainWithOnlyPayPremium) {
@@ -246,10 +244,11 @@ TEST_P(PresenterFailure, ShowsTheDialogAndChangesNothing) {
             s.press();
         }
     ASSERT_EQ(s.view.dialogs.size(), 1u);
-    EXPECT_EQ(s.view.dialogs[0],
-              (ErrorDialogContent{"unitfund", std::string(c.message) +
-                                                  "\r\n\r\nPress OK to ignore and risk data "
-                                                  "corruption.\r\nPress Abort to kill the program."}));
+    EXPECT_EQ(
+        s.view.dialogs[0],
+        (ErrorDialogContent{"unitfund", std::string(c.message) +
+                                            "\r\n\r\nPress OK to ignore and risk data "
+                                            "corruption.\r\nPress Abort to kill the program."}));
     // The failing click wrote nothing and moved nothing, but for a text that
     // is no number, whose box takes the focus.
     const bool conversion = failing == "Resetbtn";
@@ -343,12 +342,10 @@ TEST(Presenter, CopyTheWalkGivesTheLastResetsWalkTabSeparated) {
               "£1,529\t£360\t£2,000\n");
 }
 
-
 TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     Started s;
-    const std::filesystem::path path =
-        std::filesystem::path(::testing::TempDir()) /
-        ("unitfund_saved_" + std::to_string(::getpid()) + ".html");
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                       ("unitfund_saved_" + std::to_string(::getpid()) + ".html");
     s.view.save_path = path.string();
     s.presenter.act(FormAction::SaveReport);
     EXPECT_FALSE(std::filesystem::exists(path)) << "nothing to save before the first Reset";
@@ -380,10 +377,10 @@ TEST(Zoom, OpensAtTheLargestTenthBelowTheDesignThatFitsTheWorkArea) {
         int width, height, zoom;
     };
     // A frame of 2 x 32 pixels around the 1269 x 718 design.
-    for (const Screen screen : {Screen{1920, 1080, 100}, Screen{1366, 768, 100},
-                                Screen{1280, 800, 100}, Screen{1024, 768, 80},
-                                Screen{1024, 600, 70}, Screen{800, 600, 60},
-                                Screen{320, 240, 50}}) {
+    for (const Screen screen :
+         {Screen{1920, 1080, 100}, Screen{1366, 768, 100}, Screen{1280, 800, 100},
+          Screen{1024, 768, 80}, Screen{1024, 600, 70}, Screen{800, 600, 60},
+          Screen{320, 240, 50}}) {
         Started s;
         s.presenter.fit_to(screen.width, screen.height, 2, 32);
         EXPECT_EQ(s.presenter.zoom(), screen.zoom) << screen.width << "x" << screen.height;
@@ -529,9 +526,8 @@ TEST(RejectedBox, AfterOkTheBoxIsFocusedWithItsTextSelected) {
 TEST(Presenter, SaveReportOffersTheWorkbookWhereThisBuildHasIt) {
     Started s;
     s.presenter.click("Resetbtn");
-    const std::filesystem::path path =
-        std::filesystem::path(::testing::TempDir()) /
-        ("unitfund_saved_" + std::to_string(::getpid()) + ".xlsx");
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                       ("unitfund_saved_" + std::to_string(::getpid()) + ".xlsx");
     s.view.save_path = path.string();
     s.presenter.act(FormAction::SaveReport);
     ASSERT_FALSE(s.view.save_types.empty());

@@ -29,7 +29,6 @@ using testing_support::same_policy;
 
 const NumberSettings uk{}; // "." and ","
 
-
 TEST(Reset, DefaultTextsGiveTheDefaultPolicy) {
     Policy p;
     p.reset(default_assumption_texts(), uk);

@@ -11,9 +11,9 @@
 #include "report/html_text.h"
 #include "support/locale_environment.h"
 #include "support/text_parts.h"
+#include "support/texts_with.h"
 #include "support/uk_settings.h"
 #include "texts/amount_text.h"
-#include "support/texts_with.h"
 #include "texts/shortest_text.h"
 
 namespace unitfund {
@@ -31,7 +31,6 @@ using testing_support::count_of;
 ReportContent content_of(const AssumptionTexts& texts) {
     return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt, {}}};
 }
-
 
 TEST(HtmlReport, OneSelfContainedPageThatLoadsNothing) {
     const std::string page = html_report(content_of(default_assumption_texts()), uk);

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "report/csv_text.h"
-#include "texts/shortest_text.h"
 #include "report/table_text.h"
 #include "support/uk_settings.h"
+#include "texts/shortest_text.h"
 #include "texts/utf8.h"
 
 namespace unitfund {

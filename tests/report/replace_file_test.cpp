@@ -22,7 +22,6 @@ using testing_support::read_file;
 
 namespace fs = std::filesystem;
 
-
 // A folder of the test's own, so that any file left beside the target shows.
 class ReplaceFile : public ::testing::Test {
 protected:

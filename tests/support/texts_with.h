@@ -10,7 +10,8 @@
 namespace unitfund::testing_support {
 
 // The default box texts (with "." as decimal point) with some boxes retyped.
-inline AssumptionTexts texts_with(const std::vector<std::pair<AssumptionBox, std::string>>& changes) {
+inline AssumptionTexts
+texts_with(const std::vector<std::pair<AssumptionBox, std::string>>& changes) {
     AssumptionTexts texts = default_assumption_texts();
     for (const auto& [box, text] : changes)
         texts[static_cast<std::size_t>(box)] = text;

@@ -64,8 +64,8 @@ inline std::optional<std::map<std::string, std::string>> zip_entries(std::string
         const std::string name(bytes.substr(at + 46, name_length));
         if (local + 30 > bytes.size())
             return std::nullopt;
-        const std::size_t data = local + 30 + little_endian(bytes, local + 26, 2) +
-                                 little_endian(bytes, local + 28, 2);
+        const std::size_t data =
+            local + 30 + little_endian(bytes, local + 26, 2) + little_endian(bytes, local + 28, 2);
         if (data + packed > bytes.size())
             return std::nullopt;
         const std::string_view content = bytes.substr(data, packed);

@@ -22,18 +22,22 @@ TEST_P(ControlEscapes, ShowsEveryControlAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ControlEscapes,
-    ::testing::Values(
-        EscapeCase{"Plain", "\"abc\" is an invalid float", "\"abc\" is an invalid float"},
-        EscapeCase{"Empty", "", ""},
-        EscapeCase{"Utf8Kept", "\xc2\xa3" "5 \xe2\x82\xac \xc2\xa0", "\xc2\xa3" "5 \xe2\x82\xac \xc2\xa0"},
-        EscapeCase{"Escape", "a\x1b[31mb", "a\\x1B[31mb"},
-        EscapeCase{"LineBreaks", "a\nb\r\tc", "a\\nb\\r\\tc"},
-        EscapeCase{"Nul", std::string("a\0b", 3), "a\\x00b"},
-        EscapeCase{"BellAndDelete", "\x07\x7f", "\\x07\\x7F"},
-        EscapeCase{"C1Controls", "\xc2\x80\xc2\x9b\xc2\x9f", "\\u0080\\u009B\\u009F"},
-        EscapeCase{"NextToC1", "\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2\\x7F"},
-        EscapeCase{"LoneLeadAtEnd", "a\xc2", "a\xc2"},
-        EscapeCase{"Backslash", "a\\x1B", "a\\x1B"}),
+    ::testing::Values(EscapeCase{"Plain", "\"abc\" is an invalid float",
+                                 "\"abc\" is an invalid float"},
+                      EscapeCase{"Empty", "", ""},
+                      EscapeCase{"Utf8Kept",
+                                 "\xc2\xa3"
+                                 "5 \xe2\x82\xac \xc2\xa0",
+                                 "\xc2\xa3"
+                                 "5 \xe2\x82\xac \xc2\xa0"},
+                      EscapeCase{"Escape", "a\x1b[31mb", "a\\x1B[31mb"},
+                      EscapeCase{"LineBreaks", "a\nb\r\tc", "a\\nb\\r\\tc"},
+                      EscapeCase{"Nul", std::string("a\0b", 3), "a\\x00b"},
+                      EscapeCase{"BellAndDelete", "\x07\x7f", "\\x07\\x7F"},
+                      EscapeCase{"C1Controls", "\xc2\x80\xc2\x9b\xc2\x9f", "\\u0080\\u009B\\u009F"},
+                      EscapeCase{"NextToC1", "\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2\\x7F"},
+                      EscapeCase{"LoneLeadAtEnd", "a\xc2", "a\xc2"},
+                      EscapeCase{"Backslash", "a\\x1B", "a\\x1B"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

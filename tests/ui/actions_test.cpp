@@ -7,8 +7,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
-#include <QTest>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <unistd.h>
@@ -43,10 +43,10 @@ TEST(Form1Actions, OnTheContextMenuFromTheFirstReset) {
                                                "Undo the last step\tCtrl+Z\tdisabled"}) +
                                       always);
     click(form, {"Resetbtn"});
-    EXPECT_EQ(action_lines(form), QStringList({"Save report…\tCtrl+S\tenabled",
-                                               "Copy the walk\tCtrl+Shift+C\tenabled",
-                                               "Undo the last step\tCtrl+Z\tdisabled"}) +
-                                      always);
+    EXPECT_EQ(action_lines(form),
+              QStringList({"Save report…\tCtrl+S\tenabled", "Copy the walk\tCtrl+Shift+C\tenabled",
+                           "Undo the last step\tCtrl+Z\tdisabled"}) +
+                  always);
     click(form, {"premiumbtn"});
     EXPECT_EQ(action_lines(form)[2], "Undo the last step\tCtrl+Z\tenabled");
 }
@@ -58,7 +58,8 @@ TEST(Form1Actions, CtrlShiftCCopiesTheWalk) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QApplication::clipboard()->clear();
     click(form, {"Resetbtn", "premiumbtn"});
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(copied.toStdString(), form.presenter().walk_text().value());
     EXPECT_TRUE(copied.startsWith("year\tpremium\t")) << copied.toStdString();

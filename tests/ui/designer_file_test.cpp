@@ -124,8 +124,12 @@ QString described(const DesignedWidget& w) {
 DesignedWidget designed(const Control& control) {
     // Only Reset is enabled before the first Reset.
     const bool enabled = control.kind != ControlKind::Button || control.name == reset_button_name;
-    return {class_of(control.kind), q(control.name), q(control.text), q(control.buddy),
-            QRect(control.left, control.top, control.width, control.height), enabled};
+    return {class_of(control.kind),
+            q(control.name),
+            q(control.text),
+            q(control.buddy),
+            QRect(control.left, control.top, control.width, control.height),
+            enabled};
 }
 
 TEST(DesignerFile, HoldsTheLayoutTableControlByControl) {

@@ -16,8 +16,8 @@
 #include <ostream>
 #include <string>
 
-#include "ui/application_icon.h"
 #include "form/layout.h"
+#include "ui/application_icon.h"
 #include "ui/form1.h"
 #include "ui/screen_place.h"
 #include "window_test_support.h"

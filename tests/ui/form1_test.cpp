@@ -93,8 +93,7 @@ QString seen_in(const QWidget& form, const Control& control) {
         text = e->text();
     else if (const auto* b = qobject_cast<const QAbstractButton*>(widget))
         text = b->text();
-    return described(control.name, text, widget->pos(),
-                     sized(control) ? widget->size() : QSize());
+    return described(control.name, text, widget->pos(), sized(control) ? widget->size() : QSize());
 }
 
 TEST(Form1, ShowsEveryControlWithItsTextAtItsDesignedPlaceAndSize) {

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <thread>
 
+#include "form/layout.h"
 #include "model/number_settings.h"
 #include "support/uk_settings.h"
 #include "ui/form1.h"
-#include "form/layout.h"
 
 // Failures show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -60,7 +60,9 @@ public:
     std::deque<DialogChoice> answers;
     std::string focus;
 
-    std::string box_text(std::string_view box) const override { return boxes_.at(std::string(box)); }
+    std::string box_text(std::string_view box) const override {
+        return boxes_.at(std::string(box));
+    }
     void set_box_text(std::string_view box, const std::string& text) override {
         boxes_[std::string(box)] = text;
     }

@@ -62,7 +62,8 @@ std::vector<MenuEntry> entries(HMENU menu) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         wchar_t text[256] = {};
         GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        list.push_back({narrow(text), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) == 0});
+        list.push_back({narrow(text), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) &
+                                       MF_GRAYED) == 0});
     }
     DestroyMenu(menu);
     return list;
@@ -72,7 +73,8 @@ std::vector<MenuEntry> entries(HMENU menu) {
 std::vector<MenuEntry> all_entries(const FormPresenter& presenter) {
     std::vector<MenuEntry> list;
     for (const ActionInfo& info : form_actions)
-        list.push_back({std::string(info.text) + "\t" + std::string(info.shortcut), presenter.available(info.action)});
+        list.push_back({std::string(info.text) + "\t" + std::string(info.shortcut),
+                        presenter.available(info.action)});
     return list;
 }
 
@@ -80,7 +82,8 @@ TEST(Win32Actions, TheContextMenuHasEveryActionWithItsShortcutAvailableAsThePres
     Window window;
     const FormPresenter& presenter = window.form.presenter();
     EXPECT_EQ(entries(window.form.context_menu()), all_entries(presenter));
-    EXPECT_FALSE(presenter.available(FormAction::CopyWalk)) << "nothing to copy before the first Reset";
+    EXPECT_FALSE(presenter.available(FormAction::CopyWalk))
+        << "nothing to copy before the first Reset";
     window.click("Resetbtn");
     EXPECT_EQ(entries(window.form.context_menu()), all_entries(presenter));
     window.click("premiumbtn");
@@ -91,8 +94,8 @@ TEST(Win32Actions, TheContextMenuHasEveryActionWithItsShortcutAvailableAsThePres
     DialogWatcher watcher([](HWND) { EndMenu(); }, "#32768");
     POINT at{700, 600};
     ClientToScreen(window.form.window(), &at);
-    SendMessageW(window.form.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.form.window()),
-                 MAKELPARAM(at.x, at.y));
+    SendMessageW(window.form.window(), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(window.form.window()), MAKELPARAM(at.x, at.y));
     pump(window.form);
     EXPECT_EQ(watcher.seen.size(), 1u);
 }
@@ -149,7 +152,8 @@ TEST(Win32Actions, SaveReportAsksForAPathAndWritesTheReport) {
     Window window;
     window.click("Resetbtn");
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("unitfund report " + std::to_string(GetCurrentProcessId()) + ".html");
+        std::filesystem::temp_directory_path() /
+        ("unitfund report " + std::to_string(GetCurrentProcessId()) + ".html");
     std::filesystem::remove(path);
     DialogWatcher watcher([&path](HWND dialog) {
         // The file name box of the save dialog (cmb13, or edt1 in an older one).

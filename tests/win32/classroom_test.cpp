@@ -3,7 +3,6 @@
 // by its shortcut through the message loop.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -87,7 +86,8 @@ TEST(Win32Classroom, TheRejectedBoxHasTheFocusWithItsTextSelected) {
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_EQ(GetFocus(), window["Edit10"]);
     DWORD start = 1, end = 0;
-    SendMessageW(window["Edit10"], EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(window["Edit10"], EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 4u);
 }
@@ -147,7 +147,8 @@ TEST(Win32Classroom, YearsSoFarShowsTheTableInItsOwnWindow) {
             for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
                 wchar_t cell[256] = {};
                 ListView_GetItemText(list, static_cast<int>(r), static_cast<int>(c), cell, 256);
-                EXPECT_EQ(narrow(cell), table.rows[r][c].text) << when << ", row " << r << ", column " << c;
+                EXPECT_EQ(narrow(cell), table.rows[r][c].text)
+                    << when << ", row " << r << ", column " << c;
                 // What the list asks when the mouse rests on the cell.
                 wchar_t tip[1024] = {};
                 NMLVGETINFOTIPW ask{};
@@ -157,7 +158,8 @@ TEST(Win32Classroom, YearsSoFarShowsTheTableInItsOwnWindow) {
                 ask.iItem = static_cast<int>(r);
                 ask.iSubItem = static_cast<int>(c);
                 SendMessageW(years->window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
-                EXPECT_EQ(narrow(tip), table.rows[r][c].tooltip) << when << ", row " << r << ", column " << c;
+                EXPECT_EQ(narrow(tip), table.rows[r][c].tooltip)
+                    << when << ", row " << r << ", column " << c;
             }
     };
     check("after a year");
@@ -188,22 +190,25 @@ TEST(Win32Classroom, ZoomScalesEveryPlaceSizeAndFont) {
             EXPECT_EQ(r.left, zoomed(c.left, percent)) << c.name << " at " << percent;
             EXPECT_EQ(r.top, zoomed(c.top, percent)) << c.name << " at " << percent;
             if (c.kind == ControlKind::Box || c.kind == ControlKind::Button) {
-                EXPECT_EQ(r.right - r.left, zoomed(c.width, percent)) << c.name << " at " << percent;
-                EXPECT_EQ(r.bottom - r.top, zoomed(c.height, percent)) << c.name << " at " << percent;
+                EXPECT_EQ(r.right - r.left, zoomed(c.width, percent))
+                    << c.name << " at " << percent;
+                EXPECT_EQ(r.bottom - r.top, zoomed(c.height, percent))
+                    << c.name << " at " << percent;
             }
         }
         LOGFONTW large{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window["Label17"], WM_GETFONT, 0, 0)), sizeof large,
-                   &large);
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window["Label17"], WM_GETFONT, 0, 0)),
+                   sizeof large, &large);
         EXPECT_EQ(large.lfHeight, -zoomed(large_text_height, percent));
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         LOGFONTW small{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window["Label1"], WM_GETFONT, 0, 0)), sizeof small,
-                   &small);
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window["Label1"], WM_GETFONT, 0, 0)),
+                   sizeof small, &small);
         const int designed = metrics.lfMessageFont.lfHeight;
-        EXPECT_EQ(small.lfHeight, designed < 0 ? -zoomed(-designed, percent) : zoomed(designed, percent));
+        EXPECT_EQ(small.lfHeight,
+                  designed < 0 ? -zoomed(-designed, percent) : zoomed(designed, percent));
     };
     expect_zoom(100);
     window.ctrl(VK_OEM_PLUS);

@@ -38,7 +38,9 @@ protected:
         form.show(SW_SHOWNORMAL);
         pump(form, 50);
     }
-    void type(const char* box, const char* text) { SetWindowTextW(form.control(box), widen(text).c_str()); }
+    void type(const char* box, const char* text) {
+        SetWindowTextW(form.control(box), widen(text).c_str());
+    }
     void click(const char* button) {
         SendMessageW(form.control(button), BM_CLICK, 0, 0);
         pump(form);
@@ -133,7 +135,8 @@ TEST_P(ErrorDialog, AbortEndsTheProgram) {
         ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ErrorDialog, ::testing::Values(DialogKind::TaskDialog, DialogKind::Prompt),
+INSTANTIATE_TEST_SUITE_P(Kinds, ErrorDialog,
+                         ::testing::Values(DialogKind::TaskDialog, DialogKind::Prompt),
                          [](const auto& info) { return kind_name(info.param); });
 
 } // namespace

@@ -13,7 +13,8 @@ int wmain(int argc, wchar_t** argv) {
     const int seconds = argc == 3 ? static_cast<int>(std::wcstol(argv[2], nullptr, 10)) : 10;
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
     while (GetTickCount64() < until) {
-        if (HWND window = FindWindowW(nullptr, argv[1]); window != nullptr && IsWindowVisible(window)) {
+        if (HWND window = FindWindowW(nullptr, argv[1]);
+            window != nullptr && IsWindowVisible(window)) {
             RECT client{};
             GetClientRect(window, &client);
             std::printf("found %ldx%ld\n", client.right, client.bottom);

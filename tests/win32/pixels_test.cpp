@@ -76,7 +76,8 @@ TEST(Win32Pixels, TheFramesAndTheLargeTextsAreOnTheScreen) {
                 dark += ((p >> 16) & 0xff) < 96 && ((p >> 8) & 0xff) < 96 && (p & 0xff) < 96;
             }
         const int area = (r.right - r.left) * (r.bottom - r.top);
-        EXPECT_GT(dark, area / 30) << c.name << " \"" << text_of(form.control(c.name)) << "\" is drawn";
+        EXPECT_GT(dark, area / 30)
+            << c.name << " \"" << text_of(form.control(c.name)) << "\" is drawn";
         EXPECT_LT(dark, area / 2) << c.name << " is text, not a dark block";
     }
 }

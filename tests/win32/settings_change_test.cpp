@@ -27,8 +27,10 @@ public:
     explicit UserInternational(const std::vector<std::pair<LCTYPE, std::wstring>>& values) {
         for (const auto& [type, value] : values) {
             wchar_t old[LOCALE_NAME_MAX_LENGTH];
-            const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, old, LOCALE_NAME_MAX_LENGTH);
-            saved_.emplace_back(type, length > 0 ? std::wstring(old, old + length - 1) : std::wstring());
+            const int length =
+                GetLocaleInfoW(LOCALE_USER_DEFAULT, type, old, LOCALE_NAME_MAX_LENGTH);
+            saved_.emplace_back(type,
+                                length > 0 ? std::wstring(old, old + length - 1) : std::wstring());
             SetLocaleInfoW(LOCALE_USER_DEFAULT, type, value.c_str());
         }
     }
@@ -53,7 +55,8 @@ private:
 
 std::wstring service_value(LCTYPE type) {
     wchar_t text[LOCALE_NAME_MAX_LENGTH];
-    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text, LOCALE_NAME_MAX_LENGTH);
+    const int length =
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text, LOCALE_NAME_MAX_LENGTH);
     return length > 0 ? std::wstring(text, text + length - 1) : std::wstring();
 }
 

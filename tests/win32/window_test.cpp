@@ -43,8 +43,12 @@ public:
                 texts[std::string(control.name)] = control.text;
     }
     std::string box_text(std::string_view box) const override { return boxes.find(box)->second; }
-    void set_box_text(std::string_view box, const std::string& text) override { boxes[std::string(box)] = text; }
-    void set_text(std::string_view label, const std::string& text) override { texts[std::string(label)] = text; }
+    void set_box_text(std::string_view box, const std::string& text) override {
+        boxes[std::string(box)] = text;
+    }
+    void set_text(std::string_view label, const std::string& text) override {
+        texts[std::string(label)] = text;
+    }
     void set_tooltip(std::string_view control, const std::string& text) override {
         tooltips[std::string(control)] = text;
     }
@@ -159,9 +163,11 @@ TEST(Win32Window, WalksFiveYearsByItsButtonsShowingWhatThePresenterGives) {
     AssumptionTexts defaults;
     for (const AssumptionInfo& info : assumption_infos)
         defaults[static_cast<std::size_t>(info.box)] = window.text(info.edit_name);
-    const auto table = tab_separated_cells(tab_separated_text(walk_policy(defaults, wine_en_gb()).rows, wine_en_gb()));
+    const auto table = tab_separated_cells(
+        tab_separated_text(walk_policy(defaults, wine_en_gb()).rows, wine_en_gb()));
     const auto column = [&](const std::string& name) {
-        return static_cast<std::size_t>(std::find(table[0].begin(), table[0].end(), name) - table[0].begin());
+        return static_cast<std::size_t>(std::find(table[0].begin(), table[0].end(), name) -
+                                        table[0].begin());
     };
 
     std::string button = "Resetbtn";
@@ -169,7 +175,8 @@ TEST(Win32Window, WalksFiveYearsByItsButtonsShowingWhatThePresenterGives) {
     for (int click = 0; click < 1 + 5 * 8; ++click) {
         window.click(button);
         shadow.presenter.click(button);
-        expect_same_as_presenter(window, shadow, "after " + button + " (click " + std::to_string(click) + ")");
+        expect_same_as_presenter(window, shadow,
+                                 "after " + button + " (click " + std::to_string(click) + ")");
         if (button == "Button4") {
             const auto& row = table.at(year_end.size() + 1);
             EXPECT_EQ(window.text("unitlabel"), row[column("unit_fund")]);
@@ -219,7 +226,9 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
         }
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(GetParent(control), window.form.window()) << c.name;
-        const char* kind = c.kind == ControlKind::Box ? "Edit" : c.kind == ControlKind::Button ? "Button" : "Static";
+        const char* kind = c.kind == ControlKind::Box      ? "Edit"
+                           : c.kind == ControlKind::Button ? "Button"
+                                                           : "Static";
         EXPECT_EQ(class_of(control), kind) << c.name;
         RECT r{};
         GetWindowRect(control, &r);
@@ -228,7 +237,8 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
         EXPECT_EQ(r.top, c.top) << c.name;
 
         LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
         if (c.style == TextStyle::Large) {
             EXPECT_STREQ(font.lfFaceName, L"Arial") << c.name;
             EXPECT_EQ(font.lfHeight, -32) << c.name;
@@ -248,7 +258,8 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
         const std::wstring text = widen(c.text);
         if (!text.empty()) {
             HDC dc = GetDC(control);
-            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+            const HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             SelectObject(dc, old);
             ReleaseDC(control, dc);

@@ -35,7 +35,8 @@ inline void pump(FormWindow& form, int wait_ms = 0) {
 
 inline std::string text_of(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return narrow(text);
 }
 
@@ -74,7 +75,8 @@ struct SeenDialog {
 class DialogWatcher {
 public:
     // `window_class`: "#32770" for a dialog, "#32768" for a menu.
-    explicit DialogWatcher(std::function<void(HWND dialog)> answer, std::string window_class = "#32770")
+    explicit DialogWatcher(std::function<void(HWND dialog)> answer,
+                           std::string window_class = "#32770")
         : answer_(std::move(answer))
         , class_(std::move(window_class)) {
         current() = this;

@@ -5,14 +5,16 @@
 namespace unitfund::win32 {
 
 Picture capture_client(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     GdiFlush();
     RECT client{};
     GetClientRect(window, &client);
     Picture picture;
     picture.width = client.right;
     picture.height = client.bottom;
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                          static_cast<std::size_t>(picture.height));
 
     HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
@@ -56,14 +58,16 @@ bool write_bmp(const Picture& picture, const std::wstring& path) {
     FILE* out = _wfopen(path.c_str(), L"wb");
     if (out == nullptr)
         return false;
-    bool written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1;
+    bool written = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+                   std::fwrite(&header, sizeof header, 1, out) == 1;
     std::vector<unsigned char> line(row, 0);
     for (int y = picture.height - 1; y >= 0 && written; --y) {
         for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t p = picture.at(x, y);
             line[static_cast<std::size_t>(x) * 3 + 0] = static_cast<unsigned char>(p & 0xff);
             line[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>((p >> 8) & 0xff);
-            line[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>((p >> 16) & 0xff);
+            line[static_cast<std::size_t>(x) * 3 + 2] =
+                static_cast<unsigned char>((p >> 16) & 0xff);
         }
         written = std::fwrite(line.data(), 1, row, out) == row;
     }

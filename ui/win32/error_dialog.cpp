@@ -96,7 +96,8 @@ void lay_out_prompt(HWND window, PromptState& state) {
     int button_width = 75;
     for (const std::wstring& label : state.labels) {
         RECT r{0, 0, 0, 0};
-        DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &r,
+                  DT_CALCRECT | DT_SINGLELINE);
         button_width = std::max<int>(button_width, r.right + 2 * line);
     }
     SelectObject(dc, old_font);
@@ -106,12 +107,14 @@ void lay_out_prompt(HWND window, PromptState& state) {
     const int text_left = margin + icon + margin;
     const int text_height = std::max<int>(text_rect.bottom, icon);
     const int buttons_width = 2 * button_width + margin / 2;
-    const int client_width = std::max<int>(text_left + text_rect.right + margin, buttons_width + 2 * margin);
+    const int client_width =
+        std::max<int>(text_left + text_rect.right + margin, buttons_width + 2 * margin);
     const int buttons_top = margin + text_height + margin;
     const int client_height = buttons_top + button_height + margin;
 
     MoveWindow(GetDlgItem(window, icon_id), margin, margin, icon, icon, FALSE);
-    MoveWindow(GetDlgItem(window, text_id), text_left, margin, text_rect.right, text_rect.bottom, FALSE);
+    MoveWindow(GetDlgItem(window, text_id), text_left, margin, text_rect.right, text_rect.bottom,
+               FALSE);
     int left = client_width - margin - buttons_width;
     for (int b = 0; b < 2; ++b) {
         MoveWindow(GetDlgItem(window, first_button_id + b), left, buttons_top, button_width,
@@ -141,9 +144,11 @@ INT_PTR CALLBACK prompt_procedure(HWND window, UINT message, WPARAM wparam, LPAR
                             reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_ERROR)), 0);
         SetDlgItemTextW(window, text_id, state.text.c_str());
         for (int b = 0; b < 2; ++b)
-            SetDlgItemTextW(window, first_button_id + b, state.labels[static_cast<std::size_t>(b)].c_str());
+            SetDlgItemTextW(window, first_button_id + b,
+                            state.labels[static_cast<std::size_t>(b)].c_str());
         for (int id : {text_id, first_button_id, first_button_id + 1})
-            SendDlgItemMessageW(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+            SendDlgItemMessageW(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(state.font),
+                                FALSE);
         lay_out_prompt(window, state);
         const int default_id = first_button_id + static_cast<int>(state.dialog->default_button);
         SendMessageW(window, DM_SETDEFID, static_cast<WPARAM>(default_id), 0);
@@ -177,13 +182,13 @@ std::vector<WORD> prompt_template() {
             t.push_back(0);
     };
     dword(DS_MODALFRAME | DS_SETFOREGROUND | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    dword(0);     // extended style
+    dword(0);       // extended style
     t.push_back(4); // items
     for (int i = 0; i < 4; ++i)
         t.push_back(0); // x, y, cx, cy
-    t.push_back(0); // no menu
-    t.push_back(0); // the standard dialog class
-    t.push_back(0); // the title, set at start
+    t.push_back(0);     // no menu
+    t.push_back(0);     // the standard dialog class
+    t.push_back(0);     // the title, set at start
     const auto item = [&](DWORD style, int id, WORD class_atom) {
         align();
         dword(style | WS_CHILD | WS_VISIBLE);

@@ -25,7 +25,8 @@ constexpr WORD action_command_base = 3000;
 
 constexpr COLORREF marked_colour = RGB(0xff, 0xf0, 0xb3);
 
-constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD window_style =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 bool is_label(ControlKind kind) {
     return kind == ControlKind::Caption || kind == ControlKind::Text || kind == ControlKind::Value;
@@ -33,7 +34,8 @@ bool is_label(ControlKind kind) {
 
 std::wstring window_text(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -47,8 +49,9 @@ void register_class(HINSTANCE instance, WNDPROC procedure) {
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
-    wc.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                             GetSystemMetrics(SM_CYICON), 0));
+    wc.hIcon =
+        static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0));
@@ -81,8 +84,9 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     marked_brush_ = CreateSolidBrush(marked_colour);
     const SIZE frame = frame_size(window_design.width, window_design.height);
     const std::wstring caption = widen(window_design.title);
-    window_ = CreateWindowExW(0, window_class, caption.c_str(), window_style, window_design.left,
-                              window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
+    window_ =
+        CreateWindowExW(0, window_class, caption.c_str(), window_style, window_design.left,
+                        window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
     make_fonts();
     create_controls();
 
@@ -90,7 +94,8 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     for (const ActionInfo& info : form_actions)
         for (const ACCEL& accel : accelerators_for(info.shortcut, command_of(info.action)))
             accelerators.push_back(accel);
-    accelerators_ = CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
+    accelerators_ =
+        CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
 
     presenter_.start();
 }
@@ -119,7 +124,8 @@ void FormWindow::make_fonts() {
     small.lfHeight = small.lfHeight < 0 ? -scaled(-small.lfHeight) : scaled(small.lfHeight);
     small_font_ = CreateFontIndirectW(&small);
     LOGFONTW large{};
-    large.lfHeight = -scaled(large_text_height); // the character height, without the internal leading
+    large.lfHeight =
+        -scaled(large_text_height); // the character height, without the internal leading
     large.lfWeight = FW_NORMAL;
     large.lfCharSet = DEFAULT_CHARSET;
     std::wcscpy(large.lfFaceName, L"Arial");
@@ -157,11 +163,12 @@ void FormWindow::create_controls() {
         const std::wstring text = widen(c.text);
         const HFONT font = c.style == TextStyle::Large ? large_font_ : small_font_;
         // A label is made at its text's size, a box or a button at its design's.
-        const SIZE size = is_label(c.kind) ? text_size(text, font) : SIZE{scaled(c.width), scaled(c.height)};
-        controls_[i] = CreateWindowExW(extended, kind, text.c_str(), style, scaled(c.left), scaled(c.top),
-                                       size.cx, size.cy, window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
-                                       instance_, nullptr);
+        const SIZE size =
+            is_label(c.kind) ? text_size(text, font) : SIZE{scaled(c.width), scaled(c.height)};
+        controls_[i] = CreateWindowExW(
+            extended, kind, text.c_str(), style, scaled(c.left), scaled(c.top), size.cx, size.cy,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)), instance_,
+            nullptr);
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (c.kind == ControlKind::Box)
             SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
@@ -173,9 +180,10 @@ void FormWindow::create_controls() {
     if (stack != nullptr)
         EndDeferWindowPos(stack);
 
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
     // A width makes the tooltip break its lines at the text's line ends.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 640);
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
@@ -195,11 +203,13 @@ SIZE FormWindow::text_size(const std::wstring& text, HFONT font) const {
 // A label is as big as its text on one line, its top-left corner fixed.
 void FormWindow::fit_label(std::size_t index) {
     HWND label = controls_[index];
-    const SIZE size = text_size(window_text(label), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const SIZE size = text_size(window_text(label),
+                                reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
     RECT now{};
     GetClientRect(label, &now);
     if (now.right != size.cx || now.bottom != size.cy)
-        SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::show(int show_command) {
@@ -249,7 +259,8 @@ HMENU FormWindow::context_menu() const {
     HMENU menu = CreatePopupMenu();
     for (std::size_t a = 0; a < form_actions.size(); ++a) {
         const ActionInfo& info = form_actions[a];
-        const std::wstring entry = widen(std::string(info.text) + "\t" + std::string(info.shortcut));
+        const std::wstring entry =
+            widen(std::string(info.text) + "\t" + std::string(info.shortcut));
         AppendMenuW(menu, MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED),
                     command_of(info.action), entry.c_str());
     }
@@ -263,7 +274,8 @@ void FormWindow::show_context_menu(LPARAM where) {
         ClientToScreen(window_, &at);
     }
     HMENU menu = context_menu();
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_,
+                   nullptr);
     DestroyMenu(menu);
 }
 
@@ -275,8 +287,7 @@ bool FormWindow::filter(MSG& message) {
         return false;
     // Ctrl+Z in a box is the box's own undo of its typing.
     const bool box_undo = message.message == WM_KEYDOWN && message.wParam == 'Z' &&
-                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
-                          is_box(message.hwnd);
+                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 && is_box(message.hwnd);
     if (!box_undo && TranslateAcceleratorW(window_, accelerators_, &message))
         return true;
     return IsDialogMessageW(window_, &message) != FALSE;
@@ -298,7 +309,8 @@ void FormWindow::paint() {
     for (const Control& c : controls) {
         if (c.kind != ControlKind::Frame)
             continue;
-        RECT r{scaled(c.left), scaled(c.top), scaled(c.left) + scaled(c.width), scaled(c.top) + scaled(c.height)};
+        RECT r{scaled(c.left), scaled(c.top), scaled(c.left) + scaled(c.width),
+               scaled(c.top) + scaled(c.height)};
         FillRect(dc, &r, white_brush_);
         FrameRect(dc, &r, black);
     }
@@ -307,7 +319,8 @@ void FormWindow::paint() {
 
 LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        auto* form = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        auto* form =
+            static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
         form->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
@@ -343,7 +356,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
             // The button with the focus is the default one: Enter clicks it.
             SendMessageW(button, BM_SETSTYLE,
-                         (code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+                         (code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY,
+                         TRUE);
         }
         return 0;
     }
@@ -351,7 +365,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // Enter clicks the focused button; in a box it does nothing.
         HWND focus = GetFocus();
         for (std::size_t i = 0; i < controls.size(); ++i)
-            if (controls_[i] == focus && focus != nullptr && controls[i].kind == ControlKind::Button)
+            if (controls_[i] == focus && focus != nullptr &&
+                controls[i].kind == ControlKind::Button)
                 return MAKELRESULT(first_control_id + i, DC_HASDEFID);
         return 0;
     }
@@ -364,8 +379,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             const COLORREF background = background_under(i);
             SetBkColor(dc, background);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(background == RGB(255, 255, 255) ? white_brush_
-                                                                              : GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(
+                background == RGB(255, 255, 255) ? white_brush_ : GetSysColorBrush(COLOR_BTNFACE));
         }
         break;
     }
@@ -476,11 +491,13 @@ void FormWindow::set_zoom(int percent) {
         const Control& c = controls[i];
         if (c.kind == ControlKind::Frame)
             continue;
-        SendMessageW(controls_[i], WM_SETFONT,
-                     reinterpret_cast<WPARAM>(c.style == TextStyle::Large ? large_font_ : small_font_), FALSE);
+        SendMessageW(
+            controls_[i], WM_SETFONT,
+            reinterpret_cast<WPARAM>(c.style == TextStyle::Large ? large_font_ : small_font_),
+            FALSE);
         const bool fixed = c.kind == ControlKind::Box || c.kind == ControlKind::Button;
-        SetWindowPos(controls_[i], nullptr, scaled(c.left), scaled(c.top), scaled(c.width), scaled(c.height),
-                     SWP_NOZORDER | SWP_NOACTIVATE | (fixed ? 0 : SWP_NOSIZE));
+        SetWindowPos(controls_[i], nullptr, scaled(c.left), scaled(c.top), scaled(c.width),
+                     scaled(c.height), SWP_NOZORDER | SWP_NOACTIVATE | (fixed ? 0 : SWP_NOSIZE));
         if (!fixed)
             fit_label(i);
     }
@@ -490,7 +507,8 @@ void FormWindow::set_zoom(int percent) {
     DeleteObject(old_small);
     DeleteObject(old_large);
     const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
-    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -525,10 +543,12 @@ UINT_PTR CALLBACK save_hook(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
     const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lparam);
     if (notice->hdr.code != CDN_TYPECHANGE)
         return 0;
-    const auto& extensions = *reinterpret_cast<const std::vector<std::wstring>*>(notice->lpOFN->lCustData);
+    const auto& extensions =
+        *reinterpret_cast<const std::vector<std::wstring>*>(notice->lpOFN->lCustData);
     const std::size_t chosen = notice->lpOFN->nFilterIndex;
     if (chosen >= 1 && chosen <= extensions.size())
-        SendMessageW(GetParent(dialog), CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(extensions[chosen - 1].c_str()));
+        SendMessageW(GetParent(dialog), CDM_SETDEFEXT, 0,
+                     reinterpret_cast<LPARAM>(extensions[chosen - 1].c_str()));
     return 0;
 }
 
@@ -568,8 +588,8 @@ std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_
     dialog.lpstrDefExt = extensions.empty() ? nullptr : extensions[0].c_str();
     dialog.lCustData = reinterpret_cast<LPARAM>(&extensions);
     dialog.lpfnHook = save_hook;
-    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                   OFN_HIDEREADONLY;
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST |
+                   OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     // comdlg32 is loaded the first time it is wanted: at start it would bring
     // the printing libraries with it, for a dialog that most runs never open.
     using SaveDialog = BOOL(WINAPI*)(OPENFILENAMEW*);

@@ -24,7 +24,8 @@ void pump(unitfund::win32::FormWindow& form) {
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2)
         return 2;
-    unitfund::win32::FormWindow form(GetModuleHandleW(nullptr), "unitfund", unitfund::read_locale_settings);
+    unitfund::win32::FormWindow form(GetModuleHandleW(nullptr), "unitfund",
+                                     unitfund::read_locale_settings);
     form.show(SW_SHOWNORMAL);
     for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5", "Button7",
                                "Button3", "Button6", "Button4"})
@@ -34,5 +35,6 @@ int wmain(int argc, wchar_t** argv) {
         pump(form);
         Sleep(50);
     }
-    return unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), argv[1]) ? 0 : 1;
+    return unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), argv[1]) ? 0
+                                                                                               : 1;
 }

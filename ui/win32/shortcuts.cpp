@@ -31,7 +31,8 @@ std::vector<ACCEL> accelerators_for(std::string_view shortcut, WORD command) {
     if (key >= 'a' && key <= 'z')
         return {accel(0, static_cast<WORD>(key - 'a' + 'A'))};
     if (key >= '0' && key <= '9')
-        return {accel(0, static_cast<WORD>(key)), accel(0, static_cast<WORD>(VK_NUMPAD0 + key - '0'))};
+        return {accel(0, static_cast<WORD>(key)),
+                accel(0, static_cast<WORD>(VK_NUMPAD0 + key - '0'))};
     if (key == '+')
         return {accel(0, VK_OEM_PLUS), accel(FSHIFT, VK_OEM_PLUS), accel(0, VK_ADD)};
     if (key == '-')

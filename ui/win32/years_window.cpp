@@ -31,14 +31,15 @@ YearsWindow::YearsWindow(HINSTANCE instance, HWND owner, HFONT font)
         wc.lpszClassName = years_class;
         RegisterClassExW(&wc);
     }
-    window_ = CreateWindowExW(0, years_class, L"Years so far", years_style, CW_USEDEFAULT, CW_USEDEFAULT, 640,
-                              240, owner, nullptr, instance, this);
-    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOSORTHEADER |
-                                                     LVS_SINGLESEL,
+    window_ = CreateWindowExW(0, years_class, L"Years so far", years_style, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 640, 240, owner, nullptr, instance, this);
+    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                            WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL,
                             0, 0, 640, 240, window_, nullptr, instance, nullptr);
     // Each cell's tooltip comes from LVN_GETINFOTIP.
-    ListView_SetExtendedListViewStyle(list_, LVS_EX_INFOTIP | LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT |
-                                                 LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_INFOTIP | LVS_EX_LABELTIP |
+                                                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
+                                                 LVS_EX_GRIDLINES);
     set_font(font);
 }
 
@@ -121,8 +122,9 @@ std::string YearsWindow::tooltip(int row, int column) const {
 
 LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
     auto* years = reinterpret_cast<YearsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
     case WM_SIZE:
@@ -140,7 +142,8 @@ LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam
             auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
             const std::wstring text = widen(years->tooltip(tip->iItem, tip->iSubItem));
             if (tip->cchTextMax > 0) {
-                const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(tip->cchTextMax) - 1);
+                const std::size_t n = std::min<std::size_t>(
+                    text.size(), static_cast<std::size_t>(tip->cchTextMax) - 1);
                 // Replaces the list's own text of the cell, which it offers first.
                 std::copy_n(text.c_str(), n, tip->pszText);
                 tip->pszText[n] = L'\0';
