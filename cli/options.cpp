@@ -11,17 +11,11 @@ namespace unitfund {
 
 namespace {
 
-// Indexed by AssumptionBox, so in reading order.
-constexpr std::array<std::string_view, assumption_count> option_names = {
-    "premiums",  "allocation1", "allocation2", "bo-spread", "amc", "unit-i", "sterling-i",
-    "initial-e", "renewal-e",   "increase-e",  "term",      "sa",  "age",
-};
-
 std::optional<AssumptionBox> box_named(std::string_view name) {
-    const auto* found = std::find(option_names.begin(), option_names.end(), name);
-    if (found == option_names.end())
-        return std::nullopt;
-    return static_cast<AssumptionBox>(found - option_names.begin());
+    for (const AssumptionInfo& info : assumption_infos)
+        if (info.option_name == name)
+            return info.box;
+    return std::nullopt;
 }
 
 constexpr std::string_view risk_discount_option = "risk-discount";
@@ -52,7 +46,7 @@ std::string risk_discount_text(const TableOptions& options, const NumberSettings
 }
 
 std::string_view option_name(AssumptionBox box) {
-    return option_names[static_cast<std::size_t>(box)];
+    return assumption_infos[static_cast<std::size_t>(box)].option_name;
 }
 
 TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator) {

@@ -8,19 +8,19 @@
 namespace unitfund {
 
 const std::array<AssumptionInfo, assumption_count> assumption_infos = {{
-    {AssumptionBox::Premiums, "Edit1", "Premiums", "1000"},
-    {AssumptionBox::Allocation1, "Edit2", "Allocation  (Yr 1)", "0.5"},
-    {AssumptionBox::Allocation2, "Edit12", "Yr 2", "0.99"},
-    {AssumptionBox::BoSpread, "Edit3", "Bid Offer Spread", "0.05"},
-    {AssumptionBox::Amc, "Edit4", "Annual M anagement Charge", "0.01"},
-    {AssumptionBox::UnitI, "Edit5", "Return on Unit Fund", "0.07"},
-    {AssumptionBox::SterlingI, "Edit6", "Interest on Sterling Fund", "0.02"},
-    {AssumptionBox::InitialE, "Edit7", "Initial Expenses", "150"},
-    {AssumptionBox::RenewalE, "Edit8", "Annual Expenses", "30"},
-    {AssumptionBox::IncreaseE, "Edit9", "increasing at ", "0.05"},
-    {AssumptionBox::Term, "Edit10", "Term", "5"},
-    {AssumptionBox::Sa, "Edit11", "Sum assured", "5000"},
-    {AssumptionBox::Age, "Edit13", "age", "60"},
+    {AssumptionBox::Premiums, "Edit1", "Premiums", "1000", "premiums"},
+    {AssumptionBox::Allocation1, "Edit2", "Allocation  (Yr 1)", "0.5", "allocation1"},
+    {AssumptionBox::Allocation2, "Edit12", "Yr 2", "0.99", "allocation2"},
+    {AssumptionBox::BoSpread, "Edit3", "Bid Offer Spread", "0.05", "bo-spread"},
+    {AssumptionBox::Amc, "Edit4", "Annual M anagement Charge", "0.01", "amc"},
+    {AssumptionBox::UnitI, "Edit5", "Return on Unit Fund", "0.07", "unit-i"},
+    {AssumptionBox::SterlingI, "Edit6", "Interest on Sterling Fund", "0.02", "sterling-i"},
+    {AssumptionBox::InitialE, "Edit7", "Initial Expenses", "150", "initial-e"},
+    {AssumptionBox::RenewalE, "Edit8", "Annual Expenses", "30", "renewal-e"},
+    {AssumptionBox::IncreaseE, "Edit9", "increasing at ", "0.05", "increase-e"},
+    {AssumptionBox::Term, "Edit10", "Term", "5", "term"},
+    {AssumptionBox::Sa, "Edit11", "Sum assured", "5000", "sa"},
+    {AssumptionBox::Age, "Edit13", "age", "60", "age"},
 }};
 
 std::string default_text_for(std::string_view default_text, char decimal_separator) {

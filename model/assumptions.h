@@ -36,6 +36,9 @@ struct AssumptionInfo {
     std::string_view edit_name;    // the window's box
     std::string_view caption;      // the box's caption, as the window shows it
     std::string_view default_text; // with "." as decimal point; see default_text_for
+    // The table tool's option without its "--", which is also the key of the
+    // policy file's [assumptions] table: "premiums", "bo-spread", ...
+    std::string_view option_name;
 };
 
 // One row per box, in reading order.
