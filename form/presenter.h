@@ -113,7 +113,7 @@ public:
     // boxes a year-by-year column replaces are disabled with
     // replaced_box_tooltip while it has a text (and enabled again after);
     // an edit of a row, a paste or a choice sends the window its content
-    // again (update_basis), a typed text does not. A paste that is refused
+    // again (update_basis), a typed text only its note (set_basis_note). A paste that is refused
     // is reported in the error dialog and changes nothing.
     void edit_year(std::size_t row, YearColumn column, std::string text);
     void add_year();
@@ -171,6 +171,8 @@ private:
     void open_read(std::string_view name, const PolicyFileRead& read);
     void basis_changed(bool resend);
     void show_replaced_boxes();
+    void show_box_state(const AssumptionInfo& info);
+    bool replaced(AssumptionBox box) const;
 
     FormView& view_;
     NumberSettings settings_;
@@ -181,6 +183,7 @@ private:
     BasisForm basis_;                            // what the Basis window holds
     std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
     std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
+    std::string basis_note_;                     // the Basis window's note as last sent
     bool reporting_ = false;                     // the error dialog is up
     int zoom_ = 100;
 };

@@ -119,6 +119,9 @@ public:
     // only if that window is open. A text the user is typing is not sent
     // back while they type it.
     virtual void update_basis(const BasisContent& content) = 0;
+    // The Basis window's note alone (BasisContent::note), as it changes while
+    // the user types; shown only if that window is open.
+    virtual void set_basis_note(const std::string& note) = 0;
 
     // Shows the dialog, modal, and returns the user's choice.
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;
