@@ -149,12 +149,12 @@ std::string usage_text(char decimal_separator) {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text = "Usage: unitfund-table [--policy FILE] [--NAME TEXT | --NAME=TEXT]...\n"
-                       "                      [--csv | --explain]\n"
+    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
                        "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
                        "                      [--report FILE]" +
                        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
                        " [--help]\n"
+                       "                      [--policy FILE]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
