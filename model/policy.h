@@ -60,6 +60,7 @@ public:
     StepResult run(Step step);
 
     const Assumptions& assumptions() const { return assumptions_; }
+    const Basis& basis() const { return basis_; }
     const PolicyState& state() const { return state_; }
     StepSet available() const { return available_; }
 
@@ -68,6 +69,8 @@ private:
     void advance(Step done, Step next);
 
     Assumptions assumptions_;
+    Basis basis_;
+    MortalityRates rates_{mortality_rates({})};
     PolicyState state_;
     StepSet available_;
 };
