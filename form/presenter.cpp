@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view suggested_report_name = "policy.html";
 constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
-static_assert("." + std::string_view(policy_save_type.extensions[0]) == policy_file_extension);
+static_assert(policy_file_extension.substr(1) == policy_save_type.extensions[0]);
 
 std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
@@ -166,8 +166,9 @@ void FormPresenter::reset() {
         // A bad box is reported before a bad basis text, in the boxes' order.
         getdata(texts, settings_);
         BasisTexts basis_texts = basis_.texts();
-        const Basis basis = read_basis(basis_texts, settings_);
+        Basis basis = read_basis(basis_texts, settings_);
         now_.policy.reset(texts, settings_, basis);
+        reset_basis_read_ = std::move(basis);
         reset_texts_ = std::move(texts);
         reset_basis_ = std::move(basis_texts);
         basis_changed(false);
@@ -324,14 +325,16 @@ void FormPresenter::set_zoom(int percent) {
 // run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
     std::vector<SaveType> types{report_type};
-    if (workbook_writer_available)
+    // The workbook's formulas know only the design's basis.
+    const bool workbook = workbook_writer_available && reset_basis_read_.is_design();
+    if (workbook)
         types.push_back(workbook_type);
     const std::optional<std::string> path = view_.ask_save_path(suggested_report_name, types);
     if (!path)
         return;
     std::string document;
     std::string_view what = "report";
-    if (workbook_writer_available && path->ends_with(".xlsx")) {
+    if (workbook && path->ends_with(".xlsx")) {
         what = "workbook";
         std::variant<std::string, WorkbookFailure> workbook =
             policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
@@ -501,15 +504,16 @@ void FormPresenter::paste_ages(std::string_view text) {
 std::optional<std::string> FormPresenter::report_page() const {
     if (!reset_texts_)
         return std::nullopt;
-    const ReportContent content =
-        report_content(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
+    const ReportContent content = report_content(
+        *reset_texts_, default_risk_discount_text(settings_), false, settings_, reset_basis_read_);
     return html_report(content, settings_);
 }
 
 std::optional<std::string> FormPresenter::walk_text() const {
     if (!reset_texts_)
         return std::nullopt;
-    return tab_separated_text(walk_policy(*reset_texts_, settings_).rows, settings_);
+    return tab_separated_text(walk_policy(*reset_texts_, settings_, {}, reset_basis_read_).rows,
+                              settings_);
 }
 
 TextTable FormPresenter::years() const {

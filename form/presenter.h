@@ -182,6 +182,7 @@ private:
     std::optional<AssumptionTexts> reset_texts_; // the texts of the last Reset that worked
     BasisForm basis_;                            // what the Basis window holds
     std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
+    Basis reset_basis_read_;                     // and the basis they gave
     std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
     std::string basis_note_;                     // the Basis window's note as last sent
     bool reporting_ = false;                     // the error dialog is up

@@ -48,6 +48,10 @@ public:
     std::string selected_box;
     int zoom = 100;
     std::optional<TextTable> years_shown, years_updated;
+    std::optional<std::string> open_path;
+    std::vector<SaveType> open_types;
+    std::optional<BasisContent> basis_shown, basis_updated;
+    std::vector<std::string> basis_notes;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -109,6 +113,13 @@ public:
     void set_zoom(int percent) override { zoom = percent; }
     void show_years(const TextTable& table) override { years_shown = table; }
     void update_years(const TextTable& table) override { years_updated = table; }
+    std::optional<std::string> ask_open_path(std::span<const SaveType> types) override {
+        open_types.assign(types.begin(), types.end());
+        return open_path;
+    }
+    void show_basis(const BasisContent& content) override { basis_shown = content; }
+    void update_basis(const BasisContent& content) override { basis_updated = content; }
+    void set_basis_note(const std::string& note) override { basis_notes.push_back(note); }
 
     std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
     std::vector<std::string> enabled_steps() const {
@@ -143,10 +154,12 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_EQ(view.boxes["Edit2"], "0,5"); // in the locale's own numbers
     EXPECT_EQ(view.boxes.size(), assumption_count);
     EXPECT_EQ(view.enabled, (std::set<std::string, std::less<>>{"Resetbtn"}));
-    // What needs a policy waits for the first Reset; the zoom and the years
-    // window do not.
-    EXPECT_EQ(view.actions, (std::set<FormAction>{FormAction::YearsSoFar, FormAction::ZoomIn,
-                                                  FormAction::ZoomOut, FormAction::ActualSize}));
+    // What needs a policy waits for the first Reset; the policy file, the
+    // zoom and the second windows do not.
+    EXPECT_EQ(view.actions,
+              (std::set<FormAction>{FormAction::OpenPolicy, FormAction::SavePolicy,
+                                    FormAction::YearsSoFar, FormAction::Basis, FormAction::ZoomIn,
+                                    FormAction::ZoomOut, FormAction::ActualSize}));
     EXPECT_TRUE(view.dialogs.empty());
     // The start texts say what will fill them.
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());
