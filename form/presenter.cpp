@@ -104,7 +104,7 @@ void FormPresenter::show_replaced_boxes() {
         const bool was = std::find(before.begin(), before.end(), info.box) != before.end();
         if (was == replaced(info.box))
             continue;
-        view_.set_enabled(info.edit_name, !was);
+        view_.set_enabled(info.edit_name, !replaced(info.box));
         show_box_state(info);
     }
 }
