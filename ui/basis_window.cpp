@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -192,8 +193,17 @@ void BasisWindow::paste_ages() {
     presenter_.paste_ages(QApplication::clipboard()->text().toStdString());
 }
 
+// Rows as tall as the text needs, and room for six of them in each table.
 void BasisWindow::set_text_font(const QFont& font) {
     setFont(font);
+    const int row = QFontMetrics(font).height() + 8;
+    for (QTableWidget* table : {years_, ages_}) {
+        table->setFont(font);
+        table->horizontalHeader()->setFont(font);
+        table->verticalHeader()->setDefaultSectionSize(row);
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 6 * row +
+                                2 * table->frameWidth());
+    }
 }
 
 void BasisWindow::set_note(const QString& note) {
