@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "form/accessible.h"
 #include "model/errors.h"
 #include "model/profit_test.h"
 #include "report/html_report.h"
@@ -136,8 +137,10 @@ void FormPresenter::reset() {
         before_steps_.clear();
         now_.recorder = WalkRecorder();
         unmark_boxes();
-        showtexts(reset_texts(now_.policy.state(), settings_),
-                  explain_reset(now_.policy.state(), settings_));
+        const std::vector<ShownText> texts_shown = reset_texts(now_.policy.state(), settings_);
+        const std::string changes = spoken_changes(changed(texts_shown));
+        showtexts(texts_shown, explain_reset(now_.policy.state(), settings_));
+        view_.announce(changes);
     });
 }
 
@@ -147,7 +150,11 @@ void FormPresenter::runstep(Step step) {
         const StepResult result = now_.policy.run(step);
         before_steps_.push_back(std::move(before));
         now_.recorder.add(step, result, now_.policy.state(), settings_);
-        showtexts(shown_texts(result, now_.policy.state(), settings_), explain(result, settings_));
+        const std::vector<ShownText> texts_shown =
+            shown_texts(result, now_.policy.state(), settings_);
+        const std::string changes = spoken_changes(changed(texts_shown));
+        showtexts(texts_shown, explain(result, settings_));
+        view_.announce(changes);
     });
 }
 
@@ -163,6 +170,15 @@ void FormPresenter::undo() {
             view_.set_tooltip(value_label_name(info.amount), shown.tooltip);
         }
     });
+}
+
+// Of the texts a step writes, those that differ from what the window shows.
+std::vector<ShownText> FormPresenter::changed(const std::vector<ShownText>& texts) const {
+    std::vector<ShownText> differ;
+    for (const ShownText& shown : texts)
+        if (shown.text != now_.shown[index_of(shown.amount)].text)
+            differ.push_back(shown);
+    return differ;
 }
 
 // The texts in the order the step writes them, then how each new amount came

@@ -101,6 +101,7 @@ private:
     void report(std::string_view message);
     void reset();
     void runstep(Step step);
+    std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
     void enable_actions();

@@ -48,6 +48,7 @@ public:
     std::string selected_box;
     int zoom = 100;
     std::optional<TextTable> years_shown, years_updated;
+    std::vector<std::string> announced;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -107,6 +108,7 @@ public:
         focus = box;
     }
     void set_zoom(int percent) override { zoom = percent; }
+    void announce(const std::string& text) override { announced.push_back(text); }
     void show_years(const TextTable& table) override { years_shown = table; }
     void update_years(const TextTable& table) override { years_updated = table; }
 
@@ -152,6 +154,26 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());
     presenter.act(FormAction::CopyWalk);
     EXPECT_TRUE(view.clipboard.empty()) << "nothing to copy before the first Reset";
+}
+
+// Each step is said once, with the figures it changed, in the order it
+// wrote them; a figure written again with the same text is not said again,
+// and a step that fails says nothing.
+TEST(Presenter, EachStepAnnouncesTheFiguresItWroteOnce) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.presenter.click("Button1");
+    s.presenter.click("Button2");
+    EXPECT_EQ(s.view.announced, (std::vector<std::string>{
+                                    "Premiums paid, £0; Year, 0",
+                                    "Premium, £1000; Premiums paid, £1,000; Year, 1",
+                                    "Allocation, £500; Non-allocation, £500",
+                                    "Bid value, £475; Bid/offer spread, £25",
+                                }));
+    s.type(AssumptionBox::Premiums, "abc");
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.announced.size(), 4U);
 }
 
 // Space on the focused button, again and again: Reset, then each step in
