@@ -53,6 +53,15 @@ void FormPresenter::start() {
 }
 
 void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int frame_height) {
+    // The largest zoom at which the window, framed, still fits the area: no
+    // zoom goes past it, so that every control stays on the screen.
+    fitting_zoom_ = smallest_zoom;
+    for (int zoom = largest_zoom; zoom > smallest_zoom; zoom -= zoom_step)
+        if (zoomed(window_design.width, zoom) + frame_width <= area_width &&
+            zoomed(window_design.height, zoom) + frame_height <= area_height) {
+            fitting_zoom_ = zoom;
+            break;
+        }
     set_zoom(fitted_zoom(area_width, area_height, frame_width, frame_height));
 }
 
@@ -229,7 +238,7 @@ bool FormPresenter::available(FormAction action) const {
     case FormAction::Undo:
         return !before_steps_.empty();
     case FormAction::ZoomIn:
-        return zoom_ < largest_zoom;
+        return zoom_ < fitting_zoom_;
     case FormAction::ZoomOut:
         return zoom_ > smallest_zoom;
     case FormAction::ActualSize:
@@ -267,13 +276,13 @@ void FormPresenter::act(FormAction action) {
         set_zoom(zoom_ - zoom_step);
         break;
     case FormAction::ActualSize:
-        set_zoom(100);
+        set_zoom(100); // or the largest that fits, where the design does not
         break;
     }
 }
 
 void FormPresenter::set_zoom(int percent) {
-    const int zoom = std::clamp(percent, smallest_zoom, largest_zoom);
+    const int zoom = std::clamp(percent, smallest_zoom, fitting_zoom_);
     if (zoom != zoom_) {
         zoom_ = zoom;
         view_.set_zoom(zoom_);

@@ -402,6 +402,12 @@ void TForm1::set_zoom(int percent) {
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
     resize(zoomed(window_design.width, percent), zoomed(window_design.height, percent));
+    // A larger window stays on its screen: moved up and left just enough.
+    if (isVisible())
+        if (const QScreen* screen = this->screen()) {
+            move(screen_place(pos() - screen->geometry().topLeft(), size() + frame_extra(*this),
+                              screen->geometry(), screen->availableGeometry()));
+        }
     if (years_)
         years_->set_text_font(small);
 }

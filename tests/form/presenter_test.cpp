@@ -431,6 +431,27 @@ TEST(Zoom, StepsByTenthsBetweenHalfAndThreeTimes) {
     EXPECT_EQ(s.view.actions.count(FormAction::ZoomOut), 0u);
 }
 
+// No zoom makes the framed window larger than the work area it was fitted
+// to: on a 1366 x 768 laptop the design is the largest, and on a 1024 x 768
+// projector even Actual size stays at the fitted 80 %.
+TEST(Zoom, StopsAtTheLargestThatFitsTheWorkArea) {
+    struct Screen {
+        int width, height, largest;
+    };
+    for (const Screen screen : {Screen{1366, 768, 100}, Screen{1024, 768, 80},
+                                Screen{1920, 1200, 150}, Screen{320, 240, 50}}) {
+        Started s;
+        s.presenter.fit_to(screen.width, screen.height, 2, 32);
+        for (int i = 0; i < 25; ++i)
+            s.presenter.act(FormAction::ZoomIn);
+        EXPECT_EQ(s.view.zoom, screen.largest) << screen.width << "x" << screen.height;
+        EXPECT_EQ(s.view.actions.count(FormAction::ZoomIn), 0u);
+        s.presenter.act(FormAction::ZoomOut);
+        s.presenter.act(FormAction::ActualSize);
+        EXPECT_EQ(s.view.zoom, std::min(100, screen.largest));
+    }
+}
+
 TEST(WhatIf, ABoxThatDiffersFromTheLastResetIsMarkedUntilReset) {
     Started s;
     s.type(AssumptionBox::Premiums, "2000");
