@@ -19,6 +19,7 @@ std::optional<AssumptionBox> box_named(std::string_view name) {
 }
 
 constexpr std::string_view risk_discount_option = "risk-discount";
+constexpr std::string_view policy_option = "policy";
 
 // The options that take no value, each with the choice it makes.
 bool* flag_named(TableOptions& options, std::string_view name) {
@@ -71,7 +72,8 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         const std::optional<AssumptionBox> box = box_named(name);
         if (name == "xlsx" && !xlsx_available)
             throw UsageError("option --xlsx: this build has no spreadsheet writer");
-        if (!box && name != "report" && name != "xlsx" && name != risk_discount_option)
+        if (!box && name != "report" && name != "xlsx" && name != risk_discount_option &&
+            name != policy_option)
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -83,11 +85,16 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         }
         if (box) {
             options.texts[static_cast<std::size_t>(*box)] = std::string(value);
+            options.given[static_cast<std::size_t>(*box)] = true;
         } else if (name == risk_discount_option) {
             options.risk_discount = std::string(value);
         } else if (value.empty()) {
             throw UsageError("option --" + std::string(name) +
-                             " needs a file name, or - for standard output");
+                             (name == policy_option
+                                  ? " needs a file name"
+                                  : " needs a file name, or - for standard output"));
+        } else if (name == policy_option) {
+            options.policy = std::string(value);
         } else {
             (name == "xlsx" ? options.xlsx : options.report) = std::string(value);
         }
@@ -147,6 +154,7 @@ std::string usage_text(char decimal_separator) {
                        "                      [--report FILE]" +
                        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
                        " [--help]\n"
+                       "                      [--policy FILE]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
@@ -161,6 +169,12 @@ std::string usage_text(char decimal_separator) {
                      padded(std::string(info.edit_name), 6) + "  " +
                          padded(quoted_caption(info), caption_width) + "  default " +
                          default_text_for(info.default_text, decimal_separator));
+    text += "\n";
+    text += line("--policy FILE", "a policy file (TOML, .unitfund): its [assumptions]");
+    text += line("", "fill the boxes that no option above sets, and the");
+    text += line("", "policy runs on its [basis] and [mortality] (rates");
+    text += line("", "and expenses by year, mortality by age,");
+    text += line("", "withdrawals, the death benefit's form)");
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";
@@ -198,9 +212,11 @@ std::string usage_text(char decimal_separator) {
     text += line("", "(typed like a rate box's text)");
     text += line("--zeroise", "hold the reserves that remove every loss after year 1");
     text += "\n"
-            "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
-            "the arithmetic or the mortality table stopped it (the message goes to\n"
-            "standard error, after the years already completed, or with --explain\n"
+            "Exit status: 0 when the policy ran its term; 1 when the policy file could\n"
+            "not be read (its message, with the line and column, on standard error),\n"
+            "or when an assumption text, the arithmetic or the mortality table\n"
+            "stopped it (the message goes to standard error, after the years\n"
+            "already completed, or with --explain\n"
             "the steps; with --profit after the header alone, and with --explain\n"
             "--profit alone; a report is written all the same, with the message in\n" +
             std::string(xlsx_available
