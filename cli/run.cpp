@@ -41,6 +41,8 @@ public:
         : err_(err)
         , to_terminal_(to_terminal) {}
 
+    std::ostream& stream() { return err_; }
+
     // The option whose text is no number, when one is: a failure is then
     // said as that option's fault, since the walk fails on that text first.
     void blame(std::optional<std::string> option) { blamed_ = std::move(option); }
@@ -87,14 +89,15 @@ private:
 };
 
 // The option whose text the walk or the profit test will refuse first, if
-// any: the boxes are read in their order at Reset, the risk discount text
-// only after the walk.
+// the command line gave it: the boxes are read in their order at Reset, the
+// risk discount text only after the walk.
 std::optional<std::string> option_at_fault(const TableOptions& options,
                                            const NumberSettings& settings) {
     try {
         getdata(options.texts, settings);
     } catch (const ConversionError& error) {
-        if (error.box())
+        // A text that a policy file gave is the file's, not an option's.
+        if (error.box() && options.given[*error.box()])
             return std::string(option_name(static_cast<AssumptionBox>(*error.box())));
         return std::nullopt;
     }
@@ -264,7 +267,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         out << usage_text(settings.decimal_separator);
         return exit_done;
     }
-    messages.blame(option_at_fault(options, settings));
+    std::ostream& err = messages.stream();
 
     // The file's assumptions fill the boxes the command line left alone.
     Basis basis;
@@ -287,6 +290,8 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
             return exit_policy_error;
         }
     }
+
+    messages.blame(option_at_fault(options, settings));
 
     // The report holds the profit test too, so it goes first.
     if (options.report)
