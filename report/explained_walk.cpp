@@ -50,9 +50,9 @@ void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& a
 
 TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings) {
     TextTable table;
-    table.header.emplace_back(year_column_name);
+    table.header.emplace_back(year_column.title);
     for (const AmountColumn& column : amount_columns)
-        table.header.emplace_back(column.name);
+        table.header.emplace_back(column.title);
     // Only the columns whose steps have run hold a figure.
     const auto row_of = [&](const ExplainedYear& year, std::optional<Step> last) {
         std::vector<TableCell> cells{{integer_text(year.row.year), year.explanations[0]}};

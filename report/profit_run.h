@@ -9,7 +9,7 @@
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 
