@@ -32,11 +32,6 @@ namespace unitfund {
 
 namespace {
 
-constexpr std::array<std::string_view, assumption_count> cell_names = {
-    "PREMIUMS",  "ALLOCATION1", "ALLOCATION2", "BO_SPREAD", "AMC", "UNIT_I", "STERLING_I",
-    "INITIAL_E", "RENEWAL_E",   "INCREASE_E",  "TERM",      "SA",  "AGE",
-};
-
 constexpr std::string_view assumptions_sheet = "Assumptions";
 constexpr std::string_view walk_sheet = "Walk";
 constexpr std::string_view profit_sheet = "Profit test";
@@ -454,23 +449,17 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
            formats);
     header(sheet, text_column, "Text as typed", "", formats);
     const Assumptions& a = content.assumptions;
-    const std::array<double, assumption_count> values = {
-        a.PREMIUMS,  a.ALLOCATION1, a.ALLOCATION2, a.BO_SPREAD,    a.AMC, a.UNIT_I, a.STERLING_I,
-        a.INITIAL_E, a.RENEWAL_E,   a.INCREASE_E,  double(a.TERM), a.SA,  a.AGE,
-    };
     for (const AssumptionInfo& info : assumption_infos) {
         const auto box = static_cast<std::size_t>(info.box);
         const auto row = static_cast<lxw_row_t>(first_box_row + box);
-        const bool money = info.box == AssumptionBox::Premiums ||
-                           info.box == AssumptionBox::InitialE ||
-                           info.box == AssumptionBox::RenewalE || info.box == AssumptionBox::Sa;
+        const bool money = info.form == AssumptionForm::Money;
         check(worksheet_write_string(sheet, row, caption_column, std::string(info.caption).c_str(),
                                      nullptr));
-        check(worksheet_write_number(sheet, row, value_column, values[box],
+        check(worksheet_write_number(sheet, row, value_column, info.value(a),
                                      money ? formats.pound : nullptr));
         check(worksheet_write_string(sheet, row, text_column,
                                      shown_text(content.texts[box]).c_str(), formats.text));
-        define_name(book, cell_names[box],
+        define_name(book, info.cell_name,
                     std::string(assumptions_sheet) + "!$B$" + std::to_string(row + 1));
     }
     const auto risk_row = static_cast<lxw_row_t>(risk_discount_row);
@@ -746,7 +735,7 @@ std::string read_whole(const std::string& path) {
 } // namespace
 
 std::string_view assumption_cell_name(AssumptionBox box) {
-    return cell_names[static_cast<std::size_t>(box)];
+    return assumption_infos[static_cast<std::size_t>(box)].cell_name;
 }
 
 std::variant<WorkbookContent, std::string> workbook_content(const AssumptionTexts& texts,
