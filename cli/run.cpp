@@ -22,6 +22,7 @@
 #include "report/workbook.h"
 #include "texts/control_escapes.h"
 #include "texts/error_message.h"
+#include "texts/policy_file.h"
 #include "texts/profit_explanation.h"
 
 namespace unitfund {
@@ -78,10 +79,10 @@ bool delivered(const std::string& path, std::string_view document, std::ostream&
 // The report, to the file the user named or to standard output. The page is
 // written whole even when the walk stopped; its message then also goes to
 // standard error, as with the table. A file is replaced only by a whole page.
-int write_report(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-                 Messages& messages) {
+int write_report(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
+                 std::ostream& out, Messages& messages) {
     const ReportContent content = report_content(
-        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings, basis);
     const std::string page = html_report(content, settings);
 
     if (!delivered(*options.report, page, out, messages))
@@ -97,8 +98,15 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
 // made only of a policy that ran its term with its profit test: on any
 // failure, the message as with the report and no workbook, and a file
 // already there is left as it was.
-int write_workbook(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-                   Messages& messages) {
+int write_workbook(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
+                   std::ostream& out, Messages& messages) {
+    // The workbook's formulas are the design's: they would not agree with
+    // a walk on any other basis, so none is written.
+    if (!basis.is_design()) {
+        messages.stream() << "unitfund-table: the workbook holds the design's basis only; "
+                             "this policy file's basis goes beyond the boxes\n";
+        return exit_policy_error;
+    }
     const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
         options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string& path = *options.xlsx;
@@ -117,10 +125,10 @@ int write_workbook(const TableOptions& options, const NumberSettings& settings, 
 
 // The profit test instead of the walk: all of it, or on any failure the
 // header alone (nothing with --explain) and the message.
-int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-               Messages& messages) {
+int run_profit(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
+               std::ostream& out, Messages& messages) {
     const ProfitRun run = run_profit_test(options.texts, risk_discount_text(options, settings),
-                                          options.zeroise, settings);
+                                          options.zeroise, settings, basis);
     if (run.test) {
         if (options.explain) {
             for (const std::string& line :
@@ -213,16 +221,38 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         return exit_done;
     }
 
+    // The file's assumptions fill the boxes the command line left alone.
+    Basis basis;
+    if (options.policy) {
+        const PolicyFileRead file = open_policy_file(*options.policy, settings);
+        if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
+            err << "unitfund-table: " << messages.shown(*options.policy) << ": "
+                << messages.shown(error->text()) << '\n';
+            return exit_policy_error;
+        }
+        const PolicyTexts& policy = std::get<PolicyTexts>(file);
+        for (std::size_t box = 0; box < assumption_count; ++box)
+            if (!options.given[box])
+                options.texts[box] = policy.boxes[box];
+        try {
+            basis = read_basis(policy.basis, settings);
+        } catch (const BasisError& error) {
+            err << "unitfund-table: " << messages.shown(*options.policy) << ": "
+                << messages.shown(error.message()) << '\n';
+            return exit_policy_error;
+        }
+    }
+
     // The report holds the profit test too, so it goes first.
     if (options.report)
-        return write_report(options, settings, out, messages);
+        return write_report(options, basis, settings, out, messages);
     if (options.xlsx)
-        return write_workbook(options, settings, out, messages);
+        return write_workbook(options, basis, settings, out, messages);
     if (options.profit)
-        return run_profit(options, settings, out, messages);
+        return run_profit(options, basis, settings, out, messages);
 
     if (options.explain) {
-        const EventLog log = explain_walk(options.texts, settings);
+        const EventLog log = explain_walk(options.texts, settings, basis);
         for (const std::string& line : log.lines)
             out << line << '\n';
         out.flush();
@@ -233,7 +263,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         return exit_done;
     }
 
-    const PolicyWalk walk = walk_policy(options.texts, settings);
+    const PolicyWalk walk = walk_policy(options.texts, settings, {}, basis);
     out << (options.csv ? csv_text(walk.rows) : table_text(walk.rows, settings));
     out.flush();
     if (walk.failure) {

@@ -73,12 +73,15 @@ TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settin
     return table;
 }
 
-ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings) {
+ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings,
+                            const Basis& basis) {
     WalkRecorder recorder;
     const std::optional<WalkFailure> failure = walk_policy_steps(
-        texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
+        texts, settings,
+        [&](Step step, const StepResult& result, const Policy& policy) {
             recorder.add(step, result, policy.state(), settings);
-        });
+        },
+        basis);
     ExplainedWalk explained{std::move(recorder.years()), std::move(recorder.event_lines()), {}};
     if (failure)
         explained.failure = failure->message;

@@ -377,8 +377,8 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
 } // namespace
 
 ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                             bool zeroise, const NumberSettings& settings) {
-    ReportContent content{texts, explain_years(texts, settings), {}};
+                             bool zeroise, const NumberSettings& settings, const Basis& basis) {
+    ReportContent content{texts, explain_years(texts, settings, basis), {}};
     ProfitSection& profit = content.profit;
     profit.risk_discount_text = risk_discount_text;
     profit.zeroise = zeroise;

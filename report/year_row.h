@@ -26,9 +26,11 @@ struct YearRow {
     double unit_fund = 0;
     double sterling_fund = 0;
     double premiums_paid = 0;
-    double sum_at_risk = 0;    // what the death benefit's cost was worked on; not a column
-    double mortality_rate = 0; // the rate the death benefit used; not a column
-    double sterling_i = 0;     // the interest Roll one year credited; not a column
+    double sum_at_risk = 0;     // what the death benefit's cost was worked on; not a column
+    double mortality_rate = 0;  // the rate the death benefit used; not a column
+    double sterling_i = 0;      // the interest Roll one year credited; not a column
+    double withdrawal_rate = 0; // the year's end withdrawals (the basis's); not a column
+    double surrender_kept = 0;  // bid value less surrender value, per withdrawal; not a column
 };
 
 } // namespace unitfund
