@@ -197,8 +197,8 @@ bool grounds_go_before(const AmountColumn& column) {
 // The walk's head: each step's caption over the amounts it showed, then
 // the year's end figures.
 std::string walk_head() {
-    std::string groups = "<tr><th scope=\"col\" rowspan=\"2\" class=\"num\">" +
-                         esc(amount_name(Amount::Year)) + "</th>";
+    std::string groups =
+        "<tr><th scope=\"col\" rowspan=\"2\" class=\"num\">" + esc(year_column.title) + "</th>";
     std::string names = "<tr>";
     std::size_t c = 0;
     while (c < amount_columns.size()) {
@@ -217,8 +217,7 @@ std::string walk_head() {
                 for (const std::string_view name : death_benefit_grounds)
                     names += "<th scope=\"col\" class=\"num\">" + esc(name) + "</th>";
             }
-            names += "<th scope=\"col\" class=\"num\">" +
-                     esc(amount_name(amount_columns[d].amount)) + "</th>";
+            names += "<th scope=\"col\" class=\"num\">" + esc(amount_columns[d].title) + "</th>";
         }
         groups += "<th scope=\"colgroup\" colspan=\"" + std::to_string(shown_span) +
                   "\" class=\"group\">" +

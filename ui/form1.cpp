@@ -179,6 +179,14 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
                     [this, name] { presenter_.box_edited(name); });
         }
 
+    // Reset and every step's button, each forwarding its click by name.
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Button) {
+            const std::string_view name = control.name;
+            connect(findChild<QPushButton*>(from_view(name)), &QPushButton::clicked, this,
+                    [this, name] { presenter_.click(name); });
+        }
+
     // The keyboard walks the year: each step hands the focus on to the next,
     // and Enter presses the button that has it.
     for (QPushButton* button : findChildren<QPushButton*>())
@@ -219,42 +227,6 @@ bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* re
     return QWidget::nativeEvent(eventType, message, result);
 }
 #endif
-
-void TForm1::ResetbtnClick() {
-    presenter_.click(reset_button_name);
-}
-
-void TForm1::premiumbtnClick() {
-    presenter_.click(step_button_name(Step::PayPremium));
-}
-
-void TForm1::Button1Click() {
-    presenter_.click(step_button_name(Step::AllocateUnits));
-}
-
-void TForm1::Button2Click() {
-    presenter_.click(step_button_name(Step::BuyUnits));
-}
-
-void TForm1::Button5Click() {
-    presenter_.click(step_button_name(Step::Invest));
-}
-
-void TForm1::Button7Click() {
-    presenter_.click(step_button_name(Step::PayExpenses));
-}
-
-void TForm1::Button3Click() {
-    presenter_.click(step_button_name(Step::RollOneYear));
-}
-
-void TForm1::Button6Click() {
-    presenter_.click(step_button_name(Step::PayAmc));
-}
-
-void TForm1::Button4Click() {
-    presenter_.click(step_button_name(Step::DeathBenefit));
-}
 
 QWidget* TForm1::control(std::string_view name) const {
     return findChild<QWidget*>(from_view(name));

@@ -27,8 +27,9 @@ namespace unitfund {
 
 // The program's one window: the thirteen assumption boxes, Reset and the
 // eight steps of a policy year down the left, and a diagram of where each
-// year's money goes. It is the Qt view of the window's presenter: the
-// handlers forward each click, and the window shows what it is told.
+// year's money goes. It is the Qt view of the window's presenter: each
+// button's click goes to it by the button's name, and the window shows what
+// it is told.
 class TForm1 : public QWidget, private FormView {
     Q_OBJECT
 
@@ -51,18 +52,6 @@ protected:
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
-
-private slots:
-    // Bound to the buttons by name in form1.ui.
-    void ResetbtnClick();
-    void premiumbtnClick();
-    void Button1Click();
-    void Button2Click();
-    void Button5Click();
-    void Button7Click();
-    void Button3Click();
-    void Button6Click();
-    void Button4Click();
 
 private:
     // What the presenter asks of the window.

@@ -429,8 +429,10 @@ TEST(YearsSoFar, TwoYearsAndTheYearUnderWay) {
     ASSERT_TRUE(s.view.years_shown);
     const TextTable& table = *s.view.years_shown;
     ASSERT_EQ(table.header.size(), 16u);
-    EXPECT_EQ(table.header[0], "year");
-    EXPECT_EQ(table.header[15], "premiums_paid");
+    // Headed by the columns' titles for people, not their CSV names.
+    EXPECT_EQ(table.header[0], "Year");
+    EXPECT_EQ(table.header[7], "Sterling fund after invest");
+    EXPECT_EQ(table.header[15], "Premiums paid");
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0][13].text, "£503"); // unit fund at the end of year 1
     EXPECT_EQ(table.rows[1][14].text, "£360");

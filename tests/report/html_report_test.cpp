@@ -98,6 +98,9 @@ TEST(HtmlReport, EveryFigureWithItsExplanation) {
                                 "units</th>"));
     EXPECT_THAT(page, HasSubstr("<th scope=\"colgroup\" colspan=\"3\" class=\"group\">At the "
                                 "year&#39;s end</th>"));
+    // Each column under its title for people, never its CSV name.
+    EXPECT_THAT(page, HasSubstr("<th scope=\"col\" class=\"num\">Sterling fund after invest</th>"));
+    EXPECT_THAT(page, Not(HasSubstr(">sterling_after_invest<")));
     EXPECT_EQ(count_of(page, "<li>Year "), 40u) << "every step's line, for the ones who cannot "
                                                    "hover";
 }
