@@ -286,6 +286,11 @@ bool FormPresenter::available(FormAction action) const {
     case FormAction::SavePolicy:
     case FormAction::Basis:
         return true;
+    case FormAction::Practice:
+    case FormAction::PennyFigures:
+    case FormAction::SaveResults:
+    case FormAction::SaveExercise:
+        return false;
     }
     return false;
 }
@@ -332,6 +337,11 @@ void FormPresenter::act(FormAction action) {
         break;
     case FormAction::ActualSize:
         set_zoom(100); // or the largest that fits, where the design does not
+        break;
+    case FormAction::Practice:
+    case FormAction::PennyFigures:
+    case FormAction::SaveResults:
+    case FormAction::SaveExercise:
         break;
     }
 }
