@@ -218,7 +218,8 @@ private:
     // Everything a step changes, so that Undo can put it back.
     struct Moment {
         Policy policy;
-        std::array<Shown, amount_count> shown; // by Amount
+        std::array<Shown, amount_count> shown;                  // by Amount
+        std::array<std::optional<double>, amount_count> values; // what each text shows
         WalkRecorder recorder;
         std::vector<StepResult> this_year;  // the results of this year's steps so far
         std::vector<FigureRecord> records;  // every figure asked since the Reset
@@ -230,6 +231,10 @@ private:
     void reset();
     void runstep(Step step);
     std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
+    std::vector<ShownText> styled(std::vector<ShownText> texts,
+                                  const std::vector<std::pair<Amount, double>>& values);
+    std::string figure_text(Figure figure, double value) const;
+    void clear_answers();
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
     void enable_actions();
@@ -239,7 +244,9 @@ private:
     void set_zoom(int percent);
     AssumptionTexts box_texts() const;
     void save_policy();
-    void open_read(std::string_view name, const PolicyFileRead& read);
+    using ExerciseRead = std::variant<ExerciseFile, PolicyFileError>;
+    void open_read(std::string_view name, const ExerciseRead& read);
+    Exercise exercise_to_save() const;
     void basis_changed(bool resend);
     void show_replaced_boxes();
     void show_box_state(const AssumptionInfo& info);
@@ -274,6 +281,7 @@ private:
     std::optional<Exercise> exercise_; // the exercise last opened, while practice is on
     FigureStyle style_ = FigureStyle::Design;
     FigureStyle stored_style_ = FigureStyle::Design; // the user's own choice, kept by the view
+    std::vector<std::string_view> answered_labels_;  // the labels with a box or a mark now
     int zoom_ = 100;
     int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "model/mistakes.h"
 #include "model/number_settings.h"
 #include "texts/amounts.h"
 
@@ -40,5 +41,17 @@ std::string styled_amount_text(Amount amount, double value, const NumberSettings
 //   (UnitFund, 508.25, Design) -> 0.5   (BidValue, 940.5, Design) -> 0.005
 //   (UnitFund, 508.25, Penny) -> 0.005
 double answer_tolerance(Amount amount, double value, FigureStyle style);
+
+// Whether an answer is right: within answer_tolerance of the right value,
+// or shown in that style by the same text as it.
+//   (UnitFund, 508.2, 508.25, Penny) -> false   (Spread, 0.13, 0.125, Penny) -> true
+bool answer_is_right(Amount amount, double answer, double right, const NumberSettings& settings,
+                     FigureStyle style);
+
+// The amount that shows a figure (the two lists name the same amounts in the
+// same order).
+constexpr Amount figure_amount(Figure figure) {
+    return static_cast<Amount>(figure);
+}
 
 } // namespace unitfund
