@@ -32,7 +32,8 @@ struct ToolOption {
     // write, where "-" is standard output.
     enum class File : std::uint8_t { No, Read, Write } file = File::No;
 };
-constexpr std::array<ToolOption, 9> tool_options = {{
+constexpr std::array<ToolOption, 10> tool_options = {{
+    {"answers", &TableOptions::answers},
     {"csv", &TableOptions::csv},
     {"explain", &TableOptions::explain},
     {"help", &TableOptions::help},
@@ -132,6 +133,14 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
                                  " cannot be combined");
     if (options.report && options.xlsx)
         throw UsageError("options --report and --xlsx cannot be combined");
+    // The answer sheet is a document of its own too.
+    for (const auto& [asked, other] : {std::pair{options.csv, "--csv"},
+                                       {options.explain, "--explain"},
+                                       {options.profit, "--profit"},
+                                       {options.report.has_value(), "--report"},
+                                       {options.xlsx.has_value(), "--xlsx"}})
+        if (asked && options.answers)
+            throw UsageError(std::string("options --answers and ") + other + " cannot be combined");
     // The walk has no use for them: without --profit (or a document that
     // holds the profit test) they would be ignored in silence.
     const bool profit_test = options.profit || options.report || options.xlsx;
@@ -173,7 +182,7 @@ std::string usage_text(char decimal_separator) {
                        "                      [--report FILE]" +
                        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
                        " [--help]\n"
-                       "                      [--policy FILE]\n"
+                       "                      [--policy FILE [--answers]]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
@@ -194,6 +203,9 @@ std::string usage_text(char decimal_separator) {
     text += line("", "policy runs on its [basis] and [mortality] (rates");
     text += line("", "and expenses by year, mortality by age,");
     text += line("", "withdrawals, the death benefit's form)");
+    text += line("--answers", "the answer sheet of the policy file's [exercise]");
+    text += line("", "instead: the figures it asks, in order, each on a");
+    text += line("", "line, to the penny (every figure without one)");
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";

@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "model/conversions.h"
 #include "model/errors.h"
+#include "report/answer_sheet.h"
 #include "report/csv_text.h"
 #include "report/event_log.h"
 #include "report/explained_walk.h"
@@ -25,6 +26,7 @@
 #include "report/workbook.h"
 #include "texts/control_escapes.h"
 #include "texts/error_message.h"
+#include "texts/exercise_file.h"
 #include "texts/policy_file.h"
 #include "texts/profit_explanation.h"
 
@@ -271,14 +273,17 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
 
     // The file's assumptions fill the boxes the command line left alone.
     Basis basis;
+    std::optional<Exercise> exercise;
     if (options.policy) {
-        const PolicyFileRead file = open_policy_file(*options.policy, settings);
+        const std::variant<ExerciseFile, PolicyFileError> file =
+            open_exercise_file(*options.policy, settings);
         if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
             err << "unitfund-table: " << messages.shown(*options.policy) << ": "
                 << messages.shown(error->text()) << '\n';
             return exit_policy_error;
         }
-        const PolicyTexts& policy = std::get<PolicyTexts>(file);
+        const PolicyTexts& policy = std::get<ExerciseFile>(file).policy;
+        exercise = std::get<ExerciseFile>(file).exercise;
         for (std::size_t box = 0; box < assumption_count; ++box)
             if (!options.given[box])
                 options.texts[box] = policy.boxes[box];
@@ -300,6 +305,18 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         return write_workbook(options, basis, settings, out, messages);
     if (options.profit)
         return run_profit(options, basis, settings, out, messages);
+
+    if (options.answers) {
+        const AnswerSheet sheet = answer_sheet(options.texts, basis, exercise, settings);
+        for (const std::string& line : sheet.lines)
+            out << line << '\n';
+        out.flush();
+        if (sheet.failure) {
+            messages.policy_error(*sheet.failure);
+            return exit_policy_error;
+        }
+        return exit_done;
+    }
 
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings, basis);
