@@ -97,7 +97,7 @@ enum class AnswerMark : std::uint8_t { None, Waiting, Right, Wrong, Shown };
 // step buttons, shown only while practice is on. Its click goes to
 // FormPresenter::click(show_me_button_name).
 inline constexpr std::string_view show_me_button_name = "showmebtn";
-inline constexpr std::string_view show_me_caption = "Show me";
+inline constexpr std::string_view show_me_caption = "&Show me"; // Alt+S
 struct PracticePlace {
     int left, top, width, height;
 };
