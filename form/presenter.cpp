@@ -241,7 +241,10 @@ void FormPresenter::reset() {
         const std::vector<ShownText> texts_shown =
             styled(reset_texts(now_.policy.state(), settings_), funds);
         const std::string changes = spoken_changes(changed(texts_shown));
-        showtexts(texts_shown, explain_reset(now_.policy.state(), settings_));
+        const Explanations explanations = explain_reset(now_.policy.state(), settings_, style_);
+        for (const Explanation& explanation : explanations)
+            now_.explained_by[index_of(explanation.amount)].reset();
+        showtexts(texts_shown, explanations);
         view_.announce(changes);
     });
 }
@@ -271,7 +274,10 @@ void FormPresenter::show_step(const StepResult& result) {
         styled(shown_texts(result, now_.policy.state(), settings_),
                shown_amounts(result, now_.policy.state()));
     const std::string changes = spoken_changes(changed(texts_shown));
-    showtexts(texts_shown, explain(result, settings_));
+    const Explanations explanations = explain(result, settings_, style_);
+    for (const Explanation& explanation : explanations)
+        now_.explained_by[index_of(explanation.amount)] = result;
+    showtexts(texts_shown, explanations);
     view_.announce(changes);
 }
 
@@ -309,7 +315,7 @@ bool FormPresenter::year_limit_reached() const {
 void FormPresenter::ask_figures(const StepResult& result) {
     const Step step = step_of(result);
     PendingStep pending{result, {}};
-    const Explanations explanations = explain(result, settings_);
+    const Explanations explanations = explain(result, settings_, style_);
     for (const Figure figure : figures_asked(step)) {
         if (!asks(step, figure))
             continue;
@@ -349,14 +355,15 @@ void FormPresenter::clear_answers() {
     answered_labels_.clear();
 }
 
-void FormPresenter::answer_entered(std::string_view) {
+void FormPresenter::answer_entered(std::string_view label) {
     if (!now_.pending)
         return;
-    handle([this] { check_answers(); });
+    handle([this, label] { check_answers(label); });
 }
 
-void FormPresenter::check_answers() {
+void FormPresenter::check_answers(std::string_view entered) {
     const PendingStep& pending = *now_.pending;
+    std::string_view again; // the box Enter was pressed in, where it wants another try
     const std::span<const StepResult> earlier(now_.this_year.data(), now_.this_year.size() - 1);
     const MistakeOperands operands{pending.result, now_.policy, earlier};
     for (const std::size_t index : pending.figures) {
@@ -371,6 +378,8 @@ void FormPresenter::check_answers() {
         const AnswerRead read = read_answer(typed, settings_);
         if (const std::string* message = std::get_if<std::string>(&read)) {
             view_.set_answer_mark(label, record.mark, *message);
+            if (label == entered)
+                again = label;
             continue;
         }
         const double answer = std::get<double>(read);
@@ -395,7 +404,10 @@ void FormPresenter::check_answers() {
                                         : std::string(mistake_info(mistakes.front()).sentence);
         view_.set_answer_mark(label, AnswerMark::Wrong,
                               opening + ": " + as_clause(amount, record.explanation));
+        if (label == entered)
+            again = label;
     }
+    answer_focus_ = again;
     finish_step_if_done();
 }
 
@@ -479,6 +491,18 @@ void FormPresenter::set_style(FigureStyle style) {
 }
 
 void FormPresenter::redraw_figures() {
+    // Each explanation again, from the step that gave it.
+    for (const AmountInfo& info : amount_infos) {
+        const std::optional<StepResult>& result = now_.explained_by[index_of(info.amount)];
+        if (!result || now_.shown[index_of(info.amount)].tooltip.empty())
+            continue;
+        for (const Explanation& explanation : explain(*result, settings_, style_))
+            if (explanation.amount == info.amount &&
+                explanation.text != now_.shown[index_of(info.amount)].tooltip) {
+                now_.shown[index_of(info.amount)].tooltip = explanation.text;
+                view_.set_tooltip(value_label_name(info.amount), explanation.text);
+            }
+    }
     for (const AmountInfo& info : amount_infos) {
         const std::optional<double>& value = now_.values[index_of(info.amount)];
         Shown& shown = now_.shown[index_of(info.amount)];
@@ -545,13 +569,15 @@ void FormPresenter::enablesteps() {
     if (practising_)
         view_.set_enabled(show_me_button_name, now_.pending && (!exercise_ || exercise_->show_me));
     if (now_.pending) {
-        // The first figure still to answer, before any button is disabled.
-        for (const std::size_t index : now_.pending->figures)
-            if (const FigureRecord& record = now_.records[index];
-                record.mark == AnswerMark::Waiting || record.mark == AnswerMark::Wrong) {
-                view_.select_answer(value_label_name(figure_amount(record.figure)));
-                break;
-            }
+        // Before any button is disabled: the box just entered where it wants
+        // another try, else the first figure not yet tried, else the first
+        // one tried wrong.
+        std::string_view focus = std::exchange(answer_focus_, {});
+        for (const AnswerMark wanted : {AnswerMark::Waiting, AnswerMark::Wrong})
+            for (const std::size_t index : now_.pending->figures)
+                if (focus.empty() && now_.records[index].mark == wanted)
+                    focus = value_label_name(figure_amount(now_.records[index].figure));
+        view_.select_answer(focus);
         for (const Step step : all_steps)
             view_.set_enabled(step_button_name(step), false);
         return;

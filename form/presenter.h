@@ -218,8 +218,9 @@ private:
     // Everything a step changes, so that Undo can put it back.
     struct Moment {
         Policy policy;
-        std::array<Shown, amount_count> shown;                  // by Amount
-        std::array<std::optional<double>, amount_count> values; // what each text shows
+        std::array<Shown, amount_count> shown;                            // by Amount
+        std::array<std::optional<double>, amount_count> values;           // what each text shows
+        std::array<std::optional<StepResult>, amount_count> explained_by; // whose tooltip it is
         WalkRecorder recorder;
         std::vector<StepResult> this_year;  // the results of this year's steps so far
         std::vector<FigureRecord> records;  // every figure asked since the Reset
@@ -255,7 +256,7 @@ private:
     void set_style(FigureStyle style);
     void show_step(const StepResult& result);
     void ask_figures(const StepResult& result);
-    void check_answers();
+    void check_answers(std::string_view entered);
     void show_me();
     void finish_step_if_done();
     void show_score();
@@ -282,6 +283,7 @@ private:
     FigureStyle style_ = FigureStyle::Design;
     FigureStyle stored_style_ = FigureStyle::Design; // the user's own choice, kept by the view
     std::vector<std::string_view> answered_labels_;  // the labels with a box or a mark now
+    std::string_view answer_focus_; // the answer box to focus after a check, if any
     int zoom_ = 100;
     int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
 };

@@ -23,11 +23,6 @@ namespace unitfund {
 using AnswerRead = std::variant<double, std::string>;
 AnswerRead read_answer(std::string_view text, const NumberSettings& settings);
 
-// How the window shows amounts: the design's text forms (pound text for the
-// premium path, whole pounds for the funds), or every amount in the locale's
-// currency to the penny.
-enum class FigureStyle : std::uint8_t { Design, Penny };
-
 // The amount's text in that style (amount_text for the design; the year is
 // an integer either way).
 //   (BidValue, 940.5, Penny) -> "£940.50"   (UnitFund, 508.25, Penny) -> "£508.25"

@@ -200,6 +200,7 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     show_me_ = new QPushButton(from_view(show_me_caption), this);
     show_me_->setObjectName(from_view(show_me_button_name));
     show_me_->hide();
+    place_practice(zoom_);
     connect(show_me_, &QPushButton::clicked, this,
             [this] { presenter_.click(show_me_button_name); });
     presenter_.start();
@@ -547,36 +548,38 @@ void TForm1::select_answer(std::string_view label) {
     box->selectAll();
 }
 
-// A tick, a cross or a dot in the mark's colour before the presenter's
-// words; each colour reads on the window's background.
+// A tick, a cross or a dot, in the mark's colour, before the presenter's
+// words; each colour reads on the window's background, and the glyphs differ
+// in shape as well as colour.
 void TForm1::set_answer_mark(std::string_view label, AnswerMark mark, const std::string& note) {
     QLabel* shown = answer_mark(label);
-    QString glyph;
-    QColor colour = palette().color(QPalette::WindowText);
+    QString glyph, colour;
     switch (mark) {
     case AnswerMark::None:
     case AnswerMark::Waiting:
         break;
     case AnswerMark::Right:
-        glyph = QStringLiteral("✔ ");
-        colour = QColor(0x05, 0x66, 0x1e);
+        glyph = QStringLiteral("\u2714");
+        colour = QStringLiteral("#05661e");
         break;
     case AnswerMark::Wrong:
-        glyph = QStringLiteral("✘ ");
-        colour = QColor(0xa0, 0x00, 0x00);
+        glyph = QStringLiteral("\u2718");
+        colour = QStringLiteral("#a00000");
         break;
     case AnswerMark::Shown:
-        glyph = QStringLiteral("• ");
+        glyph = QStringLiteral("\u2022");
+        colour = QStringLiteral("#444444");
         break;
     }
-    const QString text = glyph + QString::fromStdString(note);
-    QPalette colours = shown->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    shown->setPalette(colours);
-    shown->setText(text);
-    shown->setAccessibleName(text);
+    const QString words = QString::fromStdString(note);
+    const QString plain = glyph.isEmpty() ? words : glyph + " " + words;
+    shown->setTextFormat(Qt::RichText);
+    shown->setText(glyph.isEmpty() ? words.toHtmlEscaped()
+                                   : "<span style=\"color:" + colour + "\"><b>" + glyph +
+                                         "</b></span> " + words.toHtmlEscaped());
+    shown->setAccessibleName(plain);
     shown->adjustSize();
-    shown->setVisible(!text.isEmpty());
+    shown->setVisible(!plain.isEmpty());
     shown->raise();
     if (!note.empty())
         announce(note);

@@ -142,13 +142,16 @@ TEST(Practice, AWrongAnswerShowsTheRightFigureAndARetryCounts) {
     EXPECT_EQ(s.view.mark(Amount::BidValue), AnswerMark::Wrong);
     EXPECT_EQ(s.view.note(Amount::BidValue),
               "You used the offer price: the bid value is (1 − bid/offer spread 0.05) × "
-              "allocation £500 = £475");
+              "allocation £500.00 = £475.00");
     EXPECT_TRUE(s.view.answer_boxes.count(label_of(Amount::BidValue))) << "open for a retry";
+    EXPECT_EQ(s.view.focus, label_of(Amount::BidValue));
+    // The other figure answered, the wrong one waits for its retry.
+    enter(s, Amount::Spread, "25");
     EXPECT_EQ(s.view.focus, label_of(Amount::BidValue));
     // A wrong answer that is no known mistake says only that it is not right.
     enter(s, Amount::BidValue, "470");
-    EXPECT_EQ(s.view.note(Amount::BidValue),
-              "Not £470.00: the bid value is (1 − bid/offer spread 0.05) × allocation £500 = £475");
+    EXPECT_EQ(s.view.note(Amount::BidValue), "Not £470.00: the bid value is (1 − bid/offer spread "
+                                             "0.05) × allocation £500.00 = £475.00");
     enter(s, Amount::BidValue, "475.004");
     enter(s, Amount::Spread, "25");
     EXPECT_EQ(s.view.mark(Amount::BidValue), AnswerMark::Right);
@@ -194,7 +197,8 @@ TEST(Practice, ShowMeGivesTheFiguresAndCountsThemShown) {
     EXPECT_EQ(s.view.mark(Amount::SterlingFund), AnswerMark::Shown);
     EXPECT_EQ(s.view.text(Amount::UnitFund), "£508.25");
     EXPECT_EQ(s.view.note(Amount::SterlingFund),
-              "Sterling fund = (1 + interest 0.02) × £375 = £383");
+              "Sterling fund = (1 + interest 0.02) × £375.00 = £382.50");
+    EXPECT_EQ(s.view.tooltips["unitlabel"], "Unit fund = (1 + return 0.07) × £475.00 = £508.25");
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"Button6"});
     EXPECT_EQ(s.view.score, "Right first time 0, right after a retry 0, shown 2, of 2 figures");
 }

@@ -72,7 +72,7 @@ TEST(Form1Practice, AYearByKeyboard) {
     const QLabel* sterling = form.findChild<QLabel*>("sterlinglabel");
     EXPECT_TRUE(sterling->isVisible());
     EXPECT_EQ(sterling->text(), "£342.61");
-    EXPECT_EQ(form.findChild<QLabel*>("sterlinglabel_mark")->text(), "\u2714 Right");
+    EXPECT_EQ(form.findChild<QLabel*>("sterlinglabel_mark")->accessibleName(), "\u2714 Right");
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "premiumbtn");
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
