@@ -256,7 +256,6 @@ void FormPresenter::runstep(Step step) {
         Moment before = now_;
         const StepResult result = now_.policy.run(step);
         before_steps_.push_back(std::move(before));
-        now_.recorder.add(step, result, now_.policy.state(), settings_);
         if (step == Step::PayPremium)
             now_.this_year.clear();
         now_.this_year.push_back(result);
@@ -268,8 +267,11 @@ void FormPresenter::runstep(Step step) {
     });
 }
 
-// The step's texts as the window writes them, with the figures' tooltips.
+// The step's texts as the window writes them, with the figures' tooltips;
+// only now does it join the years so far, so that a step under way in
+// practice gives nothing away there.
 void FormPresenter::show_step(const StepResult& result) {
+    now_.recorder.add(step_of(result), result, now_.policy.state(), settings_);
     const std::vector<ShownText> texts_shown =
         styled(shown_texts(result, now_.policy.state(), settings_),
                shown_amounts(result, now_.policy.state()));
@@ -977,7 +979,7 @@ std::optional<std::string> FormPresenter::walk_text() const {
 }
 
 TextTable FormPresenter::years() const {
-    return years_table(now_.recorder, settings_);
+    return years_table(now_.recorder, settings_, style_);
 }
 
 } // namespace unitfund

@@ -492,7 +492,7 @@ void TForm1::place_practice(int percent) {
         }
         if (QLabel* mark = findChild<QLabel*>(mark_name(label))) {
             mark->move(zoomed(c.left, percent), zoomed(c.top + answer_box_height + 2, percent));
-            mark->setFixedWidth(zoomed(mark_width, percent));
+            mark->setMaximumWidth(zoomed(mark_width, percent));
             mark->adjustSize();
         }
     }

@@ -124,6 +124,10 @@ TEST(Practice, OneAnswerAtATimeWaitsForTheOther) {
     walk_to(s, 1, Step::BuyUnits);
     s.practise();
     press_step(s, Step::BuyUnits);
+    // The years so far give nothing away while the step is under way.
+    const auto bid_cell = [&] { return s.view.years_updated.value().rows.back()[4].text; };
+    EXPECT_EQ(s.view.years_updated.value().header[4], "Bid value");
+    EXPECT_EQ(bid_cell(), "");
     enter(s, Amount::BidValue, "475");
     EXPECT_EQ(s.view.mark(Amount::BidValue), AnswerMark::Right);
     EXPECT_EQ(s.view.mark(Amount::Spread), AnswerMark::Waiting);
@@ -131,6 +135,7 @@ TEST(Practice, OneAnswerAtATimeWaitsForTheOther) {
     EXPECT_TRUE(s.view.enabled_steps().empty());
     enter(s, Amount::Spread, "25");
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"Button5"});
+    EXPECT_EQ(bid_cell(), "£475.00");
 }
 
 TEST(Practice, AWrongAnswerShowsTheRightFigureAndARetryCounts) {
