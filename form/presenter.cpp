@@ -375,7 +375,10 @@ void FormPresenter::check_answers(std::string_view entered) {
         const Amount amount = figure_amount(record.figure);
         const std::string_view label = value_label_name(amount);
         const std::string typed = view_.answer_text(label);
-        if (typed.find_first_not_of(" \t") == std::string::npos)
+        // Nothing typed, or a wrong answer left as it was while another box
+        // is checked: no attempt.
+        if (typed.find_first_not_of(" \t") == std::string::npos ||
+            (record.mark == AnswerMark::Wrong && typed == record.wrong.back()))
             continue;
         const AnswerRead read = read_answer(typed, settings_);
         if (const std::string* message = std::get_if<std::string>(&read)) {

@@ -173,6 +173,9 @@ TEST(Practice, AWrongAnswerShowsTheRightFigureAndARetryCounts) {
           "@media print"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
     EXPECT_EQ(page.find("<script"), std::string::npos);
+    const std::string first_try = "<td class=\"n\">500</td>";
+    EXPECT_EQ(page.find(first_try, page.find(first_try) + 1), std::string::npos)
+        << "a wrong answer left in its box is one attempt";
     EXPECT_TRUE(s.view.actions.count(FormAction::SaveResults));
 }
 
