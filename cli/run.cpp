@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -140,8 +141,13 @@ int run_profit(const TableOptions& options, const Basis& basis, const NumberSett
         }
         return exit_done;
     }
+    // The header the test would have had: with the surrender profit where
+    // the basis has a withdrawal.
+    const bool withdrawals =
+        std::ranges::any_of(basis.withdrawals, [](double w) { return w != 0; });
     if (!options.explain)
-        out << (options.csv ? profit_rows_csv({}) : profit_rows_text({}, settings));
+        out << (options.csv ? profit_rows_csv({}, withdrawals)
+                            : profit_rows_text({}, withdrawals, settings));
     out.flush();
     messages.policy_error(run.failure.value_or(""));
     return exit_policy_error;

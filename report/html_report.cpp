@@ -332,7 +332,8 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
             "</p>\n";
     page += "<div class=\"scroll\"><table class=\"profit\">\n<thead><tr>";
     page += "<th scope=\"col\" class=\"num\">" + esc(amount_name(Amount::Year)) + "</th>";
-    for (const ProfitColumn& column : profit_columns)
+    const std::vector<ProfitColumn> columns = shown_profit_columns(test.withdrawals);
+    for (const ProfitColumn& column : columns)
         page += "<th scope=\"col\" class=\"num\">" + esc(profit_figure_name(column.kind)) + "</th>";
     page += "</tr></thead>\n<tbody>\n";
     static const std::string unexplained;
@@ -340,7 +341,7 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
         const ProfitRow& row = test.rows[t];
         const bool explained = t < explanation.rows.size();
         page += "<tr>" + cell(integer_text(row.year));
-        for (const ProfitColumn& column : profit_columns)
+        for (const ProfitColumn& column : columns)
             page += profit_cell(column.form, row.*column.figure,
                                 explained ? explanation.of(t, column.kind) : unexplained, settings);
         page += "</tr>\n";

@@ -211,10 +211,20 @@ std::string walk_formula(std::string_view name, std::size_t t) {
 
 // The year in column A, each of profit_columns after it, then the running
 // totals the summary reads; the summary two columns to the right.
+// The workbook's basis has no withdrawals, so none of its columns is the
+// surrender profit.
+constexpr std::array<ProfitColumn, profit_figure_count - 1> workbook_profit_columns = [] {
+    std::array<ProfitColumn, profit_figure_count - 1> columns{};
+    std::size_t c = 0;
+    for (const ProfitColumn& column : profit_columns)
+        if (column.kind != ProfitFigure::Surrender)
+            columns[c++] = column;
+    return columns;
+}();
 constexpr std::size_t profit_column_of(std::string_view name) {
-    return column_in(profit_columns, name, 0);
+    return column_in(workbook_profit_columns, name, 0);
 }
-constexpr std::size_t epv_column = 1 + profit_figure_count;
+constexpr std::size_t epv_column = 1 + workbook_profit_columns.size();
 constexpr std::size_t sign_column = epv_column + 1;
 constexpr std::string_view epv_column_name = "cumulative_epv_premiums";
 constexpr std::string_view sign_column_name = "signature_sign";
@@ -223,7 +233,7 @@ constexpr std::size_t summary_value_column = summary_name_column + 1;
 constexpr std::size_t summary_title_column = summary_value_column + 1;
 constexpr std::size_t sign_changes_row = 1 + summary_figure_count;
 
-constexpr std::array<ColumnNote, profit_figure_count> profit_notes = {{
+constexpr std::array<ColumnNote, workbook_profit_columns.size()> profit_notes = {{
     {"in_force", "In force = the probability of being in force at the start of the year: 1 in "
                  "year 1, then last year's \u00d7 (1 \u2212 last year's mortality rate)."},
     {"cash_flow", "Cash flow = (non-allocation + spread) \u2212 expenses: the non-unit cash of "
@@ -244,7 +254,8 @@ constexpr std::array<ColumnNote, profit_figure_count> profit_notes = {{
     {"cumulative_npv", "Cumulative NPV = last year's + discounted signature."},
 }};
 
-static_assert(notes_follow(profit_notes, profit_columns), "one note per profit column, in order");
+static_assert(notes_follow(profit_notes, workbook_profit_columns),
+              "one note per profit column, in order");
 
 constexpr std::string_view epv_note =
     "EPV of premiums so far = last year's + (PREMIUMS \u00d7 in force) \u00d7 last year's "
@@ -691,8 +702,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     const ProfitTest& test = *content.profit.test;
     const std::size_t years = test.rows.size();
     header(sheet, 0, year_column_name, year_note, formats);
-    for (std::size_t c = 0; c < profit_columns.size(); ++c)
-        header(sheet, c + 1, profit_columns[c].name, profit_notes[c].note, formats);
+    for (std::size_t c = 0; c < workbook_profit_columns.size(); ++c)
+        header(sheet, c + 1, workbook_profit_columns[c].name, profit_notes[c].note, formats);
     header(sheet, epv_column, epv_column_name, epv_note, formats);
     header(sheet, sign_column, sign_column_name, sign_note, formats);
 
@@ -701,9 +712,10 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     for (std::size_t t = 0; t < years; ++t) {
         const ProfitRow& row = test.rows[t];
         formula(sheet, t + 1, 0, profit_formula("year", t, years), nullptr, row.year);
-        for (std::size_t c = 0; c < profit_columns.size(); ++c)
-            formula(sheet, t + 1, c + 1, profit_formula(profit_columns[c].name, t, years),
-                    profit_format(profit_columns[c].kind, formats), row.*profit_columns[c].figure);
+        for (std::size_t c = 0; c < workbook_profit_columns.size(); ++c)
+            formula(sheet, t + 1, c + 1, profit_formula(workbook_profit_columns[c].name, t, years),
+                    profit_format(workbook_profit_columns[c].kind, formats),
+                    row.*workbook_profit_columns[c].figure);
         // The running totals as the profit test adds them up.
         const double at_start = t == 0 ? 1 : test.rows[t - 1].discount;
         epv = epv + content.profit.basis.premiums * row.in_force * at_start;
