@@ -150,15 +150,8 @@ int write_report(const TableOptions& options, const Basis& basis, const NumberSe
 // already there is left as it was.
 int write_workbook(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
                    std::ostream& out, Messages& messages) {
-    // The workbook's formulas are the design's: they would not agree with
-    // a walk on any other basis, so none is written.
-    if (!basis.is_design()) {
-        messages.stream() << "unitfund-table: the workbook holds the design's basis only; "
-                             "this policy file's basis goes beyond the boxes\n";
-        return exit_policy_error;
-    }
     const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
-        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings, basis);
     const std::string& path = *options.xlsx;
     if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
         if (failure->policy_error) {
