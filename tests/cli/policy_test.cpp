@@ -198,6 +198,60 @@ TEST(PolicyWithWithdrawals, TheProfitTestShowsAndExplainsTheSurrenderProfit) {
     std::filesystem::remove(path);
 }
 
+#ifdef UNITFUND_README
+// The README's example file, as it stands there (the indented lines after
+// "### A policy file" up to the first blank line after them), is Craig's
+// policy with withdrawals of 3 % in years 1 and 2 and a penalty of 50. By
+// hand, year 1: q = 0.01 at 40, fund 742.5140625 > 50, so the insurer keeps
+// 50 of each withdrawal: surrender profit 0.99 x 0.03 x 50 = 1.485, profit
+// 127.411078125 + 1.485 = 128.896078125; in force in year 2 0.99 x 0.97 =
+// 0.9603.
+TEST(PolicyFileInTheReadme, IsWalkedAsItStands) {
+    std::ifstream in(UNITFUND_README);
+    ASSERT_TRUE(in) << UNITFUND_README;
+    std::string line;
+    while (std::getline(in, line) && line != "### A policy file") {
+    }
+    std::string example;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        const bool indented = line.starts_with("    ");
+        if (inside && !indented)
+            break;
+        if (indented) {
+            inside = true;
+            example += line.substr(4) + "\n";
+        }
+    }
+    ASSERT_NE(example.find("[basis]"), std::string::npos) << example;
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("readme-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          ".unitfund"))
+            .string();
+    std::ofstream(path) << example;
+    const Output csv = run({"--policy", path, "--profit", "--csv"});
+    std::filesystem::remove(path);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with("year,in_force,cash_flow,surrender,profit,")) << line;
+    std::vector<std::vector<double>> records;
+    while (std::getline(lines, line) && line != "\r") {
+        std::vector<double> record;
+        std::istringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            record.push_back(std::stod(field));
+        records.push_back(record);
+    }
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_NEAR(records[0][3], 1.485, 1e-12);
+    EXPECT_NEAR(records[0][4], 128.896078125, 1e-9);
+    EXPECT_NEAR(records[1][1], 0.9603, 1e-15);
+}
+#endif
+
 TEST(PolicyOption, ABadFileIsItsMessageAndStatusOne) {
     const Output missing = run({"--policy", "/nonexistent/p.unitfund", "--profit"});
     EXPECT_EQ(missing.status, 1);
