@@ -29,6 +29,12 @@ constexpr int mortality_choice_id = 160;
 constexpr int years_list_id = 170;
 constexpr int ages_list_id = 171;
 
+bool class_name_is_button(HWND window) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return _wcsicmp(name, L"Button") == 0;
+}
+
 std::wstring window_text(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
@@ -116,31 +122,51 @@ BasisWindow::~BasisWindow() {
         DestroyWindow(window_);
 }
 
-// A child in the window's order, which is the tab order. A text of the
-// window's own gets an underlined letter of its own, the first one no
-// earlier caption has taken, so that Alt and that letter reaches it.
+// A child in the window's order, which is the tab order, its text shown
+// as given until assign_mnemonics marks a letter in it.
 HWND BasisWindow::make(const wchar_t* kind, const std::string& text, DWORD style, int id,
                        DWORD extended) {
-    std::wstring shown = widen(text);
-    if (!shown.empty()) {
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (!std::iswalpha(shown[i]))
-                continue;
-            const std::string letter = narrow(std::wstring(1, std::towlower(shown[i])));
-            if (std::find(mnemonics_used_.begin(), mnemonics_used_.end(), letter) !=
-                mnemonics_used_.end())
-                continue;
-            mnemonics_used_.push_back(letter);
-            shown.insert(i, 1, L'&');
-            break;
-        }
-    }
+    const std::wstring shown = widen(text);
     HWND made = CreateWindowExW(extended, kind, shown.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
                                 10, 10, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 instance_, nullptr);
     if (!shown.empty())
         captions_.push_back(made);
     return made;
+}
+
+// Each text gets an underlined letter of its own, the first one of its
+// text no other has taken, so that Alt and that letter reaches its
+// control: the captions and the groups' titles first, then the buttons,
+// then the choices, which the arrows reach as well. There are more texts
+// than letters: a text left without one is reached by Tab.
+void BasisWindow::assign_mnemonics() {
+    const auto is_choice = [](HWND control) {
+        return (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+               class_name_is_button(control);
+    };
+    const auto is_push = [](HWND control) {
+        return (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON &&
+               class_name_is_button(control);
+    };
+    std::wstring used;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (HWND control : captions_) {
+            const int kind = is_choice(control) ? 2 : is_push(control) ? 1 : 0;
+            if (kind != pass)
+                continue;
+            std::wstring text = window_text(control);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const wchar_t letter = static_cast<wchar_t>(std::towlower(text[i]));
+                if (!std::iswalpha(text[i]) || used.find(letter) != std::wstring::npos)
+                    continue;
+                used += letter;
+                text.insert(i, 1, L'&');
+                SetWindowTextW(control, text.c_str());
+                break;
+            }
+        }
+    }
 }
 
 HWND BasisWindow::make_caption(std::string_view text) {
@@ -231,6 +257,7 @@ void BasisWindow::create_controls() {
     for (HWND list_view : {years_, ages_})
         ListView_SetExtendedListViewStyle(list_view, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                                          LVS_EX_DOUBLEBUFFER);
+    assign_mnemonics();
     for (HWND edit : year_boxes_)
         EnableWindow(edit, FALSE);
     for (HWND edit : age_boxes_)

@@ -69,6 +69,7 @@ private:
               DWORD extended = 0);
     HWND make_caption(std::string_view text);
     void create_controls();
+    void assign_mnemonics();
     void layout();
     void command(int id, int code);
     void fill_year_boxes();
@@ -85,9 +86,8 @@ private:
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     FormPresenter& presenter_;
-    std::vector<std::string> mnemonics_used_; // the letters taken, one a caption
-    std::vector<HWND> captions_;              // every text of the window's own, in order
-    std::vector<std::wstring> tips_;          // the tooltips' texts, which they point into
+    std::vector<HWND> captions_;     // every text of the window's own, in order
+    std::vector<std::wstring> tips_; // the tooltips' texts, which they point into
 
     std::array<HWND, 3> groups_{}; // Year by year, Surrender, Death benefit
     HWND mortality_group_ = nullptr;
