@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "model/profit_test.h"
@@ -21,18 +22,40 @@ std::optional<AssumptionBox> box_named(std::string_view name) {
 constexpr std::string_view risk_discount_option = "risk-discount";
 constexpr std::string_view policy_option = "policy";
 
-// The options that take no value, each with the choice it makes.
-bool* flag_named(TableOptions& options, std::string_view name) {
-    if (name == "csv")
-        return &options.csv;
-    if (name == "explain")
-        return &options.explain;
-    if (name == "help")
-        return &options.help;
-    if (name == "profit")
-        return &options.profit;
-    if (name == "zeroise")
-        return &options.zeroise;
+// The options besides the assumptions: each a choice that takes no value,
+// or a text or a file name that it keeps. A new option is one row here.
+struct ToolOption {
+    std::string_view name; // without its "--"
+    bool TableOptions::*flag = nullptr;
+    std::optional<std::string> TableOptions::*value = nullptr;
+    // The value names a file that must not be empty: one to read, or one to
+    // write, where "-" is standard output.
+    enum class File : std::uint8_t { No, Read, Write } file = File::No;
+};
+constexpr std::array<ToolOption, 9> tool_options = {{
+    {"csv", &TableOptions::csv},
+    {"explain", &TableOptions::explain},
+    {"help", &TableOptions::help},
+    {"profit", &TableOptions::profit},
+    {"zeroise", &TableOptions::zeroise},
+    {"report", nullptr, &TableOptions::report, ToolOption::File::Write},
+    {"xlsx", nullptr, &TableOptions::xlsx, ToolOption::File::Write},
+    {policy_option, nullptr, &TableOptions::policy, ToolOption::File::Read},
+    {risk_discount_option, nullptr, &TableOptions::risk_discount},
+}};
+static_assert(
+    [] {
+        for (const ToolOption& option : tool_options)
+            if ((option.flag == nullptr) == (option.value == nullptr))
+                return false;
+        return true;
+    }(),
+    "each option either takes no value or keeps one");
+
+const ToolOption* tool_option_named(std::string_view name) {
+    for (const ToolOption& option : tool_options)
+        if (option.name == name)
+            return &option;
     return nullptr;
 }
 
@@ -62,18 +85,18 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         const std::string_view name = body.substr(0, equals);
         const bool inline_value = equals != std::string_view::npos;
 
-        if (bool* const flag = flag_named(options, name)) {
+        const ToolOption* const tool_option = tool_option_named(name);
+        if (tool_option && tool_option->flag) {
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
-            *flag = true;
+            options.*tool_option->flag = true;
             // --help too reads on: a usage error after it is still one.
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
         if (name == "xlsx" && !xlsx_available)
             throw UsageError("option --xlsx: this build has no spreadsheet writer");
-        if (!box && name != "report" && name != "xlsx" && name != risk_discount_option &&
-            name != policy_option)
+        if (!box && !tool_option)
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -86,17 +109,13 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         if (box) {
             options.texts[static_cast<std::size_t>(*box)] = std::string(value);
             options.given[static_cast<std::size_t>(*box)] = true;
-        } else if (name == risk_discount_option) {
-            options.risk_discount = std::string(value);
-        } else if (value.empty()) {
+        } else if (tool_option->file != ToolOption::File::No && value.empty()) {
             throw UsageError("option --" + std::string(name) +
-                             (name == policy_option
+                             (tool_option->file == ToolOption::File::Read
                                   ? " needs a file name"
                                   : " needs a file name, or - for standard output"));
-        } else if (name == policy_option) {
-            options.policy = std::string(value);
         } else {
-            (name == "xlsx" ? options.xlsx : options.report) = std::string(value);
+            options.*tool_option->value = std::string(value);
         }
     }
     // Both replace the table, so asking for both can only be a mistake.

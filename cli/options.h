@@ -37,7 +37,7 @@ struct TableOptions {
 };
 
 // The command line is not one the tool understands; what() says why, in a
-// line of its own, to be printed before the usage.
+// line of its own, to be followed by where to find the usage.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

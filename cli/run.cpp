@@ -7,9 +7,12 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "cli/options.h"
+#include "model/conversions.h"
+#include "model/errors.h"
 #include "report/csv_text.h"
 #include "report/event_log.h"
 #include "report/explained_walk.h"
@@ -40,8 +43,28 @@ public:
 
     std::ostream& stream() { return err_; }
 
-    // The window's error sentence for the model's message, on a line.
-    void policy_error(std::string_view message) { err_ << shown(error_sentence(message)) << '\n'; }
+    // The option whose text is no number, when one is: a failure is then
+    // said as that option's fault, since the walk fails on that text first.
+    void blame(std::optional<std::string> option) { blamed_ = std::move(option); }
+
+    // The window's error sentence for the model's message, on a line; for a
+    // typed text that is no number, after the option that gave it and
+    // followed by where to look, as a usage error is:
+    //   unitfund-table: option --amc: "1%" is an invalid float.
+    //   Try 'unitfund-table --help'.
+    void policy_error(std::string_view message) {
+        if (blamed_)
+            err_ << "unitfund-table: option --" << *blamed_ << ": ";
+        err_ << shown(error_sentence(message)) << '\n';
+        if (blamed_)
+            err_ << try_help << '\n';
+    }
+
+    // A command line the tool does not understand: the reason, then where
+    // to read what it does understand, rather than the whole help.
+    void usage_error(std::string_view reason) {
+        err_ << "unitfund-table: " << shown(std::string(reason)) << '\n' << try_help << '\n';
+    }
 
     // "unitfund-table: cannot write the output: REASON"; with the file's name,
     // quoted, before the reason when there is one.
@@ -58,9 +81,35 @@ public:
     }
 
 private:
+    static constexpr std::string_view try_help = "Try 'unitfund-table --help'.";
+
     std::ostream& err_;
     bool to_terminal_;
+    std::optional<std::string> blamed_;
 };
+
+// The option whose text the walk or the profit test will refuse first, if
+// the command line gave it: the boxes are read in their order at Reset, the
+// risk discount text only after the walk.
+std::optional<std::string> option_at_fault(const TableOptions& options,
+                                           const NumberSettings& settings) {
+    try {
+        getdata(options.texts, settings);
+    } catch (const ConversionError& error) {
+        // A text that a policy file gave is the file's, not an option's.
+        if (error.box() && options.given[*error.box()])
+            return std::string(option_name(static_cast<AssumptionBox>(*error.box())));
+        return std::nullopt;
+    }
+    if (options.profit || options.report || options.xlsx) {
+        try {
+            decimal_from_text(risk_discount_text(options, settings), settings);
+        } catch (const ConversionError&) {
+            return "risk-discount";
+        }
+    }
+    return std::nullopt;
+}
 
 // A whole document to standard output for "-", or in place of the file
 // named, replaced only by the whole document; what did not go, said.
@@ -207,19 +256,18 @@ private:
 // One mode of the tool, from reading the command line to its last line.
 int run_mode(std::span<const std::string_view> args, const NumberSettings& settings,
              std::ostream& out, Messages& messages) {
-    std::ostream& err = messages.stream();
     TableOptions options;
     try {
         options = parse_options(args, settings.decimal_separator);
     } catch (const UsageError& error) {
-        err << "unitfund-table: " << messages.shown(error.what()) << "\n\n"
-            << usage_text(settings.decimal_separator);
+        messages.usage_error(error.what());
         return exit_usage;
     }
     if (options.help) {
         out << usage_text(settings.decimal_separator);
         return exit_done;
     }
+    std::ostream& err = messages.stream();
 
     // The file's assumptions fill the boxes the command line left alone.
     Basis basis;
@@ -242,6 +290,8 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
             return exit_policy_error;
         }
     }
+
+    messages.blame(option_at_fault(options, settings));
 
     // The report holds the profit test too, so it goes first.
     if (options.report)

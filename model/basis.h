@@ -99,7 +99,7 @@ double surrender_value(const SurrenderPenalty& penalty, double fund);
 
 // The standard ultimate table's rate at an age, from Makeham's law with
 // A = 0.00022, B = 2.7e-6, c = 1.124:
-//   q_x = 1 - exp(-A - B c^x (c - 1) / ln c)      (40) -> 0.000937...
+//   q_x = 1 - exp(-A - B c^x (c - 1) / ln c)      (40) -> 0.000527220...
 double makeham_ultimate_rate(std::int32_t age);
 
 // The yearly death rates by attained age 0 to 100 that a mortality basis

@@ -7,6 +7,7 @@
 
 #include "model/checked_arithmetic.h"
 #include "model/errors.h"
+#include "model/step_table.h"
 
 namespace unitfund {
 
@@ -253,25 +254,9 @@ DeathBenefitPaid Policy::deathBenefit() {
 }
 
 StepResult Policy::run(Step step) {
-    switch (step) {
-    case Step::PayPremium:
-        return payPremium();
-    case Step::AllocateUnits:
-        return allocateUnits();
-    case Step::BuyUnits:
-        return buyUnits();
-    case Step::Invest:
-        return invest();
-    case Step::PayExpenses:
-        return payExpenses();
-    case Step::RollOneYear:
-        return rollOneYear();
-    case Step::PayAmc:
-        return payAmc();
-    case Step::DeathBenefit:
-        return deathBenefit();
-    }
-    throw StepNotAvailable("no such step");
+    if (step_index(step) >= step_count)
+        throw StepNotAvailable("no such step");
+    return step_info(step).run(*this);
 }
 
 } // namespace unitfund

@@ -26,6 +26,7 @@ struct PolicyState {
 // What any one step returned, for code that runs the steps by their Step.
 using StepResult = std::variant<PremiumPaid, UnitsAllocated, UnitsBought, Invested, ExpensesPaid,
                                 YearRolled, AmcPaid, DeathBenefitPaid>;
+static_assert(std::variant_size_v<StepResult> == step_count, "one result per step, in cycle order");
 
 // The step that returned the result: the alternatives are in cycle order.
 inline Step step_of(const StepResult& result) {

@@ -13,7 +13,7 @@
 #include "model/policy.h"
 #include "model/steps.h"
 #include "report/table_text.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 #include "texts/explanation.h"
 
 namespace unitfund {

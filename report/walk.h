@@ -7,7 +7,7 @@
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/walk.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 

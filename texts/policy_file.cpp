@@ -196,9 +196,12 @@ std::vector<std::string> file_list(const toml::node& node, const std::string& ke
 void read_assumptions(const toml::table& table, AssumptionTexts& boxes,
                       const NumberSettings& settings) {
     for (const auto& [key, node] : table) {
+        // Emscripten's clang lets no lambda capture a structured binding, so
+        // the key's name is taken out first.
+        const std::string_view key_name = key.str();
         const auto info =
             std::find_if(assumption_infos.begin(), assumption_infos.end(),
-                         [&](const AssumptionInfo& row) { return row.option_name == key.str(); });
+                         [&](const AssumptionInfo& row) { return row.option_name == key_name; });
         if (info == assumption_infos.end()) {
             std::vector<std::string_view> names;
             for (const AssumptionInfo& row : assumption_infos)

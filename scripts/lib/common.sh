@@ -45,8 +45,11 @@ WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
 # tests, libpng for reading the browser's screenshots, zlib for reading the
-# workbook's zip, and the spreadsheet program that recalculates its formulas.
-TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui)
+# workbook's zip, and the spreadsheet program that recalculates its formulas;
+# a virtual display, a session bus and AT-SPI for reading the window as a
+# screen reader does.
+TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui
+               xvfb xauth dbus at-spi2-core python3-pyatspi)
 
 # need_locales NAME.CHARSET...: generates the listed locales when missing,
 # each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).

@@ -40,6 +40,7 @@ public:
     std::vector<SaveType> open_types;
     std::optional<BasisContent> basis_shown, basis_updated;
     std::vector<std::string> basis_notes;
+    std::vector<std::string> announced;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -101,6 +102,7 @@ public:
     void set_zoom(int percent) override { zoom = percent; }
     void show_years(const TextTable& table) override { years_shown = table; }
     void update_years(const TextTable& table) override { years_updated = table; }
+    void announce(const std::string& text) override { announced.push_back(text); }
     std::optional<std::string> ask_open_path(std::span<const SaveType> types) override {
         open_types.assign(types.begin(), types.end());
         return open_path;
