@@ -24,6 +24,18 @@ constexpr std::string_view suggested_report_name = "policy.html";
 constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
 
+// Whether the name ends in the workbook's extension, whatever its case.
+bool names_workbook(std::string_view path) {
+    const std::string_view extension = workbook_type.extensions[0];
+    if (path.size() <= extension.size() || path[path.size() - extension.size() - 1] != '.')
+        return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+                      [](char ours, char theirs) {
+                          return ours ==
+                                 (theirs >= 'A' && theirs <= 'Z' ? theirs - 'A' + 'a' : theirs);
+                      });
+}
+
 std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
 }
@@ -265,9 +277,9 @@ void FormPresenter::set_zoom(int percent) {
     enable_actions();
 }
 
-// A name ending in ".xlsx" is saved as the workbook, any other as the
-// report. The workbook, as the table tool makes it, needs the policy to have
-// run its term; without it the policy's own message says why.
+// A name ending in ".xlsx", in any case ("P.XLSX"), is saved as the
+// workbook, any other as the report. The workbook, as the table tool makes it, needs the policy to
+// have run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
     std::vector<SaveType> types{report_type};
     if (workbook_writer_available)
@@ -277,14 +289,14 @@ void FormPresenter::save_report() {
         return;
     std::string document;
     std::string_view what = "report";
-    if (workbook_writer_available && path->ends_with(".xlsx")) {
+    if (workbook_writer_available && names_workbook(*path)) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook =
-            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
+        std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+            *reset_texts_, default_risk_discount_text(settings_), false, settings_, *path);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
-            report(failure->policy_error
-                       ? failure->message
-                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message);
+            // The workbook was never made: no fault of the file's.
+            report(failure->policy_error ? failure->message
+                                         : "Cannot make the workbook: " + failure->message);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
