@@ -71,6 +71,12 @@ public:
         return std::nullopt;
     }
     void copy_to_clipboard(const std::string&) override {}
+    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    void show_basis(const BasisContent&) override {}
+    void update_basis(const BasisContent&) override {}
+    void set_basis_note(const std::string&) override {}
 };
 
 // Wine's en-GB, which these tests run under (LC_ALL): the United Kingdom's
@@ -156,11 +162,10 @@ TEST(Win32Window, WalksFiveYearsByItsButtonsShowingWhatThePresenterGives) {
     Window window;
     Shadow shadow;
     expect_same_as_presenter(window, shadow, "at start");
-    for (const Control& control : controls) {
+    for (const Control& control : controls)
         if (control.kind == ControlKind::Box) {
             EXPECT_EQ(window.text(control.name), shadow.view.boxes[std::string(control.name)]);
         }
-    }
 
     AssumptionTexts defaults;
     for (const AssumptionInfo& info : assumption_infos)
