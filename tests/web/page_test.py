@@ -410,8 +410,10 @@ class PageTest(unittest.TestCase):
             for action in walk:
                 driver.find_element(By.ID, action[1]).click()
             settle(driver)
+            # The presenter's actions by number (form/view.h): 3 Copy the walk,
+            # 4 Undo, 5 Years so far, 7 Zoom in.
             expected = oracle([settings] + walk + [
-                ("act", "1"), ("act", "2"), ("snapshot",), ("act", "3"), ("act", "4"),
+                ("act", "3"), ("act", "4"), ("snapshot",), ("act", "5"), ("act", "7"),
                 ("snapshot",)])
             press("c", shift=True)
             settle(driver)
