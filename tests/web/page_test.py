@@ -706,7 +706,8 @@ class PageTest(unittest.TestCase):
             saved = pathlib.Path(downloads, "policy.unitfund")
             wait_for(lambda: saved.exists() and saved.stat().st_size)
             text = saved.read_text(encoding="utf-8")
-            for line in ['allocations = [ "0.6", "1.02" ]', 'expenses = [ "200", "40", "20" ]',
+            for line in ['allocations = ["0.6", "1.02"]', 'expenses = ["200", "40", "20"]',
+                         'withdrawals = ["0.05", "0.04"]',
                          'surrender-penalty = "25"', 'death-benefit = "sum-plus-fund"',
                          'all-ages = "0.012"', '62 = "0.025"']:
                 self.assertIn(line, text)
@@ -790,6 +791,19 @@ class PageTest(unittest.TestCase):
             "const r = document.getElementById('Resetbtn').getBoundingClientRect();"
             "return [r.left, r.top, r.width, r.height]")
         self.assertEqual(place, [32, 413, 100, 25])
+        # The Basis window over the diagram's right, the boxes still in view.
+        press_ctrl(driver, "b")
+        for _ in range(3):
+            driver.find_element(By.XPATH, "//button[.='Add a year']").click()
+        settle(driver)
+        driver.save_screenshot(os.path.join(OUTPUT, "web-desktop-basis.png"))
+        basis = driver.execute_script(
+            "return document.getElementById('basis').getBoundingClientRect().toJSON()")
+        boxes = driver.execute_script(
+            "return Math.max(...[...document.querySelectorAll('#window input')]"
+            ".map(e => e.getBoundingClientRect().right))")
+        self.assertGreater(basis["left"], boxes)
+        self.assertLessEqual(basis["bottom"], 800)
 
     def test_phone_one_column_no_overflow_and_large_controls(self):
         driver = self.browser(size=(390, 844), mobile=True)
@@ -827,6 +841,26 @@ class PageTest(unittest.TestCase):
             "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": 390, "height": height, "scale": 1}})
         pathlib.Path(OUTPUT, "web-phone.png").write_bytes(base64.b64decode(shot["data"]))
+        # The Basis window: its parts one above the other, within the width,
+        # every control large enough for a finger.
+        driver.execute_script(
+            "document.body.dispatchEvent(new KeyboardEvent('keydown',"
+            " {key: 'b', ctrlKey: true, bubbles: true}))")
+        settle(driver)
+        driver.find_element(By.XPATH, "//button[.='Add a year']").click()
+        settle(driver)
+        measured = driver.execute_script(
+            "const d = document.getElementById('basis');"
+            "return {open: d.open, rect: d.getBoundingClientRect().toJSON(),"
+            " scroll: d.scrollWidth, client: d.clientWidth,"
+            " small: [...d.querySelectorAll('input[type=text], button')]"
+            ".filter(e => e.getBoundingClientRect().height < 40).map(e => e.outerHTML)}")
+        self.assertTrue(measured["open"])
+        self.assertGreaterEqual(measured["rect"]["left"], 0)
+        self.assertLessEqual(measured["rect"]["right"], 390)
+        self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
+        self.assertEqual(measured["small"], [])
+        driver.save_screenshot(os.path.join(OUTPUT, "web-phone-basis.png"))
 
 
 def random_text(rng, default, decimal):
