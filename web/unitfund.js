@@ -429,6 +429,7 @@
       'This browser cannot start the program: it needs a current browser with WebAssembly. ';
     endedLine.querySelector('button').hidden = true; // starting again would not help
     endedLine.hidden = false;
+    page.style.display = 'none'; // no empty window above the line
   }
   function instantiateWasm(imports, receive) {
     if (typeof DecompressionStream !== 'function') {
