@@ -12,6 +12,9 @@ int main(int argc, char* argv[]) {
     const unitfund::NumberSettings settings = unitfund::read_locale_settings();
     const std::unique_ptr<QApplication> app = unitfund::start_application(argc, argv);
     unitfund::TForm1 Form1(settings);
+    // `unitfund FILE` opens the policy file first (Qt has taken its own options).
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+        Form1.open_policy(arguments[1].toStdString());
     Form1.show();
     return app->exec();
 }

@@ -84,6 +84,14 @@ private:
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
+    // No Basis window nor open dialog here yet: Open policy… and Basis do
+    // nothing on this window.
+    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    void show_basis(const BasisContent&) override {}
+    void update_basis(const BasisContent&) override {}
+    void set_basis_note(const std::string&) override {}
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
