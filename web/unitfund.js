@@ -437,9 +437,10 @@
       return {};
     }
     const bytes = embeddedProgram();
+    // In pieces, so that compiling the first begins while the rest inflate.
     const compressed = new ReadableStream({
       start(controller) {
-        controller.enqueue(bytes);
+        for (let at = 0; at < bytes.length; at += 32768) controller.enqueue(bytes.subarray(at, at + 32768));
         controller.close();
       },
     });
