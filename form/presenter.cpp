@@ -26,6 +26,18 @@ constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
 static_assert(policy_file_extension.substr(1) == policy_save_type.extensions[0]);
 
+// Whether the name ends in the workbook's extension, whatever its case.
+bool names_workbook(std::string_view path) {
+    const std::string_view extension = workbook_type.extensions[0];
+    if (path.size() <= extension.size() || path[path.size() - extension.size() - 1] != '.')
+        return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+                      [](char ours, char theirs) {
+                          return ours ==
+                                 (theirs >= 'A' && theirs <= 'Z' ? theirs - 'A' + 'a' : theirs);
+                      });
+}
+
 std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
 }
@@ -345,9 +357,9 @@ void FormPresenter::set_zoom(int percent) {
     enable_actions();
 }
 
-// A name ending in ".xlsx" is saved as the workbook, any other as the
-// report. The workbook, as the table tool makes it, needs the policy to have
-// run its term; without it the policy's own message says why.
+// A name ending in ".xlsx", in any case ("P.XLSX"), is saved as the
+// workbook, any other as the report. The workbook, as the table tool makes it, needs the policy to
+// have run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
     std::vector<SaveType> types{report_type};
     // The workbook's formulas know only the design's basis.
@@ -359,14 +371,14 @@ void FormPresenter::save_report() {
         return;
     std::string document;
     std::string_view what = "report";
-    if (workbook && path->ends_with(".xlsx")) {
+    if (workbook && names_workbook(*path)) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook =
-            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
+        std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+            *reset_texts_, default_risk_discount_text(settings_), false, settings_, *path);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
-            report(failure->policy_error
-                       ? failure->message
-                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message);
+            // The workbook was never made: no fault of the file's.
+            report(failure->policy_error ? failure->message
+                                         : "Cannot make the workbook: " + failure->message);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
