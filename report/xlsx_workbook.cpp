@@ -81,19 +81,6 @@ constexpr std::size_t first_year_row = 1;
 
 // ---- The Walk sheet ---------------------------------------------------------
 
-// A sheet of the year in column A and the columns of a table after it, in
-// their order: the column of the name, or `otherwise`.
-template <typename Columns>
-constexpr std::size_t column_in(const Columns& columns, std::string_view name,
-                                std::size_t otherwise) {
-    if (name == year_column_name)
-        return 0;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].name == name)
-            return c + 1;
-    return otherwise;
-}
-
 constexpr std::size_t walk_column_of(WalkColumn column) {
     return WalkCells::sheet_column(column);
 }
@@ -129,8 +116,15 @@ public:
 
     const std::vector<ProfitColumn>& columns() const { return columns_; }
     bool withdrawals() const { return withdrawals_; }
-    // The column of a profit column's name; the year's (0) for any other.
-    std::size_t column_of(std::string_view name) const { return column_in(columns_, name, 0); }
+    // The sheet column of a figure; a formula that reads a figure the sheet
+    // does not show is a fault of this writer, never a silent other column.
+    std::size_t column_of(ProfitFigure figure) const {
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            if (columns_[c].kind == figure)
+                return c + 1;
+        throw std::logic_error("the profit sheet has no column for " +
+                               std::string(profit_figure_names[static_cast<std::size_t>(figure)]));
+    }
     std::size_t epv_column() const { return 1 + columns_.size(); }
     std::size_t sign_column() const { return epv_column() + 1; }
     std::size_t summary_name_column() const { return sign_column() + 2; }
@@ -141,8 +135,6 @@ private:
     std::vector<ProfitColumn> columns_;
     bool withdrawals_;
 };
-constexpr std::string_view epv_column_name = "cumulative_epv_premiums";
-constexpr std::string_view sign_column_name = "signature_sign";
 constexpr std::size_t sign_changes_row = 1 + summary_figure_count;
 
 constexpr std::array<ColumnNote, profit_columns.size()> profit_notes = {{
@@ -203,16 +195,44 @@ std::string kept_on_surrender(const std::string& fund, const SurrenderPenalty& p
     return "(" + fund + "-" + fund + ")";
 }
 
-std::string profit_formula(std::string_view name, std::size_t t, std::size_t years,
-                           const ProfitLayout& layout, const Basis& basis) {
-    const auto profit_column_of = [&](std::string_view column) { return layout.column_of(column); };
+// The formulas of the profit sheet's row of year t + 1 (sheet row t + 1).
+class ProfitFormulas {
+public:
+    ProfitFormulas(std::size_t t, std::size_t years, const ProfitLayout& layout, const Basis& basis)
+        : t_(t)
+        , years_(years)
+        , layout_(layout)
+        , basis_(basis) {}
+
+    // The year, from the walk's sheet.
+    std::string year() const { return "=" + walk_cell(0, t_ + 1); }
+    // The figure's formula: every figure has one, or this does not compile
+    // without a warning (-Wswitch).
+    std::string figure(ProfitFigure figure) const;
+    // The running totals the summary reads.
+    std::string epv_so_far() const;
+    std::string signature_sign() const;
+
+private:
+    std::string walk_cell(std::size_t column, std::size_t r) const {
+        return std::string(walk_sheet) + "!" + cell_ref(column, r);
+    }
+    std::size_t t_, years_;
+    const ProfitLayout& layout_;
+    const Basis& basis_;
+};
+
+std::string ProfitFormulas::figure(ProfitFigure figure) const {
+    const std::size_t t = t_;
+    const std::size_t years = years_;
+    const ProfitLayout& layout = layout_;
+    const Basis& basis = basis_;
+    const auto profit_column_of = [&](ProfitFigure column) { return layout.column_of(column); };
     const std::size_t row = t + 1;
-    const auto at = [&](std::string_view column) {
-        return cell_ref(profit_column_of(column), row);
-    };
+    const auto at = [&](ProfitFigure column) { return cell_ref(profit_column_of(column), row); };
     const auto before = [&](std::size_t column) { return cell_ref(column, row - 1); };
     const auto walk_cell = [&](std::size_t column, std::size_t r) {
-        return std::string(walk_sheet) + "!" + cell_ref(column, r);
+        return this->walk_cell(column, r);
     };
     const auto walk = [&](WalkColumn column, std::size_t r) {
         return walk_cell(walk_column_of(column), r);
@@ -228,53 +248,72 @@ std::string profit_formula(std::string_view name, std::size_t t, std::size_t yea
         const std::string dying = "(1-" + walk_cell(rate_column, r) + ")";
         return layout.withdrawals() ? "(" + dying + "*(1-" + withdrawal(r) + "))" : dying;
     };
-    if (name == "year")
-        return "=" + walk_cell(0, row);
-    if (name == "in_force")
-        return t == 0 ? "=1" : "=" + before(profit_column_of("in_force")) + "*" + staying(row - 1);
-    if (name == "cash_flow")
+    switch (figure) {
+    case ProfitFigure::InForce:
+        return t == 0
+                   ? "=1"
+                   : "=" + before(profit_column_of(ProfitFigure::InForce)) + "*" + staying(row - 1);
+    case ProfitFigure::CashFlow:
         return "=(" + walk(WalkColumn::NonAllocation, row) + "+" + walk(WalkColumn::Spread, row) +
                ")-" + walk(WalkColumn::Expenses, row);
-    if (name == "surrender")
+    case ProfitFigure::Surrender:
         return "=((1-" + rate + ")*" + withdrawal(row) + ")*" +
                kept_on_surrender(walk(WalkColumn::UnitFund, row), basis.penalty);
-    if (name == "profit")
-        return "=((1+STERLING_I)*" + at("cash_flow") + "+" + walk(WalkColumn::Amc, row) + ")-" +
-               walk(WalkColumn::DeathBenefit, row) +
-               (layout.withdrawals() ? "+" + at("surrender") : "");
-    if (name == "reserve") {
+    case ProfitFigure::Profit:
+        return "=((1+STERLING_I)*" + at(ProfitFigure::CashFlow) + "+" + walk(WalkColumn::Amc, row) +
+               ")-" + walk(WalkColumn::DeathBenefit, row) +
+               (layout.withdrawals() ? "+" + at(ProfitFigure::Surrender) : "");
+    case ProfitFigure::Reserve: {
         if (t + 1 == years)
             return "=0";
-        const std::string next_reserve = cell_ref(profit_column_of("reserve"), row + 1);
-        const std::string next_profit = cell_ref(profit_column_of("profit"), row + 1);
+        const std::string next_reserve = cell_ref(profit_column_of(ProfitFigure::Reserve), row + 1);
+        const std::string next_profit = cell_ref(profit_column_of(ProfitFigure::Profit), row + 1);
         return "=IF(ZEROISE,MAX(0,(" + staying(row + 1) + "*" + next_reserve + "-" + next_profit +
                ")/(1+STERLING_I)),0)";
     }
-    if (name == "profit_after_reserves") {
-        const std::string net = at("profit") + "-" + staying(row) + "*" + at("reserve");
+    case ProfitFigure::ProfitAfterReserves: {
+        const std::string net =
+            at(ProfitFigure::Profit) + "-" + staying(row) + "*" + at(ProfitFigure::Reserve);
         const std::string with_reserves =
-            t == 0 ? net : "IF(" + before(profit_column_of("reserve")) + ">0,0," + net + ")";
-        return "=IF(ZEROISE," + with_reserves + "," + at("profit") + ")";
+            t == 0 ? net
+                   : "IF(" + before(profit_column_of(ProfitFigure::Reserve)) + ">0,0," + net + ")";
+        return "=IF(ZEROISE," + with_reserves + "," + at(ProfitFigure::Profit) + ")";
     }
-    if (name == "signature")
-        return "=" + at("in_force") + "*" + at("profit_after_reserves");
-    if (name == "discount")
-        return "=" + (t == 0 ? std::string("1") : before(profit_column_of("discount"))) +
+    case ProfitFigure::Signature:
+        return "=" + at(ProfitFigure::InForce) + "*" + at(ProfitFigure::ProfitAfterReserves);
+    case ProfitFigure::Discount:
+        return "=" +
+               (t == 0 ? std::string("1") : before(profit_column_of(ProfitFigure::Discount))) +
                "/(1+RISK_DISCOUNT)";
-    if (name == "discounted_signature")
-        return "=" + at("signature") + "*" + at("discount");
-    if (name == "cumulative_npv")
-        return t == 0 ? "=" + at("discounted_signature")
-                      : "=" + before(profit_column_of("cumulative_npv")) + "+" +
-                            at("discounted_signature");
-    if (name == epv_column_name)
-        return t == 0 ? "=PREMIUMS*" + at("in_force")
-                      : "=" + before(layout.epv_column()) + "+(PREMIUMS*" + at("in_force") + ")*" +
-                            before(profit_column_of("discount"));
+    case ProfitFigure::DiscountedSignature:
+        return "=" + at(ProfitFigure::Signature) + "*" + at(ProfitFigure::Discount);
+    case ProfitFigure::CumulativeNpv:
+        return t == 0 ? "=" + at(ProfitFigure::DiscountedSignature)
+                      : "=" + before(profit_column_of(ProfitFigure::CumulativeNpv)) + "+" +
+                            at(ProfitFigure::DiscountedSignature);
+    }
+    throw std::logic_error("no such profit figure");
+}
+
+std::string ProfitFormulas::epv_so_far() const {
+    const std::size_t t = t_;
+    const std::size_t row = t + 1;
+    const auto at = [&](ProfitFigure column) { return cell_ref(layout_.column_of(column), row); };
+    const auto before = [&](std::size_t column) { return cell_ref(column, row - 1); };
+    return t == 0 ? "=PREMIUMS*" + at(ProfitFigure::InForce)
+                  : "=" + before(layout_.epv_column()) + "+(PREMIUMS*" + at(ProfitFigure::InForce) +
+                        ")*" + before(layout_.column_of(ProfitFigure::Discount));
+}
+
+std::string ProfitFormulas::signature_sign() const {
+    const std::size_t t = t_;
+    const std::size_t row = t + 1;
+    const auto at = [&](ProfitFigure column) { return cell_ref(layout_.column_of(column), row); };
+    const auto before = [&](std::size_t column) { return cell_ref(column, row - 1); };
     // The signature's sign, zeros skipped.
-    const std::string signature = at("signature");
+    const std::string signature = at(ProfitFigure::Signature);
     return t == 0 ? "=SIGN(" + signature + ")"
-                  : "=IF(" + signature + "=0," + before(layout.sign_column()) + ",SIGN(" +
+                  : "=IF(" + signature + "=0," + before(layout_.sign_column()) + ",SIGN(" +
                         signature + "))";
 }
 
@@ -896,15 +935,12 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     const std::size_t years = test.rows.size();
     const ProfitLayout layout(test.withdrawals);
     const std::vector<ProfitColumn>& columns = layout.columns();
-    const auto profit_column_of = [&](std::string_view name) { return layout.column_of(name); };
+    const auto profit_column_of = [&](ProfitFigure figure) { return layout.column_of(figure); };
     const std::size_t epv_column = layout.epv_column();
     const std::size_t sign_column = layout.sign_column();
     const std::size_t summary_name_column = layout.summary_name_column();
     const std::size_t summary_value_column = layout.summary_value_column();
     const std::size_t summary_title_column = layout.summary_title_column();
-    const auto profit_formula = [&](std::string_view name, std::size_t t, std::size_t n) {
-        return unitfund::profit_formula(name, t, n, layout, content.basis);
-    };
     header(sheet, 0, year_column.title, year_column.note, formats);
     for (std::size_t c = 0; c < columns.size(); ++c)
         header(sheet, c + 1, profit_figure_name(columns[c].kind), profit_note(columns[c].name),
@@ -916,19 +952,18 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     double sign = 0;
     for (std::size_t t = 0; t < years; ++t) {
         const ProfitRow& row = test.rows[t];
-        formula(sheet, t + 1, 0, profit_formula("year", t, years), nullptr, row.year);
+        const ProfitFormulas formulas(t, years, layout, content.basis);
+        formula(sheet, t + 1, 0, formulas.year(), nullptr, row.year);
         for (std::size_t c = 0; c < columns.size(); ++c)
-            formula(sheet, t + 1, c + 1, profit_formula(columns[c].name, t, years),
+            formula(sheet, t + 1, c + 1, formulas.figure(columns[c].kind),
                     profit_format(columns[c].kind, formats), row.*columns[c].figure);
         // The running totals as the profit test adds them up.
         const double at_start = t == 0 ? 1 : test.rows[t - 1].discount;
         epv = epv + content.profit.basis.premiums * row.in_force * at_start;
         if (row.signature != 0)
             sign = row.signature < 0 ? -1 : 1;
-        formula(sheet, t + 1, epv_column, profit_formula(epv_column_name, t, years),
-                formats.currency, epv);
-        formula(sheet, t + 1, sign_column, profit_formula(sign_column_name, t, years), nullptr,
-                sign);
+        formula(sheet, t + 1, epv_column, formulas.epv_so_far(), formats.currency, epv);
+        formula(sheet, t + 1, sign_column, formulas.signature_sign(), nullptr, sign);
     }
 
     header(sheet, summary_name_column, "name", "", formats);
@@ -937,15 +972,19 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     check(worksheet_set_column(sheet, summary_name_column, summary_name_column, 24, nullptr));
     check(worksheet_set_column(sheet, summary_value_column, summary_value_column, 18, nullptr));
     const std::string last = std::to_string(years + 1);
-    const auto column_range = [&](std::string_view name, std::size_t first) {
-        const std::string letters = column_letters(profit_column_of(name));
+    const auto column_range_at = [&](std::size_t column, std::size_t first) {
+        const std::string letters = column_letters(column);
         return letters + std::to_string(first + 1) + ":" + letters + last;
     };
     const auto value_cell = [&](std::size_t row) { return cell_ref(summary_value_column, row); };
     const std::string npv_cell = value_cell(1 + static_cast<std::size_t>(ProfitSummary::Npv));
     const std::string epv_cell =
         value_cell(1 + static_cast<std::size_t>(ProfitSummary::EpvPremiums));
-    const std::string last_npv = column_letters(profit_column_of("cumulative_npv")) + last;
+    const auto column_range = [&](ProfitFigure figure, std::size_t first) {
+        return column_range_at(profit_column_of(figure), first);
+    };
+    const std::string last_npv =
+        column_letters(profit_column_of(ProfitFigure::CumulativeNpv)) + last;
     for (std::size_t s = 0; s < summary_lines.size(); ++s) {
         const SummaryLine& line = summary_lines[s];
         const std::size_t row = 1 + s;
@@ -977,15 +1016,15 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
         case ProfitSummary::Irr:
             write_summary_value(sheet, row, summary_value_column,
                                 "=IF(" + value_cell(sign_changes_row) + "=1,IRR(" +
-                                    column_range("signature", 1) + "),\"none\")",
+                                    column_range(ProfitFigure::Signature, 1) + "),\"none\")",
                                 nullptr, test.irr ? &*test.irr : nullptr);
             break;
         case ProfitSummary::PaybackYear: {
             const double year = test.payback_year.value_or(0);
             write_summary_value(sheet, row, summary_value_column,
                                 "=IF(" + last_npv + "<0,\"none\",SUMPRODUCT(MAX((" +
-                                    column_range("cumulative_npv", 1) + "<0)*" +
-                                    column_range("year", 1) + "))+1)",
+                                    column_range(ProfitFigure::CumulativeNpv, 1) + "<0)*" +
+                                    column_range_at(0, 1) + "))+1)",
                                 nullptr, test.payback_year ? &year : nullptr);
             break;
         }
@@ -1049,8 +1088,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     check(worksheet_insert_chart_opt(sheet, first_chart_row, 0, funds, &place));
 
     lxw_chart* signature = workbook_add_chart(book, LXW_CHART_COLUMN);
-    lxw_chart_series* bars =
-        series(signature, profit_name, profit_column_of("signature"), "Profit signature");
+    lxw_chart_series* bars = series(signature, profit_name,
+                                    profit_column_of(ProfitFigure::Signature), "Profit signature");
     lxw_chart_fill fill{};
     fill.color = colour_of(signature_colour);
     chart_series_set_fill(bars, &fill);
