@@ -385,6 +385,18 @@ TEST(Practice, SaveAsExerciseKeepsTheBoxesAndTheOptions) {
     EXPECT_TRUE(made.show_me && made.mistakes);
 }
 
+TEST(Practice, ALinkCarriesTheOpenExercise) {
+    Started s;
+    s.presenter.open_policy("units.unitfund", an_exercise);
+    s.presenter.copy_policy_link("https://example.org/unitfund.html");
+    ASSERT_EQ(s.view.clipboard.size(), 1u);
+    Started student;
+    const std::string& link = s.view.clipboard[0];
+    student.presenter.open_policy_link(link.substr(link.find('#')));
+    EXPECT_TRUE(student.presenter.practising());
+    EXPECT_EQ(student.presenter.exercise(), s.presenter.exercise());
+}
+
 TEST(Practice, AViewWithoutPracticeOpensAnExerciseAsItsPolicy) {
     Started s;
     s.view.practice = false;
