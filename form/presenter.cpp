@@ -27,7 +27,6 @@ constexpr std::string_view suggested_report_name = "policy.html";
 constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
 constexpr std::string_view suggested_results_name = "results.html";
-constexpr std::string_view suggested_exercise_name = "exercise.unitfund";
 constexpr std::string_view default_exercise_title = "Exercise";
 constexpr std::string_view default_instructions =
     "Work out each figure when its step is pressed, type it in its box and press Enter.";

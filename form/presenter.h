@@ -33,6 +33,9 @@ inline constexpr std::string_view changed_basis_note =
     "Press Reset to start the policy with this basis";
 // What Save policy… suggests.
 inline constexpr std::string_view suggested_policy_name = "policy.unitfund";
+// What Save as exercise… suggests: a view that offers downloads (view.h)
+// knows the exercise by it among the policy files.
+inline constexpr std::string_view suggested_exercise_name = "exercise.unitfund";
 // The action of a window that has an address of its own (a page): the
 // address that carries the policy (policy_link.h), to the clipboard.
 inline constexpr std::string_view copy_policy_link_text = "Copy link to this policy";

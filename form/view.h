@@ -167,7 +167,9 @@ public:
     // A view that chooses no path (a browser) offers the document as a
     // download under the suggested name instead and returns none: the
     // presenter's report_page() for the report's types, its policy_text()
-    // for the policy file's type (policy_save_type).
+    // for the policy file's type (policy_save_type), its exercise_text()
+    // for that type under suggested_exercise_name, and its results_page()
+    // for results_save_type.
     virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                                      std::span<const SaveType> types) = 0;
     // The system's open dialog, offering the types in their order. A view

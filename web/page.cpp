@@ -80,6 +80,32 @@ EM_JS(void, js_set_basis_note, (const char* note),
 EM_JS(void, js_copy_to_clipboard, (const char* text),
       { Module.view.copyToClipboard(UTF8ToString(text)); });
 
+// Practice: the context menu's check marks, the answer boxes in place of the
+// figures, their marks and notes, Show me, the score and the message of an
+// exercise, and Figures to the penny kept in the browser's local storage.
+EM_JS(void, js_set_action_checked, (int action, int checked),
+      { Module.view.setActionChecked(action, checked != 0); });
+EM_JS(void, js_set_answer_box, (const char* label, int open),
+      { Module.view.setAnswerBox(UTF8ToString(label), open != 0); });
+EM_JS(char*, js_answer_text, (const char* label), {
+    const text = Module.view.answerText(UTF8ToString(label));
+    const size = lengthBytesUTF8(text) + 1;
+    const memory = _malloc(size);
+    stringToUTF8(text, memory, size);
+    return memory;
+});
+EM_JS(void, js_select_answer, (const char* label),
+      { Module.view.selectAnswer(UTF8ToString(label)); });
+EM_JS(void, js_set_answer_mark, (const char* label, int mark, const char* note),
+      { Module.view.setAnswerMark(UTF8ToString(label), mark, UTF8ToString(note)); });
+EM_JS(void, js_show_practice_button, (int shown), { Module.view.showPracticeButton(shown != 0); });
+EM_JS(void, js_set_score, (const char* text), { Module.view.setScore(UTF8ToString(text)); });
+// Modal, as the error dialog is: the program waits until the user has read it.
+EM_ASYNC_JS(void, js_show_message, (const char* title, const char* text),
+            { await Module.view.showMessage(UTF8ToString(title), UTF8ToString(text)); });
+EM_JS(int, js_stored_penny_figures, (), { return Module.view.storedPennyFigures() ? 1 : 0; });
+EM_JS(void, js_store_penny_figures, (int on), { Module.view.storePennyFigures(on != 0); });
+
 std::string text_of(std::string_view view) {
     return std::string(view);
 }
@@ -142,13 +168,20 @@ public:
     // path is chosen here, so the presenter writes no file itself.
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override {
-        const bool policy = !types.empty() && types[0].description == policy_save_type.description;
-        if (presenter_)
-            if (const std::optional<std::string> document =
-                    policy ? presenter_->policy_text() : presenter_->report_page())
-                js_offer_download(text_of(suggested_name).c_str(), document->c_str(),
-                                  policy ? text_of(policy_file_mime_type).c_str()
-                                         : "text/html;charset=utf-8");
+        if (!presenter_ || types.empty())
+            return std::nullopt;
+        const bool policy = types[0].description == policy_save_type.description;
+        std::optional<std::string> document;
+        if (types[0].description == results_save_type.description)
+            document = presenter_->results_page();
+        else if (policy && suggested_name == suggested_exercise_name)
+            document = presenter_->exercise_text();
+        else
+            document = policy ? presenter_->policy_text() : presenter_->report_page();
+        if (document)
+            js_offer_download(text_of(suggested_name).c_str(), document->c_str(),
+                              policy ? text_of(policy_file_mime_type).c_str()
+                                     : "text/html;charset=utf-8");
         return std::nullopt;
     }
     // The browser's file picker answers later: the script reads the file
@@ -166,6 +199,34 @@ public:
     }
     void set_basis_note(const std::string& note) override { js_set_basis_note(note.c_str()); }
     void copy_to_clipboard(const std::string& text) override { js_copy_to_clipboard(text.c_str()); }
+
+    bool offers_practice() const override { return true; }
+    void set_action_checked(FormAction action, bool checked) override {
+        js_set_action_checked(static_cast<int>(action), checked);
+    }
+    void set_answer_box(std::string_view label, bool open) override {
+        js_set_answer_box(text_of(label).c_str(), open);
+    }
+    std::string answer_text(std::string_view label) const override {
+        char* const text = js_answer_text(text_of(label).c_str());
+        std::string result(text);
+        std::free(text);
+        return result;
+    }
+    void select_answer(std::string_view label) override {
+        js_select_answer(text_of(label).c_str());
+    }
+    void set_answer_mark(std::string_view label, AnswerMark mark,
+                         const std::string& note) override {
+        js_set_answer_mark(text_of(label).c_str(), static_cast<int>(mark), note.c_str());
+    }
+    void show_practice_button(bool shown) override { js_show_practice_button(shown); }
+    void set_score(const std::string& text) override { js_set_score(text.c_str()); }
+    void show_message(const std::string& title, const std::string& text) override {
+        js_show_message(title.c_str(), text.c_str());
+    }
+    bool stored_penny_figures() const override { return js_stored_penny_figures() != 0; }
+    void store_penny_figures(bool on) override { js_store_penny_figures(on); }
 
 private:
     const FormPresenter* presenter_ = nullptr;
@@ -240,6 +301,12 @@ EMSCRIPTEN_KEEPALIVE void unitfund_click(const char* button) {
 EMSCRIPTEN_KEEPALIVE void unitfund_act(int action) {
     if (running())
         presenter->act(static_cast<FormAction>(action));
+}
+
+// Enter in a figure's answer box, by the figure's label.
+EMSCRIPTEN_KEEPALIVE void unitfund_answer_entered(const char* label) {
+    if (running())
+        presenter->answer_entered(label);
 }
 
 EMSCRIPTEN_KEEPALIVE void unitfund_box_edited(const char* box) {
