@@ -110,22 +110,25 @@ public:
     // becomes an answer box (set_answer_box), marked Waiting, the first one
     // focused, and no other step may run until every one is right or shown.
     // Enter in a box (answer_entered) checks every box of the step that has
-    // a text:
+    // a new text (a wrong answer left as it was is not tried again):
     // - a text that is no number: the box grammar's message as the note
-    //   ("\"12a\" is an invalid float"), the box selected; no attempt;
-    // - right (within answer_tolerance): the box closes, the figure shows
-    //   as it would have, marked Right;
+    //   ("\"12a\" is an invalid float"); no attempt;
+    // - right (answer_is_right): the box closes, the figure shows as it
+    //   would have, marked Right;
     // - wrong: marked Wrong, the note the right figure's explanation, after
     //   the sentence of the mistake the answer matches where the exercise
     //   offers them ("You used the offer price: the bid value is (1 − ...)
-    //   = £475"); the box stays, its text selected, for another try.
+    //   = £475.00"); the box stays, for another try.
+    // The focus then goes to the box Enter was pressed in where it wants
+    // another try, else to the first box not yet tried, else to the first
+    // one tried wrong, its text selected (select_answer).
     // Show me (click(show_me_button_name)) closes the step's open boxes and
     // shows their figures, marked Shown. Each figure counts once in the
     // score: right first time, right after a retry, or shown. When the last
     // figure of a step is done, the step's texts are written as they would
-    // have been, and the walk goes on. Undo takes back the step with its
-    // attempts. Reset starts the attempts afresh; turning practice off
-    // shows the figures of a step under way.
+    // have been, it joins the years so far, and the walk goes on. Undo takes
+    // back the step with its attempts. Reset starts the attempts afresh;
+    // turning practice off shows the figures of a step under way.
     void answer_entered(std::string_view label);
     bool practising() const { return practising_; }
     // "Right first time 3, right after a retry 1, shown 1, of 5 figures";
