@@ -12,7 +12,7 @@
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0602
 #endif
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace unitfund::bench {
 

@@ -3,8 +3,8 @@
 
 #include "texts/locale_settings.h"
 #include "texts/start_up_texts.h"
+#include "texts/wide_text.h"
 #include "ui/win32/form_window.h"
-#include "ui/win32/wide_text.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string executable_path() {
     for (wchar_t& c : path)
         if (c == L'\\')
             c = L'/';
-    return unitfund::win32::narrow(path);
+    return unitfund::narrow(path);
 }
 
 } // namespace
