@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "form/accessible.h"
 #include "model/errors.h"
 #include "model/profit_test.h"
 #include "report/html_report.h"
@@ -52,6 +53,15 @@ void FormPresenter::start() {
 }
 
 void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int frame_height) {
+    // The largest zoom at which the window, framed, still fits the area: no
+    // zoom goes past it, so that every control stays on the screen.
+    fitting_zoom_ = smallest_zoom;
+    for (int zoom = largest_zoom; zoom > smallest_zoom; zoom -= zoom_step)
+        if (zoomed(window_design.width, zoom) + frame_width <= area_width &&
+            zoomed(window_design.height, zoom) + frame_height <= area_height) {
+            fitting_zoom_ = zoom;
+            break;
+        }
     set_zoom(fitted_zoom(area_width, area_height, frame_width, frame_height));
 }
 
@@ -137,9 +147,11 @@ void FormPresenter::reset() {
         before_steps_.clear();
         now_.recorder = WalkRecorder();
         unmark_boxes();
-        showtexts(reset_texts(now_.policy.state(), settings_),
-                  explain_reset(now_.policy.state(), settings_));
+        const std::vector<ShownText> texts_shown = reset_texts(now_.policy.state(), settings_);
+        const std::string changes = spoken_changes(changed(texts_shown));
+        showtexts(texts_shown, explain_reset(now_.policy.state(), settings_));
         reset_shown_ = now_.shown;
+        view_.announce(changes);
     });
 }
 
@@ -156,7 +168,11 @@ void FormPresenter::runstep(Step step) {
             now_.policy.return_to(undo.before);
             throw;
         }
-        showtexts(shown_texts(result, now_.policy.state(), settings_), explain(result, settings_));
+        const std::vector<ShownText> texts_shown =
+            shown_texts(result, now_.policy.state(), settings_);
+        const std::string changes = spoken_changes(changed(texts_shown));
+        showtexts(texts_shown, explain(result, settings_));
+        view_.announce(changes);
     });
 }
 
@@ -243,6 +259,15 @@ void FormPresenter::restore_texts_before_last_step() {
     }
 }
 
+// Of the texts a step writes, those that differ from what the window shows.
+std::vector<ShownText> FormPresenter::changed(const std::vector<ShownText>& texts) const {
+    std::vector<ShownText> differ;
+    for (const ShownText& shown : texts)
+        if (shown.text != now_.shown[index_of(shown.amount)].text)
+            differ.push_back(shown);
+    return differ;
+}
+
 // The texts in the order the step writes them, then how each new amount came
 // about as its label's tooltip. A blanked amount loses its explanation with it.
 void FormPresenter::showtexts(const std::vector<ShownText>& texts,
@@ -291,7 +316,7 @@ bool FormPresenter::available(FormAction action) const {
     case FormAction::Undo:
         return !before_steps_.empty();
     case FormAction::ZoomIn:
-        return zoom_ < largest_zoom;
+        return zoom_ < fitting_zoom_;
     case FormAction::ZoomOut:
         return zoom_ > smallest_zoom;
     case FormAction::ActualSize:
@@ -329,13 +354,13 @@ void FormPresenter::act(FormAction action) {
         set_zoom(zoom_ - zoom_step);
         break;
     case FormAction::ActualSize:
-        set_zoom(100);
+        set_zoom(100); // or the largest that fits, where the design does not
         break;
     }
 }
 
 void FormPresenter::set_zoom(int percent) {
-    const int zoom = std::clamp(percent, smallest_zoom, largest_zoom);
+    const int zoom = std::clamp(percent, smallest_zoom, fitting_zoom_);
     if (zoom != zoom_) {
         zoom_ = zoom;
         view_.set_zoom(zoom_);

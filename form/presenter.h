@@ -43,7 +43,9 @@ public:
 
     // Where the window opens: at the design's size where it fits the work
     // area with its frame, or else at the largest zoom below 100 % that fits
-    // (fitted_zoom, layout.h).
+    // (fitted_zoom, layout.h). From then on no zoom, Actual size included,
+    // goes beyond the largest at which the window fits that area (but never
+    // below 50 %); before it is called, up to 300 %.
     void fit_to(int area_width, int area_height, int frame_width, int frame_height);
 
     // A click on Reset or a step's button, by the button's name. Reset reads
@@ -71,7 +73,8 @@ public:
     //   the focus were before the last step; repeated, back to the Reset.
     //   Reset itself is not undone.
     // - Years so far: the second window with years_table's rows.
-    // - Zoom in, Zoom out, Actual size: 10 % steps from 50 % to 300 %.
+    // - Zoom in, Zoom out, Actual size: 10 % steps from 50 % to 300 %, up to
+    //   the largest zoom that fits the work area (fit_to).
     // An action that is unavailable (set_action_enabled) does nothing.
     void act(FormAction action);
 
@@ -114,6 +117,7 @@ private:
     void report(std::string_view message);
     void reset();
     void runstep(Step step);
+    std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
     void enable_actions();
@@ -133,6 +137,7 @@ private:
     std::optional<AssumptionTexts> reset_texts_;          // the texts of the last Reset that worked
     bool reporting_ = false;                              // the error dialog is up
     int zoom_ = 100;
+    int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
 };
 
 } // namespace unitfund

@@ -77,6 +77,10 @@ public:
     virtual void set_text(std::string_view label, const std::string& text) = 0;
     // Empty: no tooltip.
     virtual void set_tooltip(std::string_view control, const std::string& text) = 0;
+    // Tells assistive technology, once, what the window now shows that it
+    // did not ("Bid value, £475; Bid/offer spread, £25"). A view whose
+    // figures announce themselves (a page's live regions) need not.
+    virtual void announce(const std::string& text) { static_cast<void>(text); }
     virtual void set_enabled(std::string_view button, bool enabled) = 0;
     virtual void set_focus(std::string_view control) = 0;
     virtual void set_action_enabled(FormAction action, bool enabled) = 0;

@@ -10,7 +10,7 @@
 #include "model/number_settings.h"
 #include "model/profit_test.h"
 #include "report/profit_run.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 

@@ -196,7 +196,8 @@ TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
     EXPECT_EQ(defaults.out, table.out);
     const Output point = run_tool({"--allocation1", "0.5"});
     EXPECT_EQ(point.status, exit_policy_error);
-    EXPECT_EQ(point.err, "\"0.5\" is an invalid float.\n");
+    EXPECT_EQ(point.err, "unitfund-table: option --allocation1: \"0.5\" is an invalid float.\n"
+                         "Try 'unitfund-table --help'.\n");
     // --help shows them as they will be read.
     const Output help = run_tool({"--help"});
     EXPECT_NE(help.out.find("default 0,05\n"), std::string::npos) << help.out;

@@ -48,6 +48,7 @@ public:
     std::string selected_box;
     int zoom = 100;
     std::optional<TextTable> years_shown, years_updated;
+    std::vector<std::string> announced;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -107,6 +108,7 @@ public:
         focus = box;
     }
     void set_zoom(int percent) override { zoom = percent; }
+    void announce(const std::string& text) override { announced.push_back(text); }
     void show_years(const TextTable& table) override { years_shown = table; }
     void update_years(const TextTable& table) override { years_updated = table; }
 
@@ -152,6 +154,26 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());
     presenter.act(FormAction::CopyWalk);
     EXPECT_TRUE(view.clipboard.empty()) << "nothing to copy before the first Reset";
+}
+
+// Each step is said once, with the figures it changed, in the order it
+// wrote them; a figure written again with the same text is not said again,
+// and a step that fails says nothing.
+TEST(Presenter, EachStepAnnouncesTheFiguresItWroteOnce) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.presenter.click("Button1");
+    s.presenter.click("Button2");
+    EXPECT_EQ(s.view.announced, (std::vector<std::string>{
+                                    "Premiums paid, £0; Year, 0",
+                                    "Premium, £1000; Premiums paid, £1,000; Year, 1",
+                                    "Allocation, £500; Non-allocation, £500",
+                                    "Bid value, £475; Bid/offer spread, £25",
+                                }));
+    s.type(AssumptionBox::Premiums, "abc");
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.announced.size(), 4U);
 }
 
 // Space on the focused button, again and again: Reset, then each step in
@@ -409,6 +431,27 @@ TEST(Zoom, StepsByTenthsBetweenHalfAndThreeTimes) {
     EXPECT_EQ(s.view.actions.count(FormAction::ZoomOut), 0u);
 }
 
+// No zoom makes the framed window larger than the work area it was fitted
+// to: on a 1366 x 768 laptop the design is the largest, and on a 1024 x 768
+// projector even Actual size stays at the fitted 80 %.
+TEST(Zoom, StopsAtTheLargestThatFitsTheWorkArea) {
+    struct Screen {
+        int width, height, largest;
+    };
+    for (const Screen screen : {Screen{1366, 768, 100}, Screen{1024, 768, 80},
+                                Screen{1920, 1200, 150}, Screen{320, 240, 50}}) {
+        Started s;
+        s.presenter.fit_to(screen.width, screen.height, 2, 32);
+        for (int i = 0; i < 25; ++i)
+            s.presenter.act(FormAction::ZoomIn);
+        EXPECT_EQ(s.view.zoom, screen.largest) << screen.width << "x" << screen.height;
+        EXPECT_EQ(s.view.actions.count(FormAction::ZoomIn), 0u);
+        s.presenter.act(FormAction::ZoomOut);
+        s.presenter.act(FormAction::ActualSize);
+        EXPECT_EQ(s.view.zoom, std::min(100, screen.largest));
+    }
+}
+
 TEST(WhatIf, ABoxThatDiffersFromTheLastResetIsMarkedUntilReset) {
     Started s;
     s.type(AssumptionBox::Premiums, "2000");
@@ -519,8 +562,10 @@ TEST(YearsSoFar, TwoYearsAndTheYearUnderWay) {
     ASSERT_TRUE(s.view.years_shown);
     const TextTable& table = *s.view.years_shown;
     ASSERT_EQ(table.header.size(), 16u);
-    EXPECT_EQ(table.header[0], "year");
-    EXPECT_EQ(table.header[15], "premiums_paid");
+    // Headed by the columns' titles for people, not their CSV names.
+    EXPECT_EQ(table.header[0], "Year");
+    EXPECT_EQ(table.header[7], "Sterling fund after invest");
+    EXPECT_EQ(table.header[15], "Premiums paid");
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0][13].text, "£503"); // unit fund at the end of year 1
     EXPECT_EQ(table.rows[1][14].text, "£360");

@@ -155,7 +155,7 @@ TEST(Form1YearsSoFar, CtrlYOpensTheSecondWindowWhichFollowsEveryStep) {
     EXPECT_EQ(years->windowTitle(), "Years so far");
     const QTableWidget& table = years->table();
     ASSERT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(table.horizontalHeaderItem(13)->text(), "unit_fund");
+    EXPECT_EQ(table.horizontalHeaderItem(13)->text(), "Unit fund at the year's end");
     EXPECT_EQ(table.item(0, 13)->text(), "£503");
     EXPECT_EQ(table.item(0, 4)->toolTip(),
               "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475");
