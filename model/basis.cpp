@@ -84,11 +84,15 @@ MortalityRates mortality_rates(const MortalityBasis& mortality) {
 
 std::vector<AssumptionBox> boxes_replaced(const Basis& basis) {
     std::vector<AssumptionBox> boxes;
-    if (!basis.allocations.empty())
-        boxes.insert(boxes.end(), {AssumptionBox::Allocation1, AssumptionBox::Allocation2});
-    if (!basis.expenses.empty())
-        boxes.insert(boxes.end(),
-                     {AssumptionBox::InitialE, AssumptionBox::RenewalE, AssumptionBox::IncreaseE});
+    if (!basis.allocations.empty()) {
+        boxes.push_back(AssumptionBox::Allocation1);
+        boxes.push_back(AssumptionBox::Allocation2);
+    }
+    if (!basis.expenses.empty()) {
+        boxes.push_back(AssumptionBox::InitialE);
+        boxes.push_back(AssumptionBox::RenewalE);
+        boxes.push_back(AssumptionBox::IncreaseE);
+    }
     return boxes;
 }
 
