@@ -233,15 +233,16 @@ inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = 
      }},
 }};
 
-// One row per column, in the order of WalkColumn, each with its names, its
-// note and its formula.
+// One row per column, in the order of WalkColumn, each with its names and its
+// note. (Its formula is not asked after here: built with the sanitizers, GCC
+// does not take a function's address for non-null at compile time. The
+// workbook's tests write every column's formula.)
 static_assert(
     [] {
         for (std::size_t i = 0; i < amount_columns.size(); ++i) {
             const AmountColumn& column = amount_columns[i];
             if (static_cast<std::size_t>(column.column) != i || column.name.empty() ||
-                column.title.empty() || column.note.empty() || column.formula == nullptr ||
-                column.value == nullptr)
+                column.title.empty() || column.note.empty() || column.value == nullptr)
                 return false;
         }
         return true;
