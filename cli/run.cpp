@@ -156,16 +156,17 @@ int write_workbook(const TableOptions& options, const Basis& basis, const Number
                              "this policy file's basis goes beyond the boxes\n";
         return exit_policy_error;
     }
-    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
-        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string& path = *options.xlsx;
+    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings, path);
     if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
         if (failure->policy_error) {
             messages.policy_error(failure->message);
             return exit_policy_error;
         }
-        messages.write_error(failure->message,
-                             path == "-" ? std::nullopt : std::optional<std::string_view>(path));
+        // Not yet the file's fault: the workbook was never made.
+        messages.stream() << "unitfund-table: cannot make the workbook: " << failure->message
+                          << '\n';
         return exit_write_error;
     }
     return delivered(path, std::get<std::string>(workbook), out, messages) ? exit_done

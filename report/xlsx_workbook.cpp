@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <locale.h>
 #include <optional>
 #include <sstream>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
@@ -302,28 +305,152 @@ private:
     locale_t old_ = static_cast<locale_t>(0);
 };
 
-// A new, empty file in the temporary folder, removed when done with.
-class TemporaryFile {
+// Where the workbook is made: in memory where the system can name a file
+// there (a memory file, "/proc/self/fd/N"), else in a new file of the
+// scratch folder; gone when done with, whatever happens.
+class WorkbookFile {
 public:
-    TemporaryFile() {
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        std::string name =
-            (error ? std::filesystem::path("/tmp") : folder) / "unitfund-XXXXXX.xlsx";
-        const int fd = ::mkstemps(name.data(), 5);
-        if (fd < 0)
-            throw WorkbookError(std::strerror(errno));
-        ::close(fd);
+    explicit WorkbookFile(const std::string& scratch_folder) {
+#if defined(__linux__)
+        fd_ = ::memfd_create("unitfund-workbook", MFD_CLOEXEC);
+        if (fd_ >= 0) {
+            path_ = "/proc/self/fd/" + std::to_string(fd_);
+            if (::access(path_.c_str(), W_OK) == 0)
+                return;
+            ::close(fd_);
+            fd_ = -1;
+        }
+#endif
+        std::string name = scratch_folder + "/unitfund-XXXXXX.xlsx";
+        fd_ = ::mkstemps(name.data(), 5);
+        if (fd_ < 0)
+            throw WorkbookError("the temporary folder \"" + scratch_folder +
+                                "\": " + std::strerror(errno));
         path_ = name;
+        named_ = true;
     }
-    ~TemporaryFile() { std::remove(path_.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~WorkbookFile() {
+        if (named_)
+            std::remove(path_.c_str());
+        ::close(fd_);
+    }
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    // The name the writer opens.
+    const std::string& path() const {
+        return path_;
+    }
+
+    // Why the writer could not go on, when the file would take no more: a
+    // file-size limit ("File too large"), a full memory or disk.
+    std::optional<std::string> full() const {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0)
+            return std::nullopt;
+        errno = 0;
+        if (::pwrite(fd_, "x", 1, status.st_size) == 1)
+            return std::nullopt;
+        return std::string(std::strerror(errno != 0 ? errno : EIO));
+    }
+
+    // The whole workbook, once the writer has closed it.
+    std::string bytes() const {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0)
+            throw WorkbookError(std::strerror(errno));
+        std::string text(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got =
+                ::pread(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw WorkbookError("the workbook could not be read back");
+            done += static_cast<std::size_t>(got);
+        }
+        return text;
+    }
 
 private:
+    int fd_ = -1;
     std::string path_;
+    bool named_ = false;
+};
+
+// The first folder that takes a new file, for the writer's own scratch
+// files (each is removed as soon as it is made, and so never left behind):
+// the folder the workbook goes to, then the system's temporary folder
+// (TMPDIR). None: the temporary folder and its reason.
+std::string scratch_folder(const std::string& destination_folder) {
+    std::error_code error;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        temporary = "/tmp";
+    std::vector<std::string> folders;
+    if (!destination_folder.empty())
+        folders.push_back(destination_folder);
+    folders.push_back(temporary.string());
+    int reason = 0;
+    for (const std::string& folder : folders) {
+        std::string name = folder + "/.unitfund-XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            return folder;
+        }
+        reason = errno;
+    }
+    throw WorkbookError("the temporary folder \"" + folders.back() +
+                        "\": " + std::strerror(reason));
+}
+
+// Why a folder takes no more: a short write there tells.
+std::optional<std::string> folder_full(const std::string& folder) {
+    std::string name = folder + "/.unitfund-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return std::string(std::strerror(errno));
+    ::unlink(name.c_str());
+    const std::string block(1 << 16, '\0');
+    errno = 0;
+    const bool written =
+        ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    const int error = errno;
+    ::close(fd);
+    if (written)
+        return std::nullopt;
+    return std::string(std::strerror(error != 0 ? error : EIO));
+}
+
+// The library says what went wrong on standard error, in its own words
+// ("[ERROR] ..."); the program says it in its own instead. While it lives,
+// standard error goes nowhere.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0)
+            ::dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0)
+            ::close(nothing);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
 };
 
 void check(lxw_error error) {
@@ -334,27 +461,34 @@ void check(lxw_error error) {
 // A workbook being written, closed (and so freed) whatever happens.
 class Book {
 public:
-    explicit Book(const std::string& path) {
+    Book(const std::string& path, const std::string& scratch_folder)
+        : scratch_folder_(scratch_folder) {
         lxw_workbook_options options{};
+        options.tmpdir = scratch_folder_.data();
         book_ = workbook_new_opt(path.c_str(), &options);
         if (book_ == nullptr)
             throw WorkbookError("the workbook could not be started");
     }
     ~Book() {
-        if (book_ != nullptr)
+        if (book_ != nullptr) {
+            const QuietStandardError quiet;
             workbook_close(book_);
+        }
     }
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
 
     lxw_workbook* get() const { return book_; }
-    void close() {
+    // Writes the file; what stopped it, when something did.
+    lxw_error close() {
         lxw_workbook* const book = book_;
         book_ = nullptr;
-        check(workbook_close(book));
+        const QuietStandardError quiet;
+        return workbook_close(book);
     }
 
 private:
+    std::string scratch_folder_; // the library keeps the pointer
     lxw_workbook* book_ = nullptr;
 };
 
@@ -723,15 +857,6 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     check(worksheet_insert_chart_opt(sheet, static_cast<lxw_row_t>(years + 2), 0, chart, &place));
 }
 
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in)
-        throw WorkbookError("the workbook could not be read back");
-    return bytes.str();
-}
-
 } // namespace
 
 std::string_view assumption_cell_name(AssumptionBox box) {
@@ -756,7 +881,8 @@ std::variant<WorkbookContent, std::string> workbook_content(const AssumptionText
     return content;
 }
 
-std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings) {
+std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings,
+                          const std::string& destination_folder) {
 #if defined(__GLIBC__)
     // libxlsxwriter and zlib take a few hundred kilobytes for each part of
     // the workbook and give them back; glibc would return them to the system
@@ -765,10 +891,11 @@ std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& 
     static const bool kept = mallopt(M_TOP_PAD, 4 << 20) == 1;
     (void)kept;
 #endif
-    const TemporaryFile file;
+    const std::string scratch = scratch_folder(destination_folder);
+    const WorkbookFile file(scratch);
     {
         const CNumbers numbers;
-        Book book(file.path());
+        Book book(file.path(), scratch);
         const Formats formats = make_formats(book.get(), settings);
         lxw_worksheet* assumptions =
             workbook_add_worksheet(book.get(), std::string(assumptions_sheet).c_str());
@@ -778,9 +905,15 @@ std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& 
         write_assumptions(book.get(), assumptions, content, formats);
         write_walk(walk, content, formats);
         write_profit(book.get(), profit, content, formats, settings);
-        book.close();
+        if (const lxw_error error = book.close(); error != LXW_NO_ERROR) {
+            if (const std::optional<std::string> full = file.full())
+                throw WorkbookError(*full);
+            if (const std::optional<std::string> full = folder_full(scratch))
+                throw WorkbookError("the temporary folder \"" + scratch + "\": " + *full);
+            throw WorkbookError(lxw_strerror(error));
+        }
     }
-    return read_whole(file.path());
+    return file.bytes();
 }
 
 } // namespace unitfund

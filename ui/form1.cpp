@@ -85,6 +85,23 @@ void unlimit_boxes(const QWidget& form) {
                 ->setMaxLength(std::numeric_limits<int>::max());
 }
 
+// "Policy file (*.unitfund)", one filter a type.
+QStringList file_filters(std::span<const SaveType> types) {
+    QStringList filters;
+    for (const SaveType& type : types) {
+        QStringList patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns << "*." + from_view(extension);
+        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+bool is_policy_type(std::span<const SaveType> types) {
+    return !types.empty() && types[0].description == policy_save_type.description;
+}
+
 } // namespace
 
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
@@ -296,16 +313,12 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
                                                  std::span<const SaveType> types) {
     // "HTML report (*.html *.htm)", one filter a type; the name takes the
     // chosen type's extension when it has none of its own.
-    QStringList filters, suffixes;
-    for (const SaveType& type : types) {
-        QStringList patterns;
-        for (const std::string_view extension : type.extensions)
-            if (!extension.empty())
-                patterns << "*." + from_view(extension);
-        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+    const QStringList filters = file_filters(types);
+    QStringList suffixes;
+    for (const SaveType& type : types)
         suffixes << from_view(type.extensions[0]);
-    }
-    QFileDialog dialog(this, QStringLiteral("Save report"),
+    const bool policy = is_policy_type(types);
+    QFileDialog dialog(this, policy ? QStringLiteral("Save policy") : QStringLiteral("Save report"),
                        QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffixes.value(0));
@@ -319,7 +332,7 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
         if (!name.isEmpty())
             dialog.selectFile(name + "." + suffixes[chosen]);
     });
-    dialog.setObjectName(QStringLiteral("save_report"));
+    dialog.setObjectName(policy ? QStringLiteral("save_policy") : QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -327,6 +340,40 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
 
 void TForm1::copy_to_clipboard(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::optional<std::string> TForm1::ask_open_path(std::span<const SaveType> types) {
+    QFileDialog dialog(this, QStringLiteral("Open policy"), QDir::homePath(),
+                       file_filters(types).join(";;"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setObjectName(QStringLiteral("open_policy"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void TForm1::show_basis(const BasisContent& content) {
+    if (!basis_) {
+        basis_ = new BasisWindow(this, presenter_);
+        basis_->set_text_font(font());
+        basis_->addActions(actions());
+        basis_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    basis_->show_content(content);
+    basis_->show();
+    basis_->raise();
+    basis_->activateWindow();
+}
+
+void TForm1::update_basis(const BasisContent& content) {
+    if (basis_ && basis_->isVisible())
+        basis_->show_content(content);
+}
+
+void TForm1::set_basis_note(const std::string& note) {
+    if (basis_ && basis_->isVisible())
+        basis_->set_note(QString::fromStdString(note));
 }
 
 // A pale yellow behind the text, which keeps its own colour: it reads as
@@ -382,6 +429,8 @@ void TForm1::set_zoom(int percent) {
         }
     if (years_)
         years_->set_text_font(small);
+    if (basis_)
+        basis_->set_text_font(small);
 }
 
 void TForm1::show_years(const TextTable& table) {

@@ -15,6 +15,7 @@ class QKeyEvent;
 #include "form/view.h"
 #include "model/number_settings.h"
 #include "ui/accessibility.h"
+#include "ui/basis_window.h"
 #include "ui/error_dialog.h"
 #include "ui/years_window.h"
 
@@ -41,6 +42,10 @@ public:
     const FormPresenter& presenter() const { return presenter_; }
     // The second window, once it has been asked for.
     const YearsWindow* years_window() const { return years_; }
+    BasisWindow* basis_window() const { return basis_; }
+    // The policy file named on the command line, opened before the window
+    // is shown: a bad one is reported, and the window keeps its defaults.
+    void open_policy(const std::string& path) { presenter_.open_policy_path(path); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -63,6 +68,10 @@ private:
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
+    std::optional<std::string> ask_open_path(std::span<const SaveType> types) override;
+    void show_basis(const BasisContent& content) override;
+    void update_basis(const BasisContent& content) override;
+    void set_basis_note(const std::string& note) override;
     void set_marked(std::string_view box, bool marked) override;
     void select_box(std::string_view box) override;
     void set_zoom(int percent) override;
@@ -83,6 +92,7 @@ private:
     QAction* actions_[form_actions.size()] = {};
     QFont small_font_;             // the small texts' font at 100 %
     YearsWindow* years_ = nullptr; // made when first asked for
+    BasisWindow* basis_ = nullptr; // likewise
     Announcer* announcer_ = nullptr;
     QPointer<QWidget> before_figures_; // the focus when the walk of figures began
 };

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "form/layout.h"
+#include "form/recording_view.h"
 #include "report/replace_file.h"
 #include "report/workbook.h"
 #include "support/read_file.h"
@@ -26,114 +27,9 @@ namespace {
 
 using testing_support::read_file;
 
+using testing_support::RecordingView;
+using testing_support::Started;
 using testing_support::uk_settings;
-
-// Holds every control's state as the presenter left it, and a log of the
-// calls in order ("text unitlabel £475", "enable Button7", "focus Button7").
-class RecordingView : public FormView {
-public:
-    std::map<std::string, std::string, std::less<>> boxes, texts, tooltips;
-    std::set<std::string, std::less<>> enabled;
-    std::set<FormAction> actions;
-    std::string focus;
-    std::vector<std::string> log;
-    std::vector<ErrorDialogContent> dialogs;
-    DialogChoice answer = DialogChoice::Ok;
-    std::function<void()> while_dialog_up; // runs as if from the dialog's own event loop
-    int ended = 0;
-    std::optional<std::string> save_path;
-    std::vector<SaveType> save_types;
-    std::vector<std::string> clipboard;
-    std::set<std::string, std::less<>> marked;
-    std::string selected_box;
-    int zoom = 100;
-    std::optional<TextTable> years_shown, years_updated;
-    std::vector<std::string> announced;
-
-    RecordingView() {
-        for (const Control& control : controls)
-            if (control.kind == ControlKind::Value)
-                texts[std::string(control.name)] = control.text;
-    }
-
-    std::string box_text(std::string_view box) const override { return boxes.find(box)->second; }
-    void set_box_text(std::string_view box, const std::string& text) override {
-        boxes[std::string(box)] = text;
-    }
-    void set_text(std::string_view label, const std::string& text) override {
-        log.push_back("text " + std::string(label) + " " + text);
-        texts[std::string(label)] = text;
-    }
-    void set_tooltip(std::string_view control, const std::string& text) override {
-        tooltips[std::string(control)] = text;
-    }
-    void set_enabled(std::string_view button, bool on) override {
-        log.push_back((on ? "enable " : "disable ") + std::string(button));
-        if (on)
-            enabled.emplace(button);
-        else if (const auto found = enabled.find(button); found != enabled.end())
-            enabled.erase(found);
-    }
-    void set_focus(std::string_view control) override {
-        log.push_back("focus " + std::string(control));
-        focus = control;
-    }
-    void set_action_enabled(FormAction action, bool on) override {
-        if (on)
-            actions.insert(action);
-        else
-            actions.erase(action);
-    }
-    DialogChoice ask(const ErrorDialogContent& dialog) override {
-        dialogs.push_back(dialog);
-        if (while_dialog_up)
-            std::exchange(while_dialog_up, nullptr)();
-        return answer;
-    }
-    void end_program() override { ++ended; }
-    std::optional<std::string> ask_save_path(std::string_view,
-                                             std::span<const SaveType> types) override {
-        save_types.assign(types.begin(), types.end());
-        return save_path;
-    }
-    void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
-    void set_marked(std::string_view box, bool on) override {
-        if (on)
-            marked.emplace(box);
-        else if (const auto found = marked.find(box); found != marked.end())
-            marked.erase(found);
-    }
-    void select_box(std::string_view box) override {
-        selected_box = box;
-        focus = box;
-    }
-    void set_zoom(int percent) override { zoom = percent; }
-    void announce(const std::string& text) override { announced.push_back(text); }
-    void show_years(const TextTable& table) override { years_shown = table; }
-    void update_years(const TextTable& table) override { years_updated = table; }
-
-    std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
-    std::vector<std::string> enabled_steps() const {
-        std::vector<std::string> steps;
-        for (const Step step : all_steps)
-            if (enabled.count(step_button_name(step)))
-                steps.emplace_back(step_button_name(step));
-        return steps;
-    }
-};
-
-struct Started {
-    RecordingView view;
-    FormPresenter presenter{view, uk_settings(), "unitfund"};
-    Started() { presenter.start(); }
-
-    void type(AssumptionBox box, std::string text) {
-        view.boxes[std::string(assumption_infos[static_cast<std::size_t>(box)].edit_name)] =
-            std::move(text);
-    }
-    // Presses whatever has the focus, as Space would.
-    void press() { presenter.click(view.focus); }
-};
 
 TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     RecordingView view;
@@ -145,10 +41,12 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_EQ(view.boxes["Edit2"], "0,5"); // in the locale's own numbers
     EXPECT_EQ(view.boxes.size(), assumption_count);
     EXPECT_EQ(view.enabled, (std::set<std::string, std::less<>>{"Resetbtn"}));
-    // What needs a policy waits for the first Reset; the zoom and the years
-    // window do not.
-    EXPECT_EQ(view.actions, (std::set<FormAction>{FormAction::YearsSoFar, FormAction::ZoomIn,
-                                                  FormAction::ZoomOut, FormAction::ActualSize}));
+    // What needs a policy waits for the first Reset; the policy file, the
+    // zoom and the second windows do not.
+    EXPECT_EQ(view.actions,
+              (std::set<FormAction>{FormAction::OpenPolicy, FormAction::SavePolicy,
+                                    FormAction::YearsSoFar, FormAction::Basis, FormAction::ZoomIn,
+                                    FormAction::ZoomOut, FormAction::ActualSize}));
     EXPECT_TRUE(view.dialogs.empty());
     // The start texts say what will fill them.
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());
@@ -626,6 +524,48 @@ TEST(Presenter, SaveReportOffersTheWorkbookWhereThisBuildHasIt) {
     EXPECT_TRUE(s.view.dialogs[0].text.starts_with("No mortality rate for age 101"))
         << s.view.dialogs[0].text;
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The workbook's extension chooses it whatever its case.
+TEST(Presenter, SaveReportChoosesTheWorkbookByItsExtensionInAnyCase) {
+    if (!workbook_writer_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    Started s;
+    s.presenter.click("Resetbtn");
+    for (const std::string extension : {"XLSX", "Xlsx"}) {
+        const std::filesystem::path path =
+            std::filesystem::path(::testing::TempDir()) /
+            ("unitfund_saved_" + std::to_string(::getpid()) + "." + extension);
+        s.view.save_path = path.string();
+        s.presenter.act(FormAction::SaveReport);
+        EXPECT_TRUE(read_file(path).starts_with("PK")) << extension;
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(s.view.dialogs.empty());
+}
+
+// Names in several scripts each save to a file of their own name.
+TEST(Presenter, SaveReportKeepsNamesInEveryScript) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("unitfund_names_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::vector<std::u8string> names = {u8"\u00dc.html", u8"\u00e9.html",
+                                              u8"\u65e5\u672c.html", u8"\u03a9\u03bc\u03ad.html",
+                                              u8"\u0416\u0443\u043a.html"};
+    for (const std::u8string& name : names) {
+        s.view.save_path = folder.string() + "/" + std::string(name.begin(), name.end());
+        s.presenter.act(FormAction::SaveReport);
+        EXPECT_EQ(read_file(folder / name), s.presenter.report_page().value())
+            << std::string(name.begin(), name.end());
+    }
+    EXPECT_TRUE(s.view.dialogs.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(names.size()));
+    fs::remove_all(folder);
 }
 
 // The layout table agrees with the policy: each box is captioned with its

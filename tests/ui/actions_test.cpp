@@ -36,19 +36,25 @@ TEST(Form1Actions, OnTheContextMenuFromTheFirstReset) {
     TForm1 form(uk_settings());
     form.show();
     EXPECT_EQ(form.contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QStringList always = {"Years so far\tCtrl+Y\tenabled", "Zoom in\tCtrl++\tenabled",
-                                "Zoom out\tCtrl+-\tenabled", "Actual size\tCtrl+0\tenabled"};
-    EXPECT_EQ(action_lines(form), QStringList({"Save report…\tCtrl+S\tdisabled",
-                                               "Copy the walk\tCtrl+Shift+C\tdisabled",
-                                               "Undo the last step\tCtrl+Z\tdisabled"}) +
-                                      always);
+    // In the menu's order, those that wait for the first Reset in between.
+    const auto menu = [](const char* needing_policy) {
+        const QString state = needing_policy;
+        return QStringList{"Open policy…\tCtrl+O\tenabled",
+                           "Save policy…\tCtrl+Shift+S\tenabled",
+                           "Save report…\tCtrl+S\t" + state,
+                           "Copy the walk\tCtrl+Shift+C\t" + state,
+                           "Undo the last step\tCtrl+Z\tdisabled",
+                           "Years so far\tCtrl+Y\tenabled",
+                           "Basis\tCtrl+B\tenabled",
+                           "Zoom in\tCtrl++\tenabled",
+                           "Zoom out\tCtrl+-\tenabled",
+                           "Actual size\tCtrl+0\tenabled"};
+    };
+    EXPECT_EQ(action_lines(form), menu("disabled"));
     click(form, {"Resetbtn"});
-    EXPECT_EQ(action_lines(form),
-              QStringList({"Save report…\tCtrl+S\tenabled", "Copy the walk\tCtrl+Shift+C\tenabled",
-                           "Undo the last step\tCtrl+Z\tdisabled"}) +
-                  always);
+    EXPECT_EQ(action_lines(form), menu("enabled"));
     click(form, {"premiumbtn"});
-    EXPECT_EQ(action_lines(form)[2], "Undo the last step\tCtrl+Z\tenabled");
+    EXPECT_EQ(action_lines(form)[4], "Undo the last step\tCtrl+Z\tenabled");
 }
 
 TEST(Form1Actions, CtrlShiftCCopiesTheWalk) {
