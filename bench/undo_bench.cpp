@@ -82,9 +82,15 @@ public:
     void set_zoom(int) override {}
     void show_years(const TextTable&) override {}
     void update_years(const TextTable&) override {}
+    void show_basis(const BasisContent&) override {}
+    void update_basis(const BasisContent&) override {}
+    void set_basis_note(const std::string&) override {}
     DialogChoice ask(const ErrorDialogContent&) override { return DialogChoice::Ok; }
     void end_program() override {}
     std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
         return std::nullopt;
     }
     void copy_to_clipboard(const std::string&) override {}

@@ -83,16 +83,16 @@ MortalityRates mortality_rates(const MortalityBasis& mortality) {
 }
 
 std::vector<AssumptionBox> boxes_replaced(const Basis& basis) {
+    // One at a time: GCC 12's optimiser takes an insert of a list into an
+    // empty vector for an overflow.
     std::vector<AssumptionBox> boxes;
-    if (!basis.allocations.empty()) {
-        boxes.push_back(AssumptionBox::Allocation1);
-        boxes.push_back(AssumptionBox::Allocation2);
-    }
-    if (!basis.expenses.empty()) {
-        boxes.push_back(AssumptionBox::InitialE);
-        boxes.push_back(AssumptionBox::RenewalE);
-        boxes.push_back(AssumptionBox::IncreaseE);
-    }
+    if (!basis.allocations.empty())
+        for (const AssumptionBox box : {AssumptionBox::Allocation1, AssumptionBox::Allocation2})
+            boxes.push_back(box);
+    if (!basis.expenses.empty())
+        for (const AssumptionBox box :
+             {AssumptionBox::InitialE, AssumptionBox::RenewalE, AssumptionBox::IncreaseE})
+            boxes.push_back(box);
     return boxes;
 }
 
