@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -230,7 +232,8 @@ private:
         StepResult result;
         std::vector<std::size_t> figures; // into Moment::records, in order
     };
-    // Everything a step changes, so that Undo can put it back.
+    // Where the walk stands: the policy, every value text and what the
+    // recorder noted of the walk so far, and practice's answers.
     struct Moment {
         Policy policy;
         std::array<Shown, amount_count> shown;                            // by Amount
@@ -240,6 +243,21 @@ private:
         std::vector<StepResult> this_year;  // the results of this year's steps so far
         std::vector<FigureRecord> records;  // every figure asked since the Reset
         std::optional<PendingStep> pending; // the step waiting for answers
+    };
+    // What one step changed, so that Undo can put it back: where the policy
+    // stood and what the recorder noted. The value texts it overwrote are not
+    // kept: they are what the steps before it (or the Reset) wrote, worked out
+    // again from where the policy stood before each, in the settings it ran
+    // in, when Undo wants them.
+    // A step under way in practice joins the recorder only once answered
+    // (in_recorder); its figures asked are the records from records_before.
+    struct StepUndo {
+        Policy::Position before;
+        std::shared_ptr<const NumberSettings> settings;
+        WalkRecorder::Change recorded;
+        bool in_recorder = true;
+        std::size_t records_before = 0;
+        std::optional<std::vector<StepResult>> this_year_before; // Pay Premium's only
     };
 
     template <typename Work> void handle(Work&& work);
@@ -256,6 +274,8 @@ private:
     void enable_actions();
     void unmark_boxes();
     void undo();
+    void restore_texts_before_last_step();
+    void take_back_last_step();
     void save_report();
     void set_zoom(int percent);
     AssumptionTexts box_texts() const;
@@ -285,14 +305,17 @@ private:
     NumberSettings settings_;
     std::string title_;
     Moment now_;
-    std::vector<Moment> before_steps_;           // one per step since the last Reset
-    std::optional<AssumptionTexts> reset_texts_; // the texts of the last Reset that worked
-    BasisForm basis_;                            // what the Basis window holds
-    std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
-    Basis reset_basis_read_;                     // and the basis they gave
-    std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
-    std::string basis_note_;                     // the Basis window's note as last sent
-    bool reporting_ = false;                     // the error dialog is up
+    std::deque<StepUndo> before_steps_;           // one per step since the last Reset
+    std::array<Shown, amount_count> reset_shown_; // the value texts as the last Reset left them
+    std::shared_ptr<const NumberSettings> step_settings_; // settings_, for the steps run in them
+    std::optional<AssumptionTexts> reset_texts_;          // the texts of the last Reset that worked
+    BasisForm basis_;                                     // what the Basis window holds
+    std::optional<BasisTexts> reset_basis_;               // its texts at the last Reset that worked
+    Basis reset_basis_read_;                              // and the basis they gave
+    std::vector<AssumptionBox> replaced_;                 // the boxes shown disabled now
+    std::string basis_note_;                              // the Basis window's note as last sent
+    bool reporting_ = false;                              // the error dialog is up
+    std::array<std::optional<double>, amount_count> reset_values_; // and their values
     bool practising_ = false;
     std::optional<Exercise> exercise_; // the exercise last opened, while practice is on
     FigureStyle style_ = FigureStyle::Design;
