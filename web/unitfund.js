@@ -39,9 +39,39 @@
     return new Intl.Locale('en-GB');
   }
 
-  function call(name, types, args) {
+  // Each text goes to the program as its UTF-8 bytes and their count, never
+  // as a C string: a NUL stays part of the text, and a lone surrogate is
+  // written as U+FFFD, as TextEncoder writes it.
+  const encoder = new TextEncoder();
+  function programArguments(values) {
+    const types = [];
+    const args = [];
+    for (const value of values) {
+      if (typeof value === 'number') {
+        types.push('number');
+        args.push(value);
+      } else {
+        const bytes = encoder.encode(value);
+        types.push('array', 'number');
+        args.push(bytes, bytes.length);
+      }
+    }
+    return { types, args };
+  }
+
+  // A call that may wait for the dialog, after those before it.
+  function call(name, ...values) {
+    const { types, args } = programArguments(values);
     queue = queue.then(() => (ended ? undefined : program.ccall(name, null, types, args, { async: true })));
     return queue;
+  }
+
+  // A call that cannot wait, and the text it hands over.
+  function callNow(name, ...values) {
+    const { types, args } = programArguments(values);
+    program.handedOver = '';
+    program.ccall(name, null, types, args);
+    return program.handedOver;
   }
 
   // --- The view the program talks to -----------------------------------------
@@ -189,12 +219,12 @@
         element.spellcheck = false;
         element.autocomplete = 'off';
         element.setAttribute('inputmode', 'decimal');
-        element.addEventListener('input', () => call('unitfund_box_edited', ['string'], [c.name]));
+        element.addEventListener('input', () => call('unitfund_box_edited', c.name));
       } else if (c.kind === 'button') {
         element = document.createElement('button');
         element.type = 'button';
         element.textContent = c.text;
-        element.addEventListener('click', () => call('unitfund_click', ['string'], [c.name]));
+        element.addEventListener('click', () => call('unitfund_click', c.name));
       } else if (c.kind === 'caption') {
         element = document.createElement('label');
         element.htmlFor = c.buddy;
@@ -319,7 +349,7 @@
   }
 
   function act(id) {
-    if (!ended && actionEnabled[id]) call('unitfund_act', ['number'], [id]);
+    if (!ended && actionEnabled[id]) call('unitfund_act', id);
   }
 
   // The shortcut a key press spells, as the layout's actions spell theirs.
@@ -355,7 +385,7 @@
     const part = (parts, type) => (parts.find((p) => p.type === type) || { value: '' }).value;
     const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
     const region = locale.maximize().region || '';
-    const currency = program.ccall('unitfund_region_currency', 'string', ['string'], [region]);
+    const currency = callNow('unitfund_region_currency', region);
     let positive = [];
     let negative = [];
     if (currency) {
@@ -363,22 +393,21 @@
       positive = format.formatToParts(1234.5);
       negative = format.formatToParts(-1234.5);
     }
-    program.ccall('unitfund_number_format', null, ['string', 'string', 'string'],
-      [part(plain, 'decimal'), part(plain, 'group'), part(positive, 'currency')]);
+    callNow('unitfund_number_format', part(plain, 'decimal'), part(plain, 'group'), part(positive, 'currency'));
     for (const [isNegative, parts] of [[0, positive], [1, negative]])
       for (const p of parts)
-        program.ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
+        callNow('unitfund_number_part', isNegative, p.type, p.value);
   }
 
   function start(instance) {
     program = instance;
-    layout = JSON.parse(program.ccall('unitfund_layout', 'string', [], []));
+    layout = JSON.parse(callNow('unitfund_layout'));
     build();
     handNumberFormat(language());
-    program.ccall('unitfund_start', null, ['string'], ['unitfund']);
+    callNow('unitfund_start', 'unitfund');
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
-    page.dataset.numberSettings = program.ccall('unitfund_settings', 'string', [], []);
+    page.dataset.numberSettings = callNow('unitfund_settings');
     fit();
     addEventListener('resize', fit);
     document.addEventListener('keydown', onKey);

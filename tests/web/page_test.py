@@ -368,6 +368,33 @@ class PageTest(unittest.TestCase):
             " document.getElementById('ended').hidden"))
         self.assertFalse(driver.find_element(By.ID, "Resetbtn").get_attribute("disabled"))
 
+    def test_a_typed_nul_or_lone_surrogate_reaches_the_program_whole(self):
+        driver = self.browser()
+        open_page(driver)
+        settings = oracle_settings(driver)
+        # Pasted texts no keyboard types: each goes to the program whole, as
+        # the desktop gets it, a lone surrogate as U+FFFD.
+        for pasted, as_received in (("10\u000000", "10\u000000"), ("1\ud800", "1\ufffd"),
+                                    ("\udc00", "\ufffd")):
+            with self.subTest(pasted=pasted):
+                # As UTF-16 code units: WebDriver's JSON cannot carry a lone surrogate.
+                units = list(memoryview(pasted.encode("utf-16-le", "surrogatepass")).cast("H"))
+                driver.execute_script(
+                    "const e = document.getElementById(arguments[0]);"
+                    "e.value = String.fromCharCode(...arguments[1]);"
+                    "e.dispatchEvent(new Event('input'));", "Edit1", units)
+                driver.find_element(By.ID, "Resetbtn").click()
+                want = oracle([settings, ("type", "Edit1", as_received), ("click", "Resetbtn"),
+                               ("snapshot",)])[-1]
+                self.assertTrue(want["dialogs"], "the desktop rejects it")
+                wait_for(lambda: dialog_open(driver))
+                dialog = want["dialogs"][0]
+                self.assertEqual(dialog_shown(driver),
+                                 {**dialog, "buttons": [b.replace("&", "") for b in dialog["buttons"]]})
+                driver.find_element(By.ID, "error-ok").click()
+                settle(driver)
+                self.assertFalse(dialog_open(driver))
+
     def test_typed_markup_stays_text_and_only_the_pages_script_runs(self):
         driver = self.browser()
         open_page(driver)
