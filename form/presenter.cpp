@@ -56,6 +56,8 @@ void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int
 }
 
 void FormPresenter::click(std::string_view button) {
+    if (reporting_)
+        return; // nothing runs behind the error dialog
     if (button == reset_button_name)
         reset();
     else if (const std::optional<Step> step = step_of_button(button))
@@ -229,8 +231,8 @@ void FormPresenter::enable_actions() {
 }
 
 void FormPresenter::act(FormAction action) {
-    if (!available(action))
-        return;
+    if (reporting_ || !available(action))
+        return; // nothing runs behind the error dialog
     switch (action) {
     case FormAction::SaveReport:
         save_report();

@@ -294,13 +294,25 @@ TEST(Presenter, AbortEndsTheProgram) {
     EXPECT_EQ(s.view.ended, 1);
 }
 
-TEST(Presenter, AnErrorWhileTheDialogIsUpEndsTheProgramAtOnce) {
+// The dialog's own event loop may still deliver a click or a command that a
+// front end let through: none of them runs.
+TEST(Presenter, NothingRunsWhileTheDialogIsUp) {
     Started s;
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.presenter.click("Button1");
     s.type(AssumptionBox::Sa, "x");
-    s.view.while_dialog_up = [&] { s.presenter.click("Resetbtn"); };
+    s.view.while_dialog_up = [&] {
+        s.presenter.click("Resetbtn");
+        s.presenter.act(FormAction::Undo);
+        s.presenter.act(FormAction::Undo);
+        s.presenter.click("Button2");
+    };
     s.presenter.click("Resetbtn");
     EXPECT_EQ(s.view.dialogs.size(), 1u) << "no second dialog";
-    EXPECT_EQ(s.view.ended, 1);
+    EXPECT_EQ(s.view.ended, 0);
+    EXPECT_EQ(s.view.text(Amount::Allocation), "\u00a3500") << "no step undone";
+    EXPECT_EQ(s.view.text(Amount::BidValue), "") << "nor the next one run";
 }
 
 TEST(Presenter, NewNumberSettingsDecideTheNextTexts) {

@@ -368,6 +368,26 @@ class PageTest(unittest.TestCase):
             " document.getElementById('ended').hidden"))
         self.assertFalse(driver.find_element(By.ID, "Resetbtn").get_attribute("disabled"))
 
+    def test_nothing_runs_behind_the_error_dialog(self):
+        driver = self.browser()
+        open_page(driver)
+        for button in ("Resetbtn", "premiumbtn", "Button1"):
+            driver.find_element(By.ID, button).click()
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("y").key_up(Keys.CONTROL).perform()
+        settle(driver)
+        texts = snapshot(driver)["texts"]
+        type_box(driver, "Edit1", "abc")
+        driver.find_element(By.ID, "Resetbtn").click()
+        wait_for(lambda: dialog_open(driver))
+        # Two Undo shortcuts, and a click on the years window, while it is up.
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("z").send_keys("z") \
+            .key_up(Keys.CONTROL).perform()
+        ActionChains(driver).move_to_element(driver.find_element(By.ID, "years")).click().perform()
+        self.assertTrue(dialog_open(driver))
+        driver.find_element(By.ID, "error-ok").click()
+        settle(driver)
+        self.assertEqual(snapshot(driver)["texts"], texts, "no step undone")
+
     def test_a_typed_nul_or_lone_surrogate_reaches_the_program_whole(self):
         driver = self.browser()
         open_page(driver)
