@@ -157,8 +157,9 @@ TEST(Win32Window, WalksFiveYearsByItsButtonsShowingWhatThePresenterGives) {
     Shadow shadow;
     expect_same_as_presenter(window, shadow, "at start");
     for (const Control& control : controls)
-        if (control.kind == ControlKind::Box)
+        if (control.kind == ControlKind::Box) {
             EXPECT_EQ(window.text(control.name), shadow.view.boxes[std::string(control.name)]);
+        }
 
     AssumptionTexts defaults;
     for (const AssumptionInfo& info : assumption_infos)
@@ -249,8 +250,9 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
         if (c.kind == ControlKind::Box || c.kind == ControlKind::Button) {
             EXPECT_EQ(r.right - r.left, c.width) << c.name;
             EXPECT_EQ(r.bottom - r.top, c.height) << c.name;
-            if (c.kind == ControlKind::Button)
+            if (c.kind == ControlKind::Button) {
                 EXPECT_EQ(window.text(c.name), c.text);
+            }
             continue;
         }
         EXPECT_EQ(window.text(c.name), c.text) << c.name;
