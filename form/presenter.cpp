@@ -107,8 +107,11 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
     } catch (...) {
     }
     // Reported outside the catch block, so that the exception is gone before
-    // the dialog's event loop runs.
-    report(message);
+    // the dialog's event loop runs. The message may quote any box's text.
+    std::vector<std::string> box_texts;
+    for (const AssumptionInfo& info : assumption_infos)
+        box_texts.push_back(view_.box_text(info.edit_name));
+    report(message, {box_texts.begin(), box_texts.end()});
     // The box whose text was no number, ready to be typed again.
     if (rejected_box)
         view_.select_box(assumption_infos[*rejected_box].edit_name);
@@ -116,13 +119,14 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
 
 // One error at a time: the dialog runs an event loop of its own, and an error
 // reported from inside it has no sound state to go on with.
-void FormPresenter::report(std::string_view message) {
+void FormPresenter::report(std::string_view message, std::vector<std::string_view> typed_texts) {
     if (reporting_) {
         view_.end_program();
         return;
     }
     reporting_ = true;
-    const DialogChoice answer = view_.ask({title_, error_dialog_text(message)});
+    const DialogChoice answer =
+        view_.ask({title_, error_dialog_text(message, std::move(typed_texts))});
     reporting_ = false;
     if (answer == DialogChoice::Abort)
         view_.end_program();
@@ -284,9 +288,11 @@ void FormPresenter::save_report() {
         std::variant<std::string, WorkbookFailure> workbook =
             policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+            const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());
             report(failure->policy_error
                        ? failure->message
-                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message);
+                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message,
+                   failure->policy_error ? typed : std::vector<std::string_view>{*path});
             return;
         }
         document = std::move(std::get<std::string>(workbook));
@@ -294,7 +300,8 @@ void FormPresenter::save_report() {
         document = report_page().value();
     }
     if (const std::optional<std::string> failed = replace_file(*path, document))
-        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed);
+        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed,
+               {*path});
 }
 
 std::optional<std::string> FormPresenter::report_page() const {

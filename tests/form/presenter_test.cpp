@@ -272,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PresenterFailure,
     ::testing::Values(
         FailureCase{"InvalidFloat", AssumptionBox::Premiums, "abc", 0,
-                    "\"abc\" is an invalid float."},
+                    "\"\u2068abc\u2069\" is an invalid float."},
         FailureCase{"InvalidInteger", AssumptionBox::Term, "5 ", 0,
-                    "\"5 \" is an invalid integer."},
+                    "\"\u20685 \u2069\" is an invalid integer."},
         // ln(1 + -1) in year 2's Pay expenses, the 13th step.
         FailureCase{"DivisionByZero", AssumptionBox::IncreaseE, "-1", 13,
                     "Floating point division by zero."},
@@ -377,8 +377,8 @@ TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     s.presenter.act(FormAction::SaveReport);
     ASSERT_EQ(s.view.dialogs.size(), 1u);
     const std::string reason = replace_file(nowhere, "page").value(); // the system's words
-    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("Cannot save the report to \"" + nowhere +
-                                                   "\": " + reason + ".\r\n"))
+    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("Cannot save the report to \"\u2068" + nowhere +
+                                                   "\u2069\": " + reason + ".\r\n"))
         << s.view.dialogs[0].text;
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"})
         << "the policy goes on";

@@ -76,7 +76,7 @@ TEST_P(AnsweredOk, ABadTextInResetIsReportedAndChangesNothing) {
 
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(seen.title, "unitfund");
-    EXPECT_EQ(seen.text, "\"abc\" is an invalid float.\r\n\r\n"
+    EXPECT_EQ(seen.text, "\"\u2068abc\u2069\" is an invalid float.\r\n\r\n"
                          "Press OK to ignore and risk data corruption.\r\n"
                          "Press Abort to kill the program.");
     EXPECT_EQ(seen.format, Qt::PlainText);

@@ -395,7 +395,7 @@ class PageTest(unittest.TestCase):
         # Pasted texts no keyboard types: each goes to the program whole, as
         # the desktop gets it, a lone surrogate as U+FFFD.
         for pasted, as_received in (("10\u000000", "10\u000000"), ("1\ud800", "1\ufffd"),
-                                    ("\udc00", "\ufffd")):
+                                    ("\udc00", "\ufffd"), ("\u202e12", "\u202e12")):
             with self.subTest(pasted=pasted):
                 # As UTF-16 code units: WebDriver's JSON cannot carry a lone surrogate.
                 units = list(memoryview(pasted.encode("utf-16-le", "surrogatepass")).cast("H"))
@@ -411,6 +411,9 @@ class PageTest(unittest.TestCase):
                 dialog = want["dialogs"][0]
                 self.assertEqual(dialog_shown(driver),
                                  {**dialog, "buttons": [b.replace("&", "") for b in dialog["buttons"]]})
+                # Quoted, isolated: an override cannot turn our sentence around.
+                self.assertTrue(dialog_shown(driver)["text"].startswith(
+                    "\"\u2068" + as_received + "\u2069\" is an invalid"))
                 driver.find_element(By.ID, "error-ok").click()
                 settle(driver)
                 self.assertFalse(dialog_open(driver))

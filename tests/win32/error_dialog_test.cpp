@@ -78,7 +78,7 @@ TEST_P(ErrorDialog, OnABadTextSaysSoAndOkGoesOn) {
     DialogWatcher watcher([](HWND dialog) { click_button(dialog, "&OK"); });
     click("Resetbtn");
     ASSERT_EQ(watcher.seen.size(), 1u);
-    expect_dialog(watcher.seen[0], "\"abc\" is an invalid float.");
+    expect_dialog(watcher.seen[0], "\"\u2068abc\u2069\" is an invalid float.");
     EXPECT_FALSE(IsWindowEnabled(form.control("premiumbtn"))) << "nothing changed";
     // Mended, Reset works.
     type("Edit1", "1000");
@@ -103,7 +103,7 @@ TEST_P(ErrorDialog, EscapeAndCloseAnswerOk) {
         DialogWatcher watcher(answer);
         click("Resetbtn");
         ASSERT_EQ(watcher.seen.size(), 1u) << name;
-        expect_dialog(watcher.seen[0], "\"x\" is an invalid float.");
+        expect_dialog(watcher.seen[0], "\"\u2068x\u2069\" is an invalid float.");
         EXPECT_TRUE(IsWindow(form.window())) << name << ": the program goes on";
     }
 }
@@ -164,7 +164,7 @@ TEST_P(ErrorDialog, ALongMessageScrollsInsideTheWorkArea) {
         });
         click("Resetbtn");
         ASSERT_EQ(watcher.seen.size(), 1u);
-        expect_dialog(watcher.seen[0], "\"" + pasted + "x\" is an invalid float.");
+        expect_dialog(watcher.seen[0], "\"\u2068" + pasted + "x\u2069\" is an invalid float.");
         ASSERT_EQ(buttons.size(), 2u);
         for (const RECT& r : buttons) {
             EXPECT_GE(r.top, area.top);
