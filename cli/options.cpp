@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "model/profit_test.h"
@@ -19,19 +20,42 @@ std::optional<AssumptionBox> box_named(std::string_view name) {
 }
 
 constexpr std::string_view risk_discount_option = "risk-discount";
+constexpr std::string_view policy_option = "policy";
 
-// The options that take no value, each with the choice it makes.
-bool* flag_named(TableOptions& options, std::string_view name) {
-    if (name == "csv")
-        return &options.csv;
-    if (name == "explain")
-        return &options.explain;
-    if (name == "help")
-        return &options.help;
-    if (name == "profit")
-        return &options.profit;
-    if (name == "zeroise")
-        return &options.zeroise;
+// The options besides the assumptions: each a choice that takes no value,
+// or a text or a file name that it keeps. A new option is one row here.
+struct ToolOption {
+    std::string_view name; // without its "--"
+    bool TableOptions::*flag = nullptr;
+    std::optional<std::string> TableOptions::*value = nullptr;
+    // The value names a file that must not be empty: one to read, or one to
+    // write, where "-" is standard output.
+    enum class File : std::uint8_t { No, Read, Write } file = File::No;
+};
+constexpr std::array<ToolOption, 9> tool_options = {{
+    {"csv", &TableOptions::csv},
+    {"explain", &TableOptions::explain},
+    {"help", &TableOptions::help},
+    {"profit", &TableOptions::profit},
+    {"zeroise", &TableOptions::zeroise},
+    {"report", nullptr, &TableOptions::report, ToolOption::File::Write},
+    {"xlsx", nullptr, &TableOptions::xlsx, ToolOption::File::Write},
+    {policy_option, nullptr, &TableOptions::policy, ToolOption::File::Read},
+    {risk_discount_option, nullptr, &TableOptions::risk_discount},
+}};
+static_assert(
+    [] {
+        for (const ToolOption& option : tool_options)
+            if ((option.flag == nullptr) == (option.value == nullptr))
+                return false;
+        return true;
+    }(),
+    "each option either takes no value or keeps one");
+
+const ToolOption* tool_option_named(std::string_view name) {
+    for (const ToolOption& option : tool_options)
+        if (option.name == name)
+            return &option;
     return nullptr;
 }
 
@@ -61,17 +85,18 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         const std::string_view name = body.substr(0, equals);
         const bool inline_value = equals != std::string_view::npos;
 
-        if (bool* const flag = flag_named(options, name)) {
+        const ToolOption* const tool_option = tool_option_named(name);
+        if (tool_option && tool_option->flag) {
             if (inline_value)
                 throw UsageError("option --" + std::string(name) + " takes no value");
-            *flag = true;
+            options.*tool_option->flag = true;
             // --help too reads on: a usage error after it is still one.
             continue;
         }
         const std::optional<AssumptionBox> box = box_named(name);
         if (name == "xlsx" && !xlsx_available)
             throw UsageError("option --xlsx: this build has no spreadsheet writer");
-        if (!box && name != "report" && name != "xlsx" && name != risk_discount_option)
+        if (!box && !tool_option)
             throw UsageError("unknown option " + quoted(arg));
         std::string_view value;
         if (inline_value) {
@@ -83,13 +108,14 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
         }
         if (box) {
             options.texts[static_cast<std::size_t>(*box)] = std::string(value);
-        } else if (name == risk_discount_option) {
-            options.risk_discount = std::string(value);
-        } else if (value.empty()) {
+            options.given[static_cast<std::size_t>(*box)] = true;
+        } else if (tool_option->file != ToolOption::File::No && value.empty()) {
             throw UsageError("option --" + std::string(name) +
-                             " needs a file name, or - for standard output");
+                             (tool_option->file == ToolOption::File::Read
+                                  ? " needs a file name"
+                                  : " needs a file name, or - for standard output"));
         } else {
-            (name == "xlsx" ? options.xlsx : options.report) = std::string(value);
+            options.*tool_option->value = std::string(value);
         }
     }
     // Both replace the table, so asking for both can only be a mistake.
@@ -147,6 +173,7 @@ std::string usage_text(char decimal_separator) {
                        "                      [--report FILE]" +
                        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
                        " [--help]\n"
+                       "                      [--policy FILE]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
@@ -161,6 +188,12 @@ std::string usage_text(char decimal_separator) {
                      padded(std::string(info.edit_name), 6) + "  " +
                          padded(quoted_caption(info), caption_width) + "  default " +
                          default_text_for(info.default_text, decimal_separator));
+    text += "\n";
+    text += line("--policy FILE", "a policy file (TOML, .unitfund): its [assumptions]");
+    text += line("", "fill the boxes that no option above sets, and the");
+    text += line("", "policy runs on its [basis] and [mortality] (rates");
+    text += line("", "and expenses by year, mortality by age,");
+    text += line("", "withdrawals, the death benefit's form)");
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";
@@ -198,9 +231,11 @@ std::string usage_text(char decimal_separator) {
     text += line("", "(typed like a rate box's text)");
     text += line("--zeroise", "hold the reserves that remove every loss after year 1");
     text += "\n"
-            "Exit status: 0 when the policy ran its term; 1 when an assumption text,\n"
-            "the arithmetic or the mortality table stopped it (the message goes to\n"
-            "standard error, after the years already completed, or with --explain\n"
+            "Exit status: 0 when the policy ran its term; 1 when the policy file could\n"
+            "not be read (its message, with the line and column, on standard error),\n"
+            "or when an assumption text, the arithmetic or the mortality table\n"
+            "stopped it (the message goes to standard error, after the years\n"
+            "already completed, or with --explain\n"
             "the steps; with --profit after the header alone, and with --explain\n"
             "--profit alone; a report is written all the same, with the message in\n" +
             std::string(xlsx_available

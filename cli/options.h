@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -29,10 +30,14 @@ struct TableOptions {
     // with the locale's decimal separator (default_risk_discount_text).
     std::optional<std::string> risk_discount;
     bool zeroise = false; // hold the reserves that remove later losses
+    // --policy FILE: a policy file whose assumptions fill the boxes that no
+    // option sets, and whose basis the policy is walked on.
+    std::optional<std::string> policy;
+    std::array<bool, assumption_count> given{}; // the boxes an option set
 };
 
 // The command line is not one the tool understands; what() says why, in a
-// line of its own, to be printed before the usage.
+// line of its own, to be followed by where to find the usage.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -57,7 +62,7 @@ std::string_view option_name(AssumptionBox box);
 // holds (empty, or starting with "-"); the last one given for a box wins.
 // The whole command line is read even with "--help", so that a usage error
 // anywhere on it is one: {"--help", "--bogus"} throws as {"--bogus"} does.
-// "--report FILE", "--xlsx FILE" and "--risk-discount TEXT" take their
+// "--report FILE", "--xlsx FILE", "--policy FILE" and "--risk-discount TEXT" take their
 // values the same way; a file name must not be empty. Throws UsageError for
 // an unknown option, a positional argument, an option without its value,
 // "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with

@@ -7,9 +7,12 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "cli/options.h"
+#include "model/conversions.h"
+#include "model/errors.h"
 #include "report/csv_text.h"
 #include "report/event_log.h"
 #include "report/explained_walk.h"
@@ -21,6 +24,7 @@
 #include "report/walk.h"
 #include "report/workbook.h"
 #include "texts/error_message.h"
+#include "texts/policy_file.h"
 #include "texts/profit_explanation.h"
 #include "texts/typed_text.h"
 
@@ -39,8 +43,28 @@ public:
 
     std::ostream& stream() { return err_; }
 
-    // The window's error sentence for the model's message, on a line.
-    void policy_error(std::string_view message) { err_ << shown(error_sentence(message)) << '\n'; }
+    // The option whose text is no number, when one is: a failure is then
+    // said as that option's fault, since the walk fails on that text first.
+    void blame(std::optional<std::string> option) { blamed_ = std::move(option); }
+
+    // The window's error sentence for the model's message, on a line; for a
+    // typed text that is no number, after the option that gave it and
+    // followed by where to look, as a usage error is:
+    //   unitfund-table: option --amc: "1%" is an invalid float.
+    //   Try 'unitfund-table --help'.
+    void policy_error(std::string_view message) {
+        if (blamed_)
+            err_ << "unitfund-table: option --" << *blamed_ << ": ";
+        err_ << shown(error_sentence(message)) << '\n';
+        if (blamed_)
+            err_ << try_help << '\n';
+    }
+
+    // A command line the tool does not understand: the reason, then where
+    // to read what it does understand, rather than the whole help.
+    void usage_error(std::string_view reason) {
+        err_ << "unitfund-table: " << shown(std::string(reason)) << '\n' << try_help << '\n';
+    }
 
     // "unitfund-table: cannot write the output: REASON"; with the file's name,
     // quoted, before the reason when there is one.
@@ -59,9 +83,35 @@ public:
     }
 
 private:
+    static constexpr std::string_view try_help = "Try 'unitfund-table --help'.";
+
     std::ostream& err_;
     bool to_terminal_;
+    std::optional<std::string> blamed_;
 };
+
+// The option whose text the walk or the profit test will refuse first, if
+// the command line gave it: the boxes are read in their order at Reset, the
+// risk discount text only after the walk.
+std::optional<std::string> option_at_fault(const TableOptions& options,
+                                           const NumberSettings& settings) {
+    try {
+        getdata(options.texts, settings);
+    } catch (const ConversionError& error) {
+        // A text that a policy file gave is the file's, not an option's.
+        if (error.box() && options.given[*error.box()])
+            return std::string(option_name(static_cast<AssumptionBox>(*error.box())));
+        return std::nullopt;
+    }
+    if (options.profit || options.report || options.xlsx) {
+        try {
+            decimal_from_text(risk_discount_text(options, settings), settings);
+        } catch (const ConversionError&) {
+            return "risk-discount";
+        }
+    }
+    return std::nullopt;
+}
 
 // A whole document to standard output for "-", or in place of the file
 // named, replaced only by the whole document; what did not go, said.
@@ -80,10 +130,10 @@ bool delivered(const std::string& path, std::string_view document, std::ostream&
 // The report, to the file the user named or to standard output. The page is
 // written whole even when the walk stopped; its message then also goes to
 // standard error, as with the table. A file is replaced only by a whole page.
-int write_report(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-                 Messages& messages) {
+int write_report(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
+                 std::ostream& out, Messages& messages) {
     const ReportContent content = report_content(
-        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings, basis);
     const std::string page = html_report(content, settings);
 
     if (!delivered(*options.report, page, out, messages))
@@ -99,18 +149,26 @@ int write_report(const TableOptions& options, const NumberSettings& settings, st
 // made only of a policy that ran its term with its profit test: on any
 // failure, the message as with the report and no workbook, and a file
 // already there is left as it was.
-int write_workbook(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-                   Messages& messages) {
-    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
-        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
+int write_workbook(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
+                   std::ostream& out, Messages& messages) {
+    // The workbook's formulas are the design's: they would not agree with
+    // a walk on any other basis, so none is written.
+    if (!basis.is_design()) {
+        messages.stream() << "unitfund-table: the workbook holds the design's basis only; "
+                             "this policy file's basis goes beyond the boxes\n";
+        return exit_policy_error;
+    }
     const std::string& path = *options.xlsx;
+    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+        options.texts, risk_discount_text(options, settings), options.zeroise, settings, path);
     if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
         if (failure->policy_error) {
             messages.policy_error(failure->message);
             return exit_policy_error;
         }
-        messages.write_error(failure->message,
-                             path == "-" ? std::nullopt : std::optional<std::string_view>(path));
+        // Not yet the file's fault: the workbook was never made.
+        messages.stream() << "unitfund-table: cannot make the workbook: " << failure->message
+                          << '\n';
         return exit_write_error;
     }
     return delivered(path, std::get<std::string>(workbook), out, messages) ? exit_done
@@ -119,10 +177,10 @@ int write_workbook(const TableOptions& options, const NumberSettings& settings, 
 
 // The profit test instead of the walk: all of it, or on any failure the
 // header alone (nothing with --explain) and the message.
-int run_profit(const TableOptions& options, const NumberSettings& settings, std::ostream& out,
-               Messages& messages) {
+int run_profit(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
+               std::ostream& out, Messages& messages) {
     const ProfitRun run = run_profit_test(options.texts, risk_discount_text(options, settings),
-                                          options.zeroise, settings);
+                                          options.zeroise, settings, basis);
     if (run.test) {
         if (options.explain) {
             for (const std::string& line :
@@ -201,30 +259,53 @@ private:
 // One mode of the tool, from reading the command line to its last line.
 int run_mode(std::span<const std::string_view> args, const NumberSettings& settings,
              std::ostream& out, Messages& messages) {
-    std::ostream& err = messages.stream();
     TableOptions options;
     try {
         options = parse_options(args, settings.decimal_separator);
     } catch (const UsageError& error) {
-        err << "unitfund-table: " << messages.shown(error.what()) << "\n\n"
-            << terminal_text(usage_text(settings.decimal_separator));
+        messages.usage_error(error.what());
         return exit_usage;
     }
     if (options.help) {
         out << terminal_text(usage_text(settings.decimal_separator));
         return exit_done;
     }
+    std::ostream& err = messages.stream();
+
+    // The file's assumptions fill the boxes the command line left alone.
+    Basis basis;
+    if (options.policy) {
+        const PolicyFileRead file = open_policy_file(*options.policy, settings);
+        if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
+            err << "unitfund-table: " << messages.shown(*options.policy) << ": "
+                << messages.shown(error->text()) << '\n';
+            return exit_policy_error;
+        }
+        const PolicyTexts& policy = std::get<PolicyTexts>(file);
+        for (std::size_t box = 0; box < assumption_count; ++box)
+            if (!options.given[box])
+                options.texts[box] = policy.boxes[box];
+        try {
+            basis = read_basis(policy.basis, settings);
+        } catch (const BasisError& error) {
+            err << "unitfund-table: " << messages.shown(*options.policy) << ": "
+                << messages.shown(error.message()) << '\n';
+            return exit_policy_error;
+        }
+    }
+
+    messages.blame(option_at_fault(options, settings));
 
     // The report holds the profit test too, so it goes first.
     if (options.report)
-        return write_report(options, settings, out, messages);
+        return write_report(options, basis, settings, out, messages);
     if (options.xlsx)
-        return write_workbook(options, settings, out, messages);
+        return write_workbook(options, basis, settings, out, messages);
     if (options.profit)
-        return run_profit(options, settings, out, messages);
+        return run_profit(options, basis, settings, out, messages);
 
     if (options.explain) {
-        const EventLog log = explain_walk(options.texts, settings);
+        const EventLog log = explain_walk(options.texts, settings, basis);
         for (const std::string& line : log.lines)
             out << terminal_text(line) << '\n';
         out.flush();
@@ -235,7 +316,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         return exit_done;
     }
 
-    const PolicyWalk walk = walk_policy(options.texts, settings);
+    const PolicyWalk walk = walk_policy(options.texts, settings, {}, basis);
     out << (options.csv ? csv_text(walk.rows) : terminal_text(table_text(walk.rows, settings)));
     out.flush();
     if (walk.failure) {

@@ -19,8 +19,10 @@ inline constexpr int exit_write_error = 1;  // the output could not be written
 // log to `out`. A failure of the walk writes the rows of the years completed
 // before it (or the log's lines of the steps run before it) to `out`, flushes
 // `out`, and then writes the window's error sentence to `err`, so on a shared
-// terminal the message follows the rows. Bad usage writes the
-// reason and the usage to `err`; --help writes the usage to `out`.
+// terminal the message follows the rows; a text that is no number is said
+// after the option that gave it ("unitfund-table: option --amc: ...").
+// Bad usage writes the reason and "Try 'unitfund-table --help'." to `err`;
+// --help writes the usage to `out`.
 // Whatever the mode, a write to `out` that fails (a full disk, a closed
 // stream) ends in "unitfund-table: cannot write the output: <reason>" on
 // `err` and exit_write_error, never in a success; a report file that cannot

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/steps.h"
+#include "model/step_table.h"
 #include "texts/amounts.h"
 
 namespace unitfund {
@@ -144,14 +144,22 @@ inline constexpr std::array<Control, 61> controls = {{
 
     // Reset and the steps, in cycle order.
     {ControlKind::Button, "Resetbtn", "Reset", 32, 413, 100, 25},
-    {ControlKind::Button, "premiumbtn", "Pay Premium", 31, 445, 100, 25},
-    {ControlKind::Button, "Button1", "Allocate units", 32, 480, 100, 25},
-    {ControlKind::Button, "Button2", "Buy units", 31, 513, 100, 25},
-    {ControlKind::Button, "Button5", "Invest", 31, 544, 100, 25},
-    {ControlKind::Button, "Button7", "Pay expenses", 31, 576, 100, 25},
-    {ControlKind::Button, "Button3", "Roll one year", 31, 608, 100, 25},
-    {ControlKind::Button, "Button6", "Pay AMC", 32, 640, 100, 25},
-    {ControlKind::Button, "Button4", "Death benefit", 32, 672, 100, 25},
+    {ControlKind::Button, step_info(Step::PayPremium).button_name,
+     step_info(Step::PayPremium).caption, 31, 445, 100, 25},
+    {ControlKind::Button, step_info(Step::AllocateUnits).button_name,
+     step_info(Step::AllocateUnits).caption, 32, 480, 100, 25},
+    {ControlKind::Button, step_info(Step::BuyUnits).button_name, step_info(Step::BuyUnits).caption,
+     31, 513, 100, 25},
+    {ControlKind::Button, step_info(Step::Invest).button_name, step_info(Step::Invest).caption, 31,
+     544, 100, 25},
+    {ControlKind::Button, step_info(Step::PayExpenses).button_name,
+     step_info(Step::PayExpenses).caption, 31, 576, 100, 25},
+    {ControlKind::Button, step_info(Step::RollOneYear).button_name,
+     step_info(Step::RollOneYear).caption, 31, 608, 100, 25},
+    {ControlKind::Button, step_info(Step::PayAmc).button_name, step_info(Step::PayAmc).caption, 32,
+     640, 100, 25},
+    {ControlKind::Button, step_info(Step::DeathBenefit).button_name,
+     step_info(Step::DeathBenefit).caption, 32, 672, 100, 25},
 }};
 
 // The order Tab visits the boxes and buttons (a disabled button is skipped).
@@ -161,41 +169,73 @@ inline constexpr std::array<std::string_view, 22> tab_order = {
     "Button3", "Button4", "Button5", "Button6",    "Button7", "Edit13",
 };
 
-// The button of each step, indexed by Step.
-inline constexpr std::array<std::string_view, 8> step_button_names = {
-    "premiumbtn", // Pay Premium
-    "Button1",    // Allocate units
-    "Button2",    // Buy units
-    "Button5",    // Invest
-    "Button7",    // Pay expenses
-    "Button3",    // Roll one year
-    "Button6",    // Pay AMC
-    "Button4",    // Death benefit
-};
+// The button of each step, indexed by Step (from step_infos).
+inline constexpr std::array<std::string_view, step_count> step_button_names = [] {
+    std::array<std::string_view, step_count> names{};
+    for (const StepInfo& info : step_infos)
+        names[step_index(info.step)] = info.button_name;
+    return names;
+}();
 
-// The value text that shows each amount, indexed by Amount.
-inline constexpr std::array<std::string_view, amount_count> value_label_names = {
-    "premiumlabel",  // Premium
-    "alloclabel",    // Allocation
-    "Label24",       // Non-allocation
-    "bidlabel",      // Bid value
-    "Label26",       // Bid/offer spread
-    "unitlabel",     // Unit fund
-    "sterlinglabel", // Sterling fund
-    "AMClabel",      // Management charge
-    "explabel",      // Expenses
-    "deathlabel",    // Cost of death benefit
-    "Label25",       // Premiums paid
-    "Label27",       // Year
+// The value text that shows each amount, one row per Amount in its order.
+struct ValueLabel {
+    Amount amount;
+    std::string_view name;
 };
+inline constexpr std::array<ValueLabel, amount_count> value_label_rows = {{
+    {Amount::Premium, "premiumlabel"},
+    {Amount::Allocation, "alloclabel"},
+    {Amount::NonAllocation, "Label24"},
+    {Amount::BidValue, "bidlabel"},
+    {Amount::Spread, "Label26"},
+    {Amount::UnitFund, "unitlabel"},
+    {Amount::SterlingFund, "sterlinglabel"},
+    {Amount::ManagementCharge, "AMClabel"},
+    {Amount::Expenses, "explabel"},
+    {Amount::DeathBenefit, "deathlabel"},
+    {Amount::PremiumsPaid, "Label25"},
+    {Amount::Year, "Label27"},
+}};
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < value_label_rows.size(); ++i)
+            if (static_cast<std::size_t>(value_label_rows[i].amount) != i)
+                return false;
+        return true;
+    }(),
+    "one value text per amount, in the order of Amount");
 
 constexpr std::string_view step_button_name(Step step) {
-    return step_button_names[static_cast<std::size_t>(step)];
+    return step_info(step).button_name;
 }
 
 constexpr std::string_view value_label_name(Amount amount) {
-    return value_label_names[static_cast<std::size_t>(amount)];
+    return value_label_rows[static_cast<std::size_t>(amount)].name;
 }
+
+// The value texts, indexed by Amount.
+inline constexpr std::array<std::string_view, amount_count> value_label_names = [] {
+    std::array<std::string_view, amount_count> names{};
+    for (const ValueLabel& label : value_label_rows)
+        names[static_cast<std::size_t>(label.amount)] = label.name;
+    return names;
+}();
+
+// Every step has its button in the window, with the step's caption.
+static_assert(
+    [] {
+        for (const StepInfo& info : step_infos) {
+            std::size_t found = 0;
+            for (const Control& control : controls)
+                if (control.kind == ControlKind::Button && control.name == info.button_name &&
+                    control.text == info.caption)
+                    ++found;
+            if (found != 1)
+                return false;
+        }
+        return true;
+    }(),
+    "each step's button once in the window");
 
 // The control of that name; none for a name the window does not have.
 constexpr const Control* find_control(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "form/accessible.h"
 #include "model/errors.h"
 #include "model/profit_test.h"
 #include "report/html_report.h"
@@ -23,6 +24,19 @@ namespace {
 constexpr std::string_view suggested_report_name = "policy.html";
 constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
+static_assert(policy_file_extension.substr(1) == policy_save_type.extensions[0]);
+
+// Whether the name ends in the workbook's extension, whatever its case.
+bool names_workbook(std::string_view path) {
+    const std::string_view extension = workbook_type.extensions[0];
+    if (path.size() <= extension.size() || path[path.size() - extension.size() - 1] != '.')
+        return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+                      [](char ours, char theirs) {
+                          return ours ==
+                                 (theirs >= 'A' && theirs <= 'Z' ? theirs - 'A' + 'a' : theirs);
+                      });
+}
 
 std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
@@ -52,6 +66,15 @@ void FormPresenter::start() {
 }
 
 void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int frame_height) {
+    // The largest zoom at which the window, framed, still fits the area: no
+    // zoom goes past it, so that every control stays on the screen.
+    fitting_zoom_ = smallest_zoom;
+    for (int zoom = largest_zoom; zoom > smallest_zoom; zoom -= zoom_step)
+        if (zoomed(window_design.width, zoom) + frame_width <= area_width &&
+            zoomed(window_design.height, zoom) + frame_height <= area_height) {
+            fitting_zoom_ = zoom;
+            break;
+        }
     set_zoom(fitted_zoom(area_width, area_height, frame_width, frame_height));
 }
 
@@ -67,21 +90,54 @@ void FormPresenter::click(std::string_view button) {
 void FormPresenter::box_edited(std::string_view box) {
     if (!reset_texts_)
         return;
-    for (const AssumptionInfo& info : assumption_infos) {
-        if (info.edit_name != box)
-            continue;
-        const bool changed =
-            view_.box_text(box) != (*reset_texts_)[static_cast<std::size_t>(info.box)];
-        view_.set_marked(box, changed);
-        view_.set_tooltip(box, changed ? std::string(changed_box_tooltip) : std::string());
-    }
+    for (const AssumptionInfo& info : assumption_infos)
+        if (info.edit_name == box)
+            show_box_state(info);
+}
+
+// A box is marked while its text differs from the last Reset's; its tooltip
+// says why it is disabled, or else why it is marked.
+void FormPresenter::show_box_state(const AssumptionInfo& info) {
+    const bool changed = reset_texts_ && view_.box_text(info.edit_name) !=
+                                             (*reset_texts_)[static_cast<std::size_t>(info.box)];
+    if (reset_texts_)
+        view_.set_marked(info.edit_name, changed);
+    view_.set_tooltip(info.edit_name, replaced(info.box) ? std::string(replaced_box_tooltip)
+                                      : changed          ? std::string(changed_box_tooltip)
+                                                         : std::string());
+}
+
+bool FormPresenter::replaced(AssumptionBox box) const {
+    return std::find(replaced_.begin(), replaced_.end(), box) != replaced_.end();
 }
 
 void FormPresenter::unmark_boxes() {
     for (const AssumptionInfo& info : assumption_infos) {
         view_.set_marked(info.edit_name, false);
-        view_.set_tooltip(info.edit_name, {});
+        view_.set_tooltip(info.edit_name,
+                          replaced(info.box) ? std::string(replaced_box_tooltip) : std::string());
     }
+}
+
+// Only the boxes whose state changes are told: under the design's basis the
+// window is told nothing at all.
+void FormPresenter::show_replaced_boxes() {
+    std::vector<AssumptionBox> now = basis_.boxes_replaced();
+    const std::vector<AssumptionBox> before = std::exchange(replaced_, std::move(now));
+    for (const AssumptionInfo& info : assumption_infos) {
+        const bool was = std::find(before.begin(), before.end(), info.box) != before.end();
+        if (was == replaced(info.box))
+            continue;
+        view_.set_enabled(info.edit_name, !replaced(info.box));
+        show_box_state(info);
+    }
+}
+
+AssumptionTexts FormPresenter::box_texts() const {
+    AssumptionTexts texts;
+    for (const AssumptionInfo& info : assumption_infos)
+        texts[static_cast<std::size_t>(info.box)] = view_.box_text(info.edit_name);
+    return texts;
 }
 
 void FormPresenter::settings_changed(NumberSettings settings) {
@@ -134,16 +190,23 @@ void FormPresenter::report(std::string_view message, std::vector<std::string_vie
 
 void FormPresenter::reset() {
     handle([this] {
-        AssumptionTexts texts;
-        for (const AssumptionInfo& info : assumption_infos)
-            texts[static_cast<std::size_t>(info.box)] = view_.box_text(info.edit_name);
-        now_.policy.reset(texts, settings_);
+        AssumptionTexts texts = box_texts();
+        // A bad box is reported before a bad basis text, in the boxes' order.
+        getdata(texts, settings_);
+        BasisTexts basis_texts = basis_.texts();
+        Basis basis = read_basis(basis_texts, settings_);
+        now_.policy.reset(texts, settings_, basis);
+        reset_basis_read_ = std::move(basis);
         reset_texts_ = std::move(texts);
+        reset_basis_ = std::move(basis_texts);
+        basis_changed(false);
         before_steps_.clear();
         now_.recorder = WalkRecorder();
         unmark_boxes();
-        showtexts(reset_texts(now_.policy.state(), settings_),
-                  explain_reset(now_.policy.state(), settings_));
+        const std::vector<ShownText> texts_shown = reset_texts(now_.policy.state(), settings_);
+        const std::string changes = spoken_changes(changed(texts_shown));
+        showtexts(texts_shown, explain_reset(now_.policy.state(), settings_));
+        view_.announce(changes);
     });
 }
 
@@ -153,7 +216,11 @@ void FormPresenter::runstep(Step step) {
         const StepResult result = now_.policy.run(step);
         before_steps_.push_back(std::move(before));
         now_.recorder.add(step, result, now_.policy.state(), settings_);
-        showtexts(shown_texts(result, now_.policy.state(), settings_), explain(result, settings_));
+        const std::vector<ShownText> texts_shown =
+            shown_texts(result, now_.policy.state(), settings_);
+        const std::string changes = spoken_changes(changed(texts_shown));
+        showtexts(texts_shown, explain(result, settings_));
+        view_.announce(changes);
     });
 }
 
@@ -169,6 +236,15 @@ void FormPresenter::undo() {
             view_.set_tooltip(value_label_name(info.amount), shown.tooltip);
         }
     });
+}
+
+// Of the texts a step writes, those that differ from what the window shows.
+std::vector<ShownText> FormPresenter::changed(const std::vector<ShownText>& texts) const {
+    std::vector<ShownText> differ;
+    for (const ShownText& shown : texts)
+        if (shown.text != now_.shown[index_of(shown.amount)].text)
+            differ.push_back(shown);
+    return differ;
 }
 
 // The texts in the order the step writes them, then how each new amount came
@@ -219,11 +295,14 @@ bool FormPresenter::available(FormAction action) const {
     case FormAction::Undo:
         return !before_steps_.empty();
     case FormAction::ZoomIn:
-        return zoom_ < largest_zoom;
+        return zoom_ < fitting_zoom_;
     case FormAction::ZoomOut:
         return zoom_ > smallest_zoom;
     case FormAction::ActualSize:
     case FormAction::YearsSoFar:
+    case FormAction::OpenPolicy:
+    case FormAction::SavePolicy:
+    case FormAction::Basis:
         return true;
     }
     return false;
@@ -250,6 +329,19 @@ void FormPresenter::act(FormAction action) {
     case FormAction::YearsSoFar:
         view_.show_years(years());
         break;
+    case FormAction::OpenPolicy: {
+        const std::array<SaveType, 1> types{policy_save_type};
+        if (const std::optional<std::string> path = view_.ask_open_path(types))
+            open_policy_path(*path);
+        break;
+    }
+    case FormAction::SavePolicy:
+        save_policy();
+        break;
+    case FormAction::Basis:
+        basis_note_ = basis_content().note;
+        view_.show_basis(basis_content());
+        break;
     case FormAction::ZoomIn:
         set_zoom(zoom_ + zoom_step);
         break;
@@ -257,13 +349,13 @@ void FormPresenter::act(FormAction action) {
         set_zoom(zoom_ - zoom_step);
         break;
     case FormAction::ActualSize:
-        set_zoom(100);
+        set_zoom(100); // or the largest that fits, where the design does not
         break;
     }
 }
 
 void FormPresenter::set_zoom(int percent) {
-    const int zoom = std::clamp(percent, smallest_zoom, largest_zoom);
+    const int zoom = std::clamp(percent, smallest_zoom, fitting_zoom_);
     if (zoom != zoom_) {
         zoom_ = zoom;
         view_.set_zoom(zoom_);
@@ -271,28 +363,30 @@ void FormPresenter::set_zoom(int percent) {
     enable_actions();
 }
 
-// A name ending in ".xlsx" is saved as the workbook, any other as the
-// report. The workbook, as the table tool makes it, needs the policy to have
-// run its term; without it the policy's own message says why.
+// A name ending in ".xlsx", in any case ("P.XLSX"), is saved as the
+// workbook, any other as the report. The workbook, as the table tool makes it, needs the policy to
+// have run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
     std::vector<SaveType> types{report_type};
-    if (workbook_writer_available)
+    // The workbook's formulas know only the design's basis.
+    const bool workbook = workbook_writer_available && reset_basis_read_.is_design();
+    if (workbook)
         types.push_back(workbook_type);
     const std::optional<std::string> path = view_.ask_save_path(suggested_report_name, types);
     if (!path)
         return;
     std::string document;
     std::string_view what = "report";
-    if (workbook_writer_available && path->ends_with(".xlsx")) {
+    if (workbook && names_workbook(*path)) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook =
-            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
+        std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
+            *reset_texts_, default_risk_discount_text(settings_), false, settings_, *path);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+            // The workbook was never made: no fault of the file's.
             const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());
-            report(failure->policy_error
-                       ? failure->message
-                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message,
-                   failure->policy_error ? typed : std::vector<std::string_view>{*path});
+            report(failure->policy_error ? failure->message
+                                         : "Cannot make the workbook: " + failure->message,
+                   typed);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
@@ -304,18 +398,168 @@ void FormPresenter::save_report() {
                {*path});
 }
 
+// ---- The policy file ------------------------------------------------------
+
+void FormPresenter::open_policy(std::string_view name, std::string_view bytes) {
+    open_read(name, read_policy_file(bytes, settings_));
+}
+
+void FormPresenter::open_policy_path(const std::string& path) {
+    open_read(path, open_policy_file(path, settings_));
+}
+
+void FormPresenter::open_policy_too_large(std::string_view name) {
+    open_read(name,
+              PolicyFileError{"the file is larger than " +
+                                  std::to_string(policy_file_max_bytes / (1024 * 1024)) + " MB",
+                              std::nullopt, std::nullopt});
+}
+
+// Nothing is pressed: the boxes and the Basis window take the file's texts,
+// and the policy and its figures wait for Reset.
+void FormPresenter::open_read(std::string_view name, const PolicyFileRead& read) {
+    if (const PolicyFileError* error = std::get_if<PolicyFileError>(&read)) {
+        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text(), {name});
+        return;
+    }
+    const PolicyTexts& texts = std::get<PolicyTexts>(read);
+    for (const AssumptionInfo& info : assumption_infos)
+        view_.set_box_text(info.edit_name, texts.boxes[static_cast<std::size_t>(info.box)]);
+    basis_ = BasisForm(texts.basis);
+    show_replaced_boxes();
+    for (const AssumptionInfo& info : assumption_infos)
+        show_box_state(info);
+    basis_changed(true);
+}
+
+std::optional<std::string> FormPresenter::policy_text() const {
+    std::variant<std::string, PolicyFileError> written =
+        write_policy_file({box_texts(), basis_.texts()}, settings_);
+    if (std::string* text = std::get_if<std::string>(&written))
+        return std::move(*text);
+    return std::nullopt;
+}
+
+// The texts are checked before the user is asked where to save them.
+void FormPresenter::save_policy() {
+    std::variant<std::string, PolicyFileError> written =
+        write_policy_file({box_texts(), basis_.texts()}, settings_);
+    if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
+        report(error->text());
+        return;
+    }
+    const std::array<SaveType, 1> types{policy_save_type};
+    const std::optional<std::string> path = view_.ask_save_path(suggested_policy_name, types);
+    if (!path)
+        return;
+    if (const std::optional<std::string> failed =
+            replace_file(*path, std::get<std::string>(written)))
+        report("Cannot save the policy to \"" + *path + "\": " + *failed, {*path});
+}
+
+// ---- The Basis window -----------------------------------------------------
+
+BasisContent FormPresenter::basis_content() const {
+    BasisContent content = basis_.content();
+    if (reset_basis_ && *reset_basis_ != basis_.texts())
+        content.note = changed_basis_note;
+    return content;
+}
+
+// After every edit: the boxes it replaces, then the window's content (all
+// of it, or only its note when the user is typing a text in it).
+void FormPresenter::basis_changed(bool resend) {
+    show_replaced_boxes();
+    BasisContent content = basis_content();
+    if (resend) {
+        basis_note_ = content.note;
+        view_.update_basis(content);
+    } else if (content.note != basis_note_) {
+        basis_note_ = content.note;
+        view_.set_basis_note(basis_note_);
+    }
+}
+
+void FormPresenter::edit_year(std::size_t row, YearColumn column, std::string text) {
+    basis_.set_year_text(row, column, std::move(text));
+    basis_changed(false);
+}
+
+void FormPresenter::add_year() {
+    basis_.add_year();
+    basis_changed(true);
+}
+
+void FormPresenter::remove_year() {
+    basis_.remove_year();
+    basis_changed(true);
+}
+
+void FormPresenter::choose_penalty(SurrenderPenalty::Kind kind) {
+    basis_.choose_penalty(kind);
+    basis_changed(true);
+}
+
+void FormPresenter::edit_penalty(std::string text) {
+    basis_.set_penalty_text(std::move(text));
+    basis_changed(false);
+}
+
+void FormPresenter::choose_death_benefit(DeathBenefitForm form) {
+    basis_.choose_death_benefit(form);
+    basis_changed(true);
+}
+
+void FormPresenter::choose_mortality(MortalityChoice choice) {
+    basis_.choose_mortality(choice);
+    basis_changed(true);
+}
+
+void FormPresenter::edit_all_ages(std::string text) {
+    basis_.set_all_ages_text(std::move(text));
+    basis_changed(false);
+}
+
+void FormPresenter::edit_age(std::size_t row, AgeColumn column, std::string text) {
+    basis_.set_age_text(row, column, std::move(text));
+    basis_changed(false);
+}
+
+void FormPresenter::add_age() {
+    basis_.add_age();
+    basis_changed(true);
+}
+
+void FormPresenter::remove_age(std::size_t row) {
+    basis_.remove_age(row);
+    basis_changed(true);
+}
+
+void FormPresenter::paste_ages(std::string_view text) {
+    std::string message;
+    try {
+        basis_.paste_ages(text);
+        basis_changed(true);
+        return;
+    } catch (const BasisError& error) {
+        message = error.message();
+    }
+    report(message);
+}
+
 std::optional<std::string> FormPresenter::report_page() const {
     if (!reset_texts_)
         return std::nullopt;
-    const ReportContent content =
-        report_content(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
+    const ReportContent content = report_content(
+        *reset_texts_, default_risk_discount_text(settings_), false, settings_, reset_basis_read_);
     return html_report(content, settings_);
 }
 
 std::optional<std::string> FormPresenter::walk_text() const {
     if (!reset_texts_)
         return std::nullopt;
-    return tab_separated_text(walk_policy(*reset_texts_, settings_).rows, settings_);
+    return tab_separated_text(walk_policy(*reset_texts_, settings_, {}, reset_basis_read_).rows,
+                              settings_);
 }
 
 TextTable FormPresenter::years() const {

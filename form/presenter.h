@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/basis_form.h"
 #include "form/layout.h"
 #include "form/view.h"
 #include "model/assumptions.h"
@@ -13,6 +14,7 @@
 #include "model/policy.h"
 #include "report/explained_walk.h"
 #include "texts/explanation.h"
+#include "texts/policy_file.h"
 #include "texts/step_texts.h"
 
 namespace unitfund {
@@ -21,6 +23,14 @@ namespace unitfund {
 // Reset with.
 inline constexpr std::string_view changed_box_tooltip =
     "Press Reset to start the policy with this value";
+// The tooltip of a box that the Basis window's year-by-year rows replace.
+inline constexpr std::string_view replaced_box_tooltip =
+    "Set year by year in the Basis window (Ctrl+B)";
+// The Basis window's note while its basis differs from the last Reset's.
+inline constexpr std::string_view changed_basis_note =
+    "Press Reset to start the policy with this basis";
+// What Save policy… suggests.
+inline constexpr std::string_view suggested_policy_name = "policy.unitfund";
 
 // The window's behaviour, without any toolkit: what Reset and each step
 // write and blank, with each figure's explanation as its tooltip, which
@@ -41,7 +51,9 @@ public:
 
     // Where the window opens: at the design's size where it fits the work
     // area with its frame, or else at the largest zoom below 100 % that fits
-    // (fitted_zoom, layout.h).
+    // (fitted_zoom, layout.h). From then on no zoom, Actual size included,
+    // goes beyond the largest at which the window fits that area (but never
+    // below 50 %); before it is called, up to 300 %.
     void fit_to(int area_width, int area_height, int frame_width, int frame_height);
 
     // A click on Reset or a step's button, by the button's name. Reset reads
@@ -69,9 +81,58 @@ public:
     //   the focus were before the last step; repeated, back to the Reset.
     //   Reset itself is not undone.
     // - Years so far: the second window with years_table's rows.
-    // - Zoom in, Zoom out, Actual size: 10 % steps from 50 % to 300 %.
+    // - Zoom in, Zoom out, Actual size: 10 % steps from 50 % to 300 %, up to
+    //   the largest zoom that fits the work area (fit_to).
+    // - Open policy…: the view's open dialog (ask_open_path), then the file
+    //   read as open_policy_path does.
+    // - Save policy…: the boxes' texts and the Basis window's as a policy
+    //   file (policy_text), into the file the user chooses, replaced only
+    //   when written whole. A text that would not read is reported first,
+    //   as Reset would report it, and no dialog is shown.
+    // - Basis: the Basis window (show_basis) with basis_content().
     // An action that is unavailable (set_action_enabled) does nothing.
     void act(FormAction action);
+
+    // A policy file opened, by its name (shown in a message) and its bytes:
+    // each box gets the file's text in the locale's numbers, and the Basis
+    // window the file's basis; no button is pressed, the policy and every
+    // figure stay as they were, and each box whose text now differs from
+    // the last Reset's is marked as a typed one would be. A file that cannot
+    // be read changes nothing: the error dialog says "Cannot open the policy
+    // \"NAME\": " and the reader's message, with its line and column.
+    void open_policy(std::string_view name, std::string_view bytes);
+    // The same for a file at a path (UTF-8), read here; a file over
+    // policy_file_max_bytes is refused unread.
+    void open_policy_path(const std::string& path);
+    // A file the view left unread because it is larger than
+    // policy_file_max_bytes: the error dialog says so; nothing changes.
+    void open_policy_too_large(std::string_view name);
+    // The policy file's text for the boxes and the basis as they stand; none
+    // where a text would not read.
+    std::optional<std::string> policy_text() const;
+
+    // The Basis window's edits, as the user makes them (basis_form.h). Each
+    // changes only what the window holds, read at the next Reset: the
+    // boxes a year-by-year column replaces are disabled with
+    // replaced_box_tooltip while it has a text (and enabled again after);
+    // an edit of a row, a paste or a choice sends the window its content
+    // again (update_basis), a typed text only its note (set_basis_note). A paste that is refused
+    // is reported in the error dialog and changes nothing.
+    void edit_year(std::size_t row, YearColumn column, std::string text);
+    void add_year();
+    void remove_year();
+    void choose_penalty(SurrenderPenalty::Kind kind);
+    void edit_penalty(std::string text);
+    void choose_death_benefit(DeathBenefitForm form);
+    void choose_mortality(MortalityChoice choice);
+    void edit_all_ages(std::string text);
+    void edit_age(std::size_t row, AgeColumn column, std::string text);
+    void add_age();
+    void remove_age(std::size_t row);
+    void paste_ages(std::string_view text);
+    // What the Basis window shows now.
+    BasisContent basis_content() const;
+    const BasisForm& basis_form() const { return basis_; }
 
     // The report page and the tab-separated walk of the last Reset's policy;
     // none before the first Reset.
@@ -102,6 +163,7 @@ private:
     void report(std::string_view message, std::vector<std::string_view> typed_texts = {});
     void reset();
     void runstep(Step step);
+    std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
     void enable_actions();
@@ -109,6 +171,13 @@ private:
     void undo();
     void save_report();
     void set_zoom(int percent);
+    AssumptionTexts box_texts() const;
+    void save_policy();
+    void open_read(std::string_view name, const PolicyFileRead& read);
+    void basis_changed(bool resend);
+    void show_replaced_boxes();
+    void show_box_state(const AssumptionInfo& info);
+    bool replaced(AssumptionBox box) const;
 
     FormView& view_;
     NumberSettings settings_;
@@ -116,8 +185,14 @@ private:
     Moment now_;
     std::vector<Moment> before_steps_;           // one per step since the last Reset
     std::optional<AssumptionTexts> reset_texts_; // the texts of the last Reset that worked
+    BasisForm basis_;                            // what the Basis window holds
+    std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
+    Basis reset_basis_read_;                     // and the basis they gave
+    std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
+    std::string basis_note_;                     // the Basis window's note as last sent
     bool reporting_ = false;                     // the error dialog is up
     int zoom_ = 100;
+    int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
 };
 
 } // namespace unitfund

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/basis_form.h"
 #include "report/table_text.h"
 
 namespace unitfund {
@@ -30,10 +31,13 @@ enum class DialogChoice : std::uint8_t { Ok, Abort };
 // What the window offers besides its buttons: on its context menu and by
 // its shortcut, without a control of its own.
 enum class FormAction : std::uint8_t {
+    OpenPolicy,
+    SavePolicy,
     SaveReport,
     CopyWalk,
     Undo,
     YearsSoFar,
+    Basis,
     ZoomIn,
     ZoomOut,
     ActualSize,
@@ -44,16 +48,25 @@ struct ActionInfo {
     std::string_view text;     // the menu's entry
     std::string_view shortcut; // as the toolkits spell it: "Ctrl+Shift+C"
 };
-// In the context menu's order.
-inline constexpr std::array<ActionInfo, 7> form_actions = {{
+// In the context menu's order, which is also FormAction's.
+inline constexpr std::array<ActionInfo, 10> form_actions = {{
+    {FormAction::OpenPolicy, "Open policy…", "Ctrl+O"},
+    {FormAction::SavePolicy, "Save policy…", "Ctrl+Shift+S"},
     {FormAction::SaveReport, "Save report…", "Ctrl+S"},
     {FormAction::CopyWalk, "Copy the walk", "Ctrl+Shift+C"},
     {FormAction::Undo, "Undo the last step", "Ctrl+Z"},
     {FormAction::YearsSoFar, "Years so far", "Ctrl+Y"},
+    {FormAction::Basis, "Basis", "Ctrl+B"},
     {FormAction::ZoomIn, "Zoom in", "Ctrl++"},
     {FormAction::ZoomOut, "Zoom out", "Ctrl+-"},
     {FormAction::ActualSize, "Actual size", "Ctrl+0"},
 }};
+static_assert([] {
+    for (std::size_t a = 0; a < form_actions.size(); ++a)
+        if (static_cast<std::size_t>(form_actions[a].action) != a)
+            return false;
+    return true;
+}());
 
 // A kind of file the save dialog offers: "HTML report" with the extensions
 // it may end in, the first one the default.
@@ -61,6 +74,8 @@ struct SaveType {
     std::string_view description;
     std::array<std::string_view, 2> extensions; // without the dot; the second may be empty
 };
+// The policy file, which Open policy… and Save policy… offer.
+inline constexpr SaveType policy_save_type = {"Policy file", {"unitfund", ""}};
 
 // What a toolkit's window does for the presenter. Controls are named as in
 // the layout table (layout.h). A view computes nothing and words nothing: it
@@ -77,7 +92,12 @@ public:
     virtual void set_text(std::string_view label, const std::string& text) = 0;
     // Empty: no tooltip.
     virtual void set_tooltip(std::string_view control, const std::string& text) = 0;
-    virtual void set_enabled(std::string_view button, bool enabled) = 0;
+    // Tells assistive technology, once, what the window now shows that it
+    // did not ("Bid value, £475; Bid/offer spread, £25"). A view whose
+    // figures announce themselves (a page's live regions) need not.
+    virtual void announce(const std::string& text) { static_cast<void>(text); }
+    // A button, or a box (a box the Basis window's rows replace is disabled).
+    virtual void set_enabled(std::string_view control, bool enabled) = 0;
     virtual void set_focus(std::string_view control) = 0;
     virtual void set_action_enabled(FormAction action, bool enabled) = 0;
     // A box whose text differs from the one the policy was last Reset with
@@ -93,6 +113,20 @@ public:
     // The table again after a change; shown only if that window is open.
     virtual void update_years(const TextTable& table) = 0;
 
+    // The second window, "Basis", opened (or raised) with its content
+    // (basis_form.h): its controls and texts from basis_window_texts, their
+    // states from `content`. Its edits go to the presenter's basis functions
+    // (presenter.h), each as the user makes it.
+    virtual void show_basis(const BasisContent& content) = 0;
+    // The content again after a change the presenter made itself (a file
+    // opened, a year or an age added or removed, a paste, a choice); shown
+    // only if that window is open. A text the user is typing is not sent
+    // back while they type it.
+    virtual void update_basis(const BasisContent& content) = 0;
+    // The Basis window's note alone (BasisContent::note), as it changes while
+    // the user types; shown only if that window is open.
+    virtual void set_basis_note(const std::string& note) = 0;
+
     // Shows the dialog, modal, and returns the user's choice.
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;
     // Ends the process at once with exit code 0.
@@ -100,8 +134,20 @@ public:
     // The system's save dialog, starting at `suggested_name`, offering the
     // types in their order; the chosen path in UTF-8, ending in the chosen
     // type's extension, or none when the user cancelled.
+    // A view that chooses no path (a browser) offers the document as a
+    // download under the suggested name instead and returns none: the
+    // presenter's report_page() for the report's types, its policy_text()
+    // for the policy file's type (policy_save_type).
     virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                                      std::span<const SaveType> types) = 0;
+    // The system's open dialog, offering the types in their order. A view
+    // whose dialog answers at once returns the chosen path in UTF-8, or none
+    // when the user cancelled; the presenter then reads the file. A view
+    // whose picker answers later (a browser) returns none at once, and when
+    // the user has picked a file it reads it and calls
+    // FormPresenter::open_policy(name, bytes), or open_policy_too_large(name)
+    // for a file over policy_file_max_bytes, which it leaves unread.
+    virtual std::optional<std::string> ask_open_path(std::span<const SaveType> types) = 0;
     virtual void copy_to_clipboard(const std::string& text) = 0;
 };
 

@@ -24,13 +24,22 @@ enum class AssumptionBox : std::size_t {
     IncreaseE,   // Edit9
     Term,        // Edit10, the one integer
     Sa,          // Edit11
-    Age,         // Edit13
+    Age,         // Edit13, the last
 };
-inline constexpr std::size_t assumption_count = 13;
+inline constexpr std::size_t assumption_count = static_cast<std::size_t>(AssumptionBox::Age) + 1;
 
 // The texts of the boxes, indexed by AssumptionBox.
 using AssumptionTexts = std::array<std::string, assumption_count>;
 
+// How a box's text reads and its value is shown: an amount of money, a rate
+// or other plain number, or the one whole number (read by the integer
+// conversion).
+enum class AssumptionForm : std::uint8_t { Money, Number, Integer };
+
+struct Assumptions;
+
+// A new box or policy-file assumption is one enumerator above and one row
+// of assumption_infos.
 struct AssumptionInfo {
     AssumptionBox box;
     std::string_view edit_name;    // the window's box
@@ -39,6 +48,10 @@ struct AssumptionInfo {
     // The table tool's option without its "--", which is also the key of the
     // policy file's [assumptions] table: "premiums", "bo-spread", ...
     std::string_view option_name;
+    std::string_view cell_name; // the workbook's name for its value: the model's own field name
+    std::string_view title;     // what it is, for people: "Allocation rate in year 1"
+    AssumptionForm form;
+    double (*value)(const Assumptions& assumptions); // the number getdata read from the text
 };
 
 // One row per box, in reading order.

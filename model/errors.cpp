@@ -14,6 +14,7 @@ const char* message_of(Fault fault) {
     case Fault::InvalidFloat:
     case Fault::InvalidInteger:
     case Fault::NoMortalityRate:
+    case Fault::InvalidBasis:
         break; // not arithmetic faults: no step raises them as one
     }
     return "Invalid floating point operation";

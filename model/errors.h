@@ -16,6 +16,7 @@ enum class Fault {
     DivisionByZero,   // "Floating point division by zero"
     InvalidOperation, // "Invalid floating point operation"
     NoMortalityRate,  // the table holds no rate at the attained age
+    InvalidBasis,     // a basis that cannot hold: an age twice, a gap in a table, ...
 };
 
 // Every fault the policy model reports. fault() is its kind; message() is the

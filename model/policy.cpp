@@ -7,6 +7,7 @@
 
 #include "model/checked_arithmetic.h"
 #include "model/errors.h"
+#include "model/step_table.h"
 
 namespace unitfund {
 
@@ -15,9 +16,13 @@ namespace ck = checked;
 // Each step works on copies and commits them only at its end, so a fault
 // anywhere leaves the policy exactly as it was.
 
-void Policy::reset(const AssumptionTexts& texts, const NumberSettings& settings) {
+void Policy::reset(const AssumptionTexts& texts, const NumberSettings& settings,
+                   const Basis& basis) {
     Assumptions fresh = getdata(texts, settings); // may throw: nothing changed yet
+    MortalityRates rates = mortality_rates(basis.mortality);
     assumptions_ = std::move(fresh);
+    basis_ = basis;
+    rates_ = std::move(rates);
     state_.YEAR = 0;
     state_.PREMIUMS_PAID = 0;
     state_.UNIT_FUND = 0;
@@ -49,7 +54,8 @@ PremiumPaid Policy::payPremium() {
 UnitsAllocated Policy::allocateUnits() {
     require(Step::AllocateUnits);
     const Assumptions& a = assumptions_;
-    const double rate = state_.YEAR == 1 ? a.ALLOCATION1 : a.ALLOCATION2;
+    const std::optional<double> by_year = repeating_entry(basis_.allocations, state_.YEAR);
+    const double rate = by_year ? *by_year : state_.YEAR == 1 ? a.ALLOCATION1 : a.ALLOCATION2;
     const double allocation = ck::mul(rate, a.PREMIUMS);
     const double non_allocation = ck::sub(a.PREMIUMS, allocation);
     state_.ACTUAL_ALLOCATION = allocation;
@@ -58,7 +64,8 @@ UnitsAllocated Policy::allocateUnits() {
             .rate = rate,
             .premium = a.PREMIUMS,
             .allocation = allocation,
-            .non_allocation = non_allocation};
+            .non_allocation = non_allocation,
+            .rate_from_basis = by_year.has_value()};
 }
 
 UnitsBought Policy::buyUnits() {
@@ -100,8 +107,11 @@ ExpensesPaid Policy::payExpenses() {
     require(Step::PayExpenses);
     const Assumptions& a = assumptions_;
     const std::int32_t year = state_.YEAR;
+    const std::optional<double> by_year = repeating_entry(basis_.expenses, year);
     double expenses = a.INITIAL_E;
-    if (year != 1) {
+    if (by_year) {
+        expenses = *by_year;
+    } else if (year != 1) {
         // The renewal expense grows by INCREASE_E a year after year 2. The
         // logarithm is taken even in year 2, where it is multiplied by zero.
         const double growth_log = ck::ln(ck::add(1, a.INCREASE_E));
@@ -115,7 +125,8 @@ ExpensesPaid Policy::payExpenses() {
                              .increase_e = a.INCREASE_E,
                              .expenses = expenses,
                              .sterling_before = state_.STERLING_FUND,
-                             .sterling_after = sterling};
+                             .sterling_after = sterling,
+                             .from_basis = by_year.has_value()};
     state_.STERLING_FUND = sterling;
     advance(Step::PayExpenses, Step::RollOneYear);
     return shown;
@@ -196,25 +207,45 @@ MortalityIndex mortality_index(std::int64_t truncated_age, std::int32_t year) {
 DeathBenefitPaid Policy::deathBenefit() {
     require(Step::DeathBenefit);
     const Assumptions& a = assumptions_;
-    const double excess = ck::sub(a.SA, state_.UNIT_FUND);
-    const double at_risk = ck::less(excess, 0) ? 0 : excess;
+    // With the sum assured paid on top of the fund, the units meet their
+    // part and the insurer the whole sum; otherwise only what the fund lacks.
+    double at_risk = a.SA;
+    if (basis_.death_benefit == DeathBenefitForm::Greater) {
+        const double excess = ck::sub(a.SA, state_.UNIT_FUND);
+        at_risk = ck::less(excess, 0) ? 0 : excess;
+    }
     const MortalityIndex index = mortality_index(ck::trunc(a.AGE), state_.YEAR);
-    if (!index.row)
-        throw MortalityError("No mortality rate for age " + index.text +
-                             "; the table covers ages 0 to 100");
+    if (!index.row || !rates_.q[*index.row])
+        throw MortalityError("No mortality rate for age " + index.text + "; the table covers " +
+                             rates_.coverage());
     const std::size_t age = *index.row;
-    const double cost = ck::mul(at_risk, a.Q[age]);
+    const double q = *rates_.q[age];
+    const double cost = ck::mul(at_risk, q);
     const double sterling = ck::sub(state_.STERLING_FUND, cost);
     const bool term_complete = !(state_.YEAR < a.TERM);
+    // Those who withdraw take the surrender value; the insurer keeps the
+    // rest of their units' bid value.
+    const double withdrawal_rate = withdrawal_rate_in_year(basis_, state_.YEAR, a.TERM);
+    double value = 0;
+    double kept = 0;
+    if (withdrawal_rate != 0) {
+        value = surrender_value(basis_.penalty, state_.UNIT_FUND);
+        kept = ck::sub(state_.UNIT_FUND, value);
+    }
     const DeathBenefitPaid shown{.sum_assured = a.SA,
                                  .unit_fund = state_.UNIT_FUND,
                                  .sum_at_risk = at_risk,
                                  .age_index = static_cast<std::int64_t>(age),
-                                 .mortality_rate = a.Q[age],
+                                 .mortality_rate = q,
                                  .death_benefit = cost,
                                  .sterling_before = state_.STERLING_FUND,
                                  .sterling_after = sterling,
-                                 .term_complete = term_complete};
+                                 .term_complete = term_complete,
+                                 .form = basis_.death_benefit,
+                                 .rate_from_basis = !basis_.mortality.is_design(),
+                                 .withdrawal_rate = withdrawal_rate,
+                                 .surrender_value = value,
+                                 .surrender_kept = kept};
     state_.STERLING_FUND = sterling;
     available_ = available_.without(Step::DeathBenefit);
     if (!term_complete)
@@ -223,25 +254,9 @@ DeathBenefitPaid Policy::deathBenefit() {
 }
 
 StepResult Policy::run(Step step) {
-    switch (step) {
-    case Step::PayPremium:
-        return payPremium();
-    case Step::AllocateUnits:
-        return allocateUnits();
-    case Step::BuyUnits:
-        return buyUnits();
-    case Step::Invest:
-        return invest();
-    case Step::PayExpenses:
-        return payExpenses();
-    case Step::RollOneYear:
-        return rollOneYear();
-    case Step::PayAmc:
-        return payAmc();
-    case Step::DeathBenefit:
-        return deathBenefit();
-    }
-    throw StepNotAvailable("no such step");
+    if (step_index(step) >= step_count)
+        throw StepNotAvailable("no such step");
+    return step_info(step).run(*this);
 }
 
 } // namespace unitfund

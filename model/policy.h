@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "assumptions.h"
+#include "basis.h"
 #include "number_settings.h"
 #include "step_results.h"
 #include "steps.h"
@@ -25,6 +26,7 @@ struct PolicyState {
 // What any one step returned, for code that runs the steps by their Step.
 using StepResult = std::variant<PremiumPaid, UnitsAllocated, UnitsBought, Invested, ExpensesPaid,
                                 YearRolled, AmcPaid, DeathBenefitPaid>;
+static_assert(std::variant_size_v<StepResult> == step_count, "one result per step, in cycle order");
 
 // The step that returned the result: the alternatives are in cycle order.
 inline Step step_of(const StepResult& result) {
@@ -40,9 +42,11 @@ inline Step step_of(const StepResult& result) {
 // Running a step that is not available throws StepNotAvailable.
 class Policy {
 public:
-    // Starts a fresh policy at year 0 with empty funds from the box texts;
+    // Starts a fresh policy at year 0 with empty funds from the box texts
+    // and the basis beyond them (read_basis gives one from its texts);
     // afterwards Pay Premium is the only available step.
-    void reset(const AssumptionTexts& texts, const NumberSettings& settings);
+    void reset(const AssumptionTexts& texts, const NumberSettings& settings,
+               const Basis& basis = {});
 
     PremiumPaid payPremium();
     UnitsAllocated allocateUnits();
@@ -57,6 +61,7 @@ public:
     StepResult run(Step step);
 
     const Assumptions& assumptions() const { return assumptions_; }
+    const Basis& basis() const { return basis_; }
     const PolicyState& state() const { return state_; }
     StepSet available() const { return available_; }
 
@@ -65,6 +70,8 @@ private:
     void advance(Step done, Step next);
 
     Assumptions assumptions_;
+    Basis basis_;
+    MortalityRates rates_{mortality_rates({})};
     PolicyState state_;
     StepSet available_;
 };

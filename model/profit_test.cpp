@@ -62,6 +62,13 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
     const std::size_t n = years.size();
     const double interest_factor = ck::add(1, basis.sterling_i);
 
+    // p_t: the chance that a policy in force at the start of year t is still
+    // in force at the start of the next; times 1 exactly where w_t is 0.
+    std::vector<double> staying(n);
+    for (std::size_t t = 0; t < n; ++t)
+        staying[t] =
+            ck::mul(ck::sub(1, years[t].mortality_rate), ck::sub(1, years[t].withdrawal_rate));
+
     ProfitTest test;
     test.rows.resize(n);
     std::vector<ProfitRow>& rows = test.rows;
@@ -69,11 +76,18 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
         const ProfitYear& y = years[t];
         ProfitRow& row = rows[t];
         row.year = static_cast<std::int32_t>(t + 1);
-        row.in_force =
-            t == 0 ? 1 : ck::mul(rows[t - 1].in_force, ck::sub(1, years[t - 1].mortality_rate));
+        row.in_force = t == 0 ? 1 : ck::mul(rows[t - 1].in_force, staying[t - 1]);
         row.cash_flow = ck::sub(ck::add(y.non_allocation, y.spread), y.expenses);
         row.profit =
             ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), y.amc), y.death_benefit);
+        row.surrender = 0;
+        if (y.withdrawal_rate != 0) {
+            // Of each policy in force at the start, 1 - q survive the year and
+            // w of those withdraw, leaving the insurer the rest of the units.
+            row.surrender =
+                ck::mul(ck::mul(ck::sub(1, y.mortality_rate), y.withdrawal_rate), y.surrender_kept);
+            row.profit = ck::add(row.profit, row.surrender);
+        }
     }
 
     // Reserves, from the last year back: each one, earning STERLING_I for a
@@ -81,8 +95,7 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
     // survivors must then hold. None is held after the last year.
     if (basis.zeroise) {
         for (std::size_t t = n; t-- > 1;) {
-            const double needed = ck::sub(
-                ck::mul(ck::sub(1, years[t].mortality_rate), rows[t].reserve), rows[t].profit);
+            const double needed = ck::sub(ck::mul(staying[t], rows[t].reserve), rows[t].profit);
             rows[t - 1].reserve = at_least_zero(ck::div(needed, interest_factor));
         }
     }
@@ -96,8 +109,7 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
         } else if (t > 0 && ck::less(0, rows[t - 1].reserve)) {
             row.profit_after_reserves = 0; // the reserve released meets the loss
         } else {
-            row.profit_after_reserves =
-                ck::sub(row.profit, ck::mul(ck::sub(1, years[t].mortality_rate), row.reserve));
+            row.profit_after_reserves = ck::sub(row.profit, ck::mul(staying[t], row.reserve));
         }
         row.signature = ck::mul(row.in_force, row.profit_after_reserves);
         discount = ck::div(discount, ck::add(1, basis.risk_discount));

@@ -23,6 +23,11 @@ struct ProfitYear {
     double amc;            // Pay AMC: the management charge in cash
     double death_benefit;  // Death benefit: its cost
     double mortality_rate; // the rate Death benefit used, q_t
+    // Withdrawals at the year's end, after deaths, of those still in force.
+    // A rate in the term's last year is never used: the policy matures then,
+    // and the walk shows 0 for it.
+    double withdrawal_rate = 0; // w_t
+    double surrender_kept = 0;  // the bid value less the surrender value, per withdrawal
 };
 
 // The risk discount rate is typed like the rate boxes and read by the
@@ -42,15 +47,19 @@ struct ProfitBasis {
 // its comment writes it.
 struct ProfitRow {
     std::int32_t year;            // t, from 1
-    double in_force;              // P_t: P_1 = 1, P_{t+1} = P_t x (1 - q_t)
+    double in_force;              // P_t: P_1 = 1, P_{t+1} = P_t x ((1 - q_t) x (1 - w_t))
     double cash_flow;             // c_t = (non-allocation + spread) - expenses
-    double profit;                // PR_t = ((1 + STERLING_I) x c_t + AMC) - death benefit
+    double profit;                // PR_t = (((1 + STERLING_I) x c_t + AMC) - death benefit)
+                                  //        + K_t, the last only where w_t is not 0
     double reserve;               // V_t, held at the end of year t; 0 unless zeroised
     double profit_after_reserves; // PR'_t
     double signature;             // S_t = P_t x PR'_t
     double discount;              // D_t = D_{t-1} / (1 + r), D_0 = 1
     double discounted_signature;  // S_t x D_t
     double cumulative_npv;        // sum of S_u x D_u for u up to t, in year order
+    // K_t = ((1 - q_t) x w_t) x kept: what the insurer keeps of the units of
+    // those who withdraw, per policy in force at the start; 0 without them.
+    double surrender = 0;
 
     friend bool operator==(const ProfitRow&, const ProfitRow&) = default;
 };
@@ -84,10 +93,12 @@ inline constexpr double residue_limit = 0x1p-48;
 // binary64 arithmetic in the order its comment writes it, checked as the
 // steps' arithmetic is (checked_arithmetic.h); the IRR is found as
 // internal_rate.h describes. With zeroise, the reserves are worked out from
-// the last year back: V_last = 0, V_{t-1} = max(0, ((1 - q_t) x V_t - PR_t) /
-// (1 + STERLING_I)); PR'_1 = PR_1 - (1 - q_1) x V_1, and for t >= 2 PR'_t is
-// exactly 0 where V_{t-1} > 0 and PR_t - (1 - q_t) x V_t otherwise. Without
-// it every reserve is 0 and PR' is PR.
+// the last year back, p_t = (1 - q_t) x (1 - w_t) being the chance of staying
+// in force to the next year: V_last = 0, V_{t-1} = max(0, (p_t x V_t - PR_t)
+// / (1 + STERLING_I)); PR'_1 = PR_1 - p_1 x V_1, and for t >= 2 PR'_t is
+// exactly 0 where V_{t-1} > 0 and PR_t - p_t x V_t otherwise. Without it
+// every reserve is 0 and PR' is PR. With no withdrawals (w_t = 0) every
+// figure is the one the design's policy has always had: p_t is 1 - q_t.
 //
 // Throws FloatingPointError (errors.h) for an arithmetic fault, as the steps
 // do: a risk discount rate of -1, or with zeroise a STERLING_I of -1 and two

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "basis.h"
+
 namespace unitfund {
 
 // What each step shows, with the operands it was computed from, so that a
@@ -16,10 +18,11 @@ struct PremiumPaid {
 
 struct UnitsAllocated {
     std::int32_t year;
-    double rate;           // allocation rate in force this year
-    double premium;        // PREMIUMS
-    double allocation;     // rate x premium
-    double non_allocation; // premium - allocation
+    double rate;                  // allocation rate in force this year
+    double premium;               // PREMIUMS
+    double allocation;            // rate x premium
+    double non_allocation;        // premium - allocation
+    bool rate_from_basis = false; // the basis's rate of this year, not a box's
 };
 
 struct UnitsBought {
@@ -42,6 +45,7 @@ struct ExpensesPaid {
     double initial_e, renewal_e, increase_e;
     double expenses; // this year's expense amount
     double sterling_before, sterling_after;
+    bool from_basis = false; // the basis's expenses of this year, not the boxes' formula
 };
 
 struct YearRolled {
@@ -65,7 +69,14 @@ struct DeathBenefitPaid {
     double mortality_rate;  // Q[age_index]
     double death_benefit;   // sum at risk x rate
     double sterling_before, sterling_after;
-    bool term_complete; // no further premium is due
+    bool term_complete;                                // no further premium is due
+    DeathBenefitForm form = DeathBenefitForm::Greater; // how the sum at risk was found
+    bool rate_from_basis = false; // the basis's mortality, not the design's 0.01
+    // Withdrawals at the year's end, after the death benefit, of the policies
+    // still in force; all 0 in a year without them.
+    double withdrawal_rate = 0; // w, of this year
+    double surrender_value = 0; // bid value (UNIT_FUND) less the penalty, never below 0
+    double surrender_kept = 0;  // UNIT_FUND - surrender value: what the insurer keeps
 };
 
 } // namespace unitfund

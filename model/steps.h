@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace unitfund {
 
-// The eight events of a policy year, in cycle order.
+// The eight events of a policy year, in cycle order. A new step is one
+// enumerator here and one row of step_infos (model/step_table.h); every
+// table indexed by Step is sized by step_count and checks its rows' order.
 enum class Step : std::uint8_t {
     PayPremium,
     AllocateUnits,
@@ -15,12 +18,32 @@ enum class Step : std::uint8_t {
     PayExpenses,
     RollOneYear,
     PayAmc,
-    DeathBenefit,
+    DeathBenefit, // the last: a year completes with it
 };
-inline constexpr std::array<Step, 8> all_steps = {
-    Step::PayPremium,  Step::AllocateUnits, Step::BuyUnits, Step::Invest,
-    Step::PayExpenses, Step::RollOneYear,   Step::PayAmc,   Step::DeathBenefit,
-};
+inline constexpr std::size_t step_count = static_cast<std::size_t>(Step::DeathBenefit) + 1;
+
+constexpr std::size_t step_index(Step step) {
+    return static_cast<std::size_t>(step);
+}
+
+// Every step, in cycle order.
+inline constexpr std::array<Step, step_count> all_steps = [] {
+    std::array<Step, step_count> steps{};
+    for (std::size_t i = 0; i < step_count; ++i)
+        steps[i] = static_cast<Step>(i);
+    return steps;
+}();
+
+// Whether a table of rows indexed by Step holds one row per step, in the
+// enum's order: each row's `step` equals its index.
+template <typename Rows> constexpr bool rows_follow_steps(const Rows& rows) {
+    if (rows.size() != step_count)
+        return false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (step_index(rows[i].step) != i)
+            return false;
+    return true;
+}
 
 // The step's button caption: "Pay Premium", "Allocate units", ...
 std::string_view step_caption(Step step);
@@ -40,12 +63,12 @@ public:
     friend constexpr bool operator==(StepSet, StepSet) = default;
 
 private:
-    constexpr explicit StepSet(std::uint8_t bits)
+    using Bits = std::uint16_t;
+    static_assert(step_count <= 16, "a StepSet holds one bit per step");
+    constexpr explicit StepSet(Bits bits)
         : bits_(bits) {}
-    constexpr static std::uint8_t bit(Step step) {
-        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(step));
-    }
-    std::uint8_t bits_ = 0;
+    constexpr static Bits bit(Step step) { return static_cast<Bits>(1u << step_index(step)); }
+    Bits bits_ = 0;
 };
 
 } // namespace unitfund

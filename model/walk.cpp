@@ -18,11 +18,11 @@ std::optional<Step> next_step(const StepSet& available) {
 
 std::optional<WalkFailure> walk_policy_steps(const AssumptionTexts& texts,
                                              const NumberSettings& settings,
-                                             const StepVisitor& on_step) {
+                                             const StepVisitor& on_step, const Basis& basis) {
     Policy policy;
     std::optional<Step> step;
     try {
-        policy.reset(texts, settings);
+        policy.reset(texts, settings, basis);
         while ((step = next_step(policy.available()))) {
             const StepResult result = policy.run(*step);
             on_step(*step, result, policy);

@@ -24,12 +24,12 @@ struct WalkFailure {
 // policy as the step left it.
 using StepVisitor = std::function<void(Step, const StepResult&, const Policy&)>;
 
-// Presses Reset with the texts, then runs the available step, as the window's
+// Presses Reset with the texts and the basis, then runs the available step, as the window's
 // user would, until none is left (the term is complete) or one fails. The
 // walk is short: the mortality table ends at age 100, so no policy runs more
 // than 101 years. Returns what stopped it, or nothing when the term completed.
 std::optional<WalkFailure> walk_policy_steps(const AssumptionTexts& texts,
                                              const NumberSettings& settings,
-                                             const StepVisitor& on_step);
+                                             const StepVisitor& on_step, const Basis& basis = {});
 
 } // namespace unitfund

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 

@@ -6,8 +6,9 @@
 
 namespace unitfund {
 
-EventLog explain_walk(const AssumptionTexts& texts, const NumberSettings& settings) {
-    ExplainedWalk walk = explain_years(texts, settings);
+EventLog explain_walk(const AssumptionTexts& texts, const NumberSettings& settings,
+                      const Basis& basis) {
+    ExplainedWalk walk = explain_years(texts, settings, basis);
     return {std::move(walk.event_lines), std::move(walk.failure)};
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 
 namespace unitfund {
@@ -19,6 +20,7 @@ struct EventLog {
 // them: "Year 1, Buy units: Bid value = ... = £475; Bid/offer spread = ...".
 // When Reset or a step fails the log stops there, keeping every step that
 // ran before it, the failing year's too: each line stands on its own.
-EventLog explain_walk(const AssumptionTexts& texts, const NumberSettings& settings);
+EventLog explain_walk(const AssumptionTexts& texts, const NumberSettings& settings,
+                      const Basis& basis = {});
 
 } // namespace unitfund

@@ -17,10 +17,6 @@ std::string explanation_of(const Explanations& explanations, Amount amount) {
     return found == explanations.end() ? std::string() : found->text;
 }
 
-std::size_t index_of(Step step) {
-    return static_cast<std::size_t>(step);
-}
-
 } // namespace
 
 void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& after,
@@ -31,14 +27,14 @@ void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& a
     event_lines_.push_back(event_line(after.YEAR, step, explanations));
     if (step == Step::PayPremium)
         current_ = ExplainedYear{};
-    steps_[index_of(step)] = std::move(explanations);
+    steps_[step_index(step)] = std::move(explanations);
     record_step(current_.row, result, after);
     if (step == Step::PayPremium)
-        current_.explanations[0] = explanation_of(steps_[index_of(step)], Amount::Year);
+        current_.explanations[0] = explanation_of(steps_[step_index(step)], Amount::Year);
     for (std::size_t c = 0; c < amount_columns.size(); ++c)
         if (amount_columns[c].step == step)
             current_.explanations[c + 1] =
-                explanation_of(steps_[index_of(step)], amount_columns[c].amount);
+                explanation_of(steps_[step_index(step)], amount_columns[c].amount);
     // The two figures the cost of the death benefit rests on.
     if (const auto* death = std::get_if<DeathBenefitPaid>(&result)) {
         current_.sum_at_risk_explanation = explain_sum_at_risk(*death, settings);
@@ -54,15 +50,15 @@ void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& a
 
 TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings) {
     TextTable table;
-    table.header.emplace_back(year_column_name);
+    table.header.emplace_back(year_column.title);
     for (const AmountColumn& column : amount_columns)
-        table.header.emplace_back(column.name);
+        table.header.emplace_back(column.title);
     // Only the columns whose steps have run hold a figure.
     const auto row_of = [&](const ExplainedYear& year, std::optional<Step> last) {
         std::vector<TableCell> cells{{integer_text(year.row.year), year.explanations[0]}};
         for (std::size_t c = 0; c < amount_columns.size(); ++c) {
             const AmountColumn& column = amount_columns[c];
-            if (last && index_of(column.step) > index_of(*last))
+            if (last && step_index(column.step) > step_index(*last))
                 cells.push_back({});
             else
                 cells.push_back({amount_text(column.amount, year.row.*column.value, settings),
@@ -77,12 +73,15 @@ TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settin
     return table;
 }
 
-ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings) {
+ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings,
+                            const Basis& basis) {
     WalkRecorder recorder;
     const std::optional<WalkFailure> failure = walk_policy_steps(
-        texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
+        texts, settings,
+        [&](Step step, const StepResult& result, const Policy& policy) {
             recorder.add(step, result, policy.state(), settings);
-        });
+        },
+        basis);
     ExplainedWalk explained{std::move(recorder.years()), std::move(recorder.event_lines()), {}};
     if (failure)
         explained.failure = failure->message;

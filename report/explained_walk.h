@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 #include "model/policy.h"
 #include "model/steps.h"
 #include "report/table_text.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 #include "texts/explanation.h"
 
 namespace unitfund {
@@ -66,6 +67,7 @@ TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settin
 
 // walk_policy and explain_walk in one walk: the rows, each figure's
 // explanation, and the event log, which keeps the failing year's steps.
-ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings);
+ExplainedWalk explain_years(const AssumptionTexts& texts, const NumberSettings& settings,
+                            const Basis& basis = {});
 
 } // namespace unitfund

@@ -35,7 +35,13 @@ h2 { font-size: 1.15rem; margin: 1.6rem 0 .5rem; padding-bottom: .15rem;
   border-bottom: 1px solid #c8c8c8; }
 p { margin: .4rem 0; }
 .lead { color: #444; }
-.print-only { display: none; }
+.print-only, .touch-only { display: none; }
+/* A screen without a pointer that hovers (a phone, a tablet) has no
+   tooltips to show: its readers are sent to the list. */
+@media screen and (hover: none) {
+  .screen-only { display: none; }
+  .touch-only { display: inline; }
+}
 .scroll { overflow-x: auto; }
 table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums;
   font-size: .9em; }
@@ -77,7 +83,7 @@ footer { margin-top: 2em; color: #555; font-size: .85em; }
   body { margin: 0; max-width: none; padding: 0; font-size: 8pt; line-height: 1.3; }
   h1 { font-size: 14pt; }
   h2 { font-size: 11pt; margin: 9pt 0 4pt; break-after: avoid; page-break-after: avoid; }
-  .screen-only { display: none; }
+  .screen-only, .touch-only { display: none; }
   .print-only { display: inline; }
   .scroll { overflow: visible; }
   /* A table and what leads into it on one page; a table longer than a page
@@ -155,8 +161,12 @@ std::string years_text(std::size_t count) {
 }
 
 // Words for the screen and for paper, where the one has no hover.
-std::string screen_or_paper(std::string_view screen, std::string_view paper) {
+// What to do to see the explanations: on a screen with a pointer, hover; on
+// a touch screen, and on paper, read the list.
+std::string screen_or_paper(std::string_view screen, std::string_view paper,
+                            std::string_view touch) {
     return "<span class=\"screen-only\">" + std::string(screen) +
+           "</span><span class=\"touch-only\">" + std::string(touch) +
            "</span><span class=\"print-only\">" + std::string(paper) + "</span>";
 }
 
@@ -187,8 +197,8 @@ bool grounds_go_before(const AmountColumn& column) {
 // The walk's head: each step's caption over the amounts it showed, then
 // the year's end figures.
 std::string walk_head() {
-    std::string groups = "<tr><th scope=\"col\" rowspan=\"2\" class=\"num\">" +
-                         esc(amount_name(Amount::Year)) + "</th>";
+    std::string groups =
+        "<tr><th scope=\"col\" rowspan=\"2\" class=\"num\">" + esc(year_column.title) + "</th>";
     std::string names = "<tr>";
     std::size_t c = 0;
     while (c < amount_columns.size()) {
@@ -207,8 +217,7 @@ std::string walk_head() {
                 for (const std::string_view name : death_benefit_grounds)
                     names += "<th scope=\"col\" class=\"num\">" + esc(name) + "</th>";
             }
-            names += "<th scope=\"col\" class=\"num\">" +
-                     esc(amount_name(amount_columns[d].amount)) + "</th>";
+            names += "<th scope=\"col\" class=\"num\">" + esc(amount_columns[d].title) + "</th>";
         }
         groups += "<th scope=\"colgroup\" colspan=\"" + std::to_string(shown_span) +
                   "\" class=\"group\">" +
@@ -229,7 +238,9 @@ void write_walk(std::string& page, const ReportContent& content, const NumberSet
                 "rate that the cost of the death benefit is worked out from. " +
                 screen_or_paper("Hover over a figure, or open the list below the table, to see "
                                 "how it was worked out.",
-                                "How each was worked out is listed below the table.") +
+                                "How each was worked out is listed below the table.",
+                                "Open the list below the table to see how each figure was "
+                                "worked out.") +
                 "</p>\n<div class=\"scroll\"><table class=\"walk\">\n" + walk_head() + "<tbody>\n";
         for (const ExplainedYear& year : walk.years) {
             page += "<tr>" + cell(integer_text(year.row.year), year.explanations[0]);
@@ -328,6 +339,8 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
             screen_or_paper("Hover over a figure to see its full value and how it was worked "
                             "out.",
                             "How each figure was worked out, with its full value, is listed "
+                            "below the summary.",
+                            "How each figure was worked out, with its full value, is listed "
                             "below the summary.") +
             "</p>\n";
     page += "<div class=\"scroll\"><table class=\"profit\">\n<thead><tr>";
@@ -378,8 +391,8 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
 } // namespace
 
 ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                             bool zeroise, const NumberSettings& settings) {
-    ReportContent content{texts, explain_years(texts, settings), {}};
+                             bool zeroise, const NumberSettings& settings, const Basis& basis) {
+    ReportContent content{texts, explain_years(texts, settings, basis), {}};
     ProfitSection& profit = content.profit;
     profit.risk_discount_text = risk_discount_text;
     profit.zeroise = zeroise;

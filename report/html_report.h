@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
 #include "report/explained_walk.h"
@@ -38,7 +39,7 @@ struct ReportContent {
 // quote them is converted to UTF-8 from the locale's character set
 // (typed_text.h).
 ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                             bool zeroise, const NumberSettings& settings);
+                             bool zeroise, const NumberSettings& settings, const Basis& basis = {});
 
 // The message that the report shows as its first failure, the walk's before
 // the profit test's; none when both ran.

@@ -15,13 +15,15 @@ std::vector<ProfitYear> profit_years(std::span<const YearRow> rows) {
                          .expenses = row.expenses,
                          .amc = row.amc,
                          .death_benefit = row.death_benefit,
-                         .mortality_rate = row.mortality_rate});
+                         .mortality_rate = row.mortality_rate,
+                         .withdrawal_rate = row.withdrawal_rate,
+                         .surrender_kept = row.surrender_kept});
     return years;
 }
 
 ProfitRun run_profit_test(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                          bool zeroise, const NumberSettings& settings) {
-    const PolicyWalk walk = walk_policy(texts, settings);
+                          bool zeroise, const NumberSettings& settings, const Basis& basis) {
+    const PolicyWalk walk = walk_policy(texts, settings, {}, basis);
     if (walk.failure) {
         ProfitRun run;
         run.failure = walk.failure;

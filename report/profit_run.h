@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 
@@ -27,7 +28,7 @@ struct ProfitRun {
 // assumption text is reported before a bad risk discount text, and a walk
 // that stops before its term has no profit test.
 ProfitRun run_profit_test(const AssumptionTexts& texts, std::string_view risk_discount_text,
-                          bool zeroise, const NumberSettings& settings);
+                          bool zeroise, const NumberSettings& settings, const Basis& basis = {});
 
 // The same for the rows of a walk that ran its term, so that a caller that
 // has walked already need not walk again.

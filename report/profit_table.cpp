@@ -4,7 +4,7 @@
 
 #include "report/csv_text.h"
 #include "report/table_text.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 #include "texts/amount_text.h"
 #include "texts/shortest_text.h"
 #include "texts/utf8.h"

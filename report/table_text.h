@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/number_settings.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 

@@ -32,22 +32,26 @@ void record_step(YearRow& row, const StepResult& result, const PolicyState& afte
     if (const auto* death = std::get_if<DeathBenefitPaid>(&result)) {
         row.mortality_rate = death->mortality_rate;
         row.sum_at_risk = death->sum_at_risk;
+        row.withdrawal_rate = death->withdrawal_rate;
+        row.surrender_kept = death->surrender_kept;
     }
 }
 
 PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,
-                       const StepVisitor& also_on_step) {
+                       const StepVisitor& also_on_step, const Basis& basis) {
     PolicyWalk walk;
     YearRow row;
     const std::optional<WalkFailure> failure = walk_policy_steps(
-        texts, settings, [&](Step step, const StepResult& result, const Policy& policy) {
+        texts, settings,
+        [&](Step step, const StepResult& result, const Policy& policy) {
             record_step(row, result, policy.state());
             // A year completes with its death benefit.
             if (step == Step::DeathBenefit)
                 walk.rows.push_back(row);
             if (also_on_step)
                 also_on_step(step, result, policy);
-        });
+        },
+        basis);
     if (failure)
         walk.failure = failure->message;
     return walk;

@@ -7,7 +7,7 @@
 #include "model/assumptions.h"
 #include "model/number_settings.h"
 #include "model/walk.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 
@@ -21,7 +21,7 @@ struct PolicyWalk {
 // amount; Pay Premium begins a new row.
 void record_step(YearRow& row, const StepResult& result, const PolicyState& after);
 
-// Presses Reset with the texts, then runs the eight steps in cycle order, year
+// Presses Reset with the texts and the basis, then runs the eight steps in cycle order, year
 // after year, until no step is available, as the window's user would. A year
 // completes with its death benefit; when Reset or a step fails, the walk stops
 // there, keeping the years already completed and dropping the partial one.
@@ -29,6 +29,6 @@ void record_step(YearRow& row, const StepResult& result, const PolicyState& afte
 // after its amounts went into the row: a caller that notes more than the
 // rows (the report, each figure's explanation) walks the policy only once.
 PolicyWalk walk_policy(const AssumptionTexts& texts, const NumberSettings& settings,
-                       const StepVisitor& also_on_step = {});
+                       const StepVisitor& also_on_step = {}, const Basis& basis = {});
 
 } // namespace unitfund

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <locale.h>
 #include <optional>
 #include <sstream>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
@@ -24,17 +27,13 @@
 #include "report/profit_table.h"
 #include "report/svg_chart.h"
 #include "report/walk.h"
+#include "report/walk_columns.h"
 #include "texts/amounts.h"
 #include "texts/currency_patterns.h"
 
 namespace unitfund {
 
 namespace {
-
-constexpr std::array<std::string_view, assumption_count> cell_names = {
-    "PREMIUMS",  "ALLOCATION1", "ALLOCATION2", "BO_SPREAD", "AMC", "UNIT_I", "STERLING_I",
-    "INITIAL_E", "RENEWAL_E",   "INCREASE_E",  "TERM",      "SA",  "AGE",
-};
 
 constexpr std::string_view assumptions_sheet = "Assumptions";
 constexpr std::string_view walk_sheet = "Walk";
@@ -89,53 +88,17 @@ constexpr std::size_t column_in(const Columns& columns, std::string_view name,
     return otherwise;
 }
 
-// The walk's columns (amount_columns), then the mortality rate each year
-// used.
-constexpr std::size_t walk_column_of(std::string_view name) {
-    return column_in(amount_columns, name, walk_column_count);
+constexpr std::size_t walk_column_of(WalkColumn column) {
+    return WalkCells::sheet_column(column);
 }
-constexpr std::size_t rate_column = walk_column_count;
-constexpr std::string_view rate_column_name = "mortality_rate";
+constexpr std::size_t rate_column = WalkCells::rate_sheet_column;
 
-// How each of the walk's columns is worked out: a note in words for its
-// header, in the order of amount_columns.
+// How each of the profit test's columns is worked out: a note in words for
+// its header, in the order of profit_columns.
 struct ColumnNote {
     std::string_view name;
     std::string_view note;
 };
-constexpr std::array<ColumnNote, amount_columns.size()> walk_notes = {{
-    {"premium", "Premium = PREMIUMS, paid at the start of every year."},
-    {"allocation", "Allocation = allocation rate \u00d7 premium: the first-year rate ALLOCATION1 "
-                   "in year 1, the later-year rate ALLOCATION2 after it."},
-    {"non_allocation", "Non-allocation = premium \u2212 allocation: the part of the premium that "
-                       "buys no units."},
-    {"bid_value", "Bid value = (1 \u2212 bid/offer spread BO_SPREAD) \u00d7 allocation: the units "
-                  "bought, valued at the bid price."},
-    {"spread", "Bid/offer spread = allocation \u2212 bid value."},
-    {"unit_after_invest",
-     "Unit fund after investing = last year's unit fund at the year's end + bid value."},
-    {"sterling_after_invest",
-     "Sterling fund after investing = last year's sterling fund at the year's end + allocation "
-     "\u2212 bid value + premium \u2212 allocation, added and taken in that order: it keeps the "
-     "spread and the non-allocation."},
-    {"expenses", "Expenses = INITIAL_E in year 1; after it RENEWAL_E \u00d7 (1 + INCREASE_E)^(year "
-                 "\u2212 2), worked out as EXP(LN(1 + INCREASE_E) \u00d7 (year \u2212 2)) as the "
-                 "program does."},
-    {"unit_after_roll",
-     "Unit fund after a year's growth = (1 + return UNIT_I) \u00d7 unit fund after investing."},
-    {"sterling_after_roll", "Sterling fund after a year's interest = (1 + interest STERLING_I) "
-                            "\u00d7 (sterling fund after investing \u2212 expenses)."},
-    {"amc", "Management charge = AMC \u00d7 unit fund after a year's growth."},
-    {"death_benefit",
-     "Cost of death benefit = sum at risk \u00d7 mortality rate (the mortality_rate column): the "
-     "sum at risk is SA \u2212 unit fund at the year's end, or 0 when the unit fund is the "
-     "larger."},
-    {"unit_fund",
-     "Unit fund at the year's end = unit fund after a year's growth \u2212 management charge."},
-    {"sterling_fund", "Sterling fund at the year's end = sterling fund after a year's interest + "
-                      "management charge \u2212 cost of death benefit."},
-    {"premiums_paid", "Premiums paid = last year's premiums paid + premium."},
-}};
 
 // Whether there is one note per column, in the columns' order.
 template <typename Notes, typename Columns>
@@ -144,67 +107,6 @@ constexpr bool notes_follow(const Notes& notes, const Columns& columns) {
         if (notes[c].name != columns[c].name)
             return false;
     return notes.size() == columns.size();
-}
-static_assert(notes_follow(walk_notes, amount_columns), "one note per walk column, in order");
-
-constexpr std::string_view year_note = "Year: the policy year; each premium begins a new one.";
-constexpr std::string_view rate_note =
-    "Mortality rate = the rate in Q (Assumptions) at the attained age TRUNC(AGE) + year \u2212 1; "
-    "#N/A where the table has no such age. Not a column of the table tool's CSV: the cost of "
-    "the death benefit and the profit test read it.";
-
-// Each amount of year t (from 0) as a formula in the order the model works
-// it out (model/policy.cpp), reading the named assumptions, this year's
-// earlier amounts and last year's end figures.
-std::string walk_formula(std::string_view name, std::size_t t) {
-    const std::size_t row = t + 1;
-    const auto at = [&](std::string_view column) { return cell_ref(walk_column_of(column), row); };
-    const auto before = [&](std::string_view column) {
-        return cell_ref(walk_column_of(column), row - 1);
-    };
-    const std::string year = at("year");
-    if (name == "year")
-        return t == 0 ? "=1" : "=" + before("year") + "+1";
-    if (name == "premium")
-        return "=PREMIUMS";
-    if (name == "allocation")
-        return "=IF(" + year + "=1,ALLOCATION1,ALLOCATION2)*PREMIUMS";
-    if (name == "non_allocation")
-        return "=PREMIUMS-" + at("allocation");
-    if (name == "bid_value")
-        return "=(1-BO_SPREAD)*" + at("allocation");
-    if (name == "spread")
-        return "=" + at("allocation") + "-" + at("bid_value");
-    // A new policy's funds are 0, and 0 + x is x: the first year leaves the
-    // addition out.
-    if (name == "unit_after_invest")
-        return t == 0 ? "=" + at("bid_value") : "=" + before("unit_fund") + "+" + at("bid_value");
-    if (name == "sterling_after_invest") {
-        const std::string kept = t == 0 ? at("allocation") + "-" + at("bid_value")
-                                        : "(" + before("sterling_fund") + "+" + at("allocation") +
-                                              ")-" + at("bid_value");
-        return "=((" + kept + ")+PREMIUMS)-" + at("allocation");
-    }
-    if (name == "expenses")
-        return "=IF(" + year + "=1,INITIAL_E,RENEWAL_E*EXP(LN(1+INCREASE_E)*(" + year + "-2)))";
-    if (name == "unit_after_roll")
-        return "=(1+UNIT_I)*" + at("unit_after_invest");
-    if (name == "sterling_after_roll")
-        return "=(1+STERLING_I)*(" + at("sterling_after_invest") + "-" + at("expenses") + ")";
-    if (name == "amc")
-        return "=AMC*" + at("unit_after_roll");
-    if (name == "death_benefit")
-        return "=MAX(SA-" + at("unit_fund") + ",0)*" + at(rate_column_name);
-    if (name == "unit_fund")
-        return "=" + at("unit_after_roll") + "-" + at("amc");
-    if (name == "sterling_fund")
-        return "=(" + at("sterling_after_roll") + "+" + at("amc") + ")-" + at("death_benefit");
-    if (name == "premiums_paid")
-        return t == 0 ? "=" + at("premium") : "=" + before("premiums_paid") + "+" + at("premium");
-    // The mortality rate: Q's row for the attained age, found by the age
-    // column beside it, so that an age outside the table is an error, as in
-    // the program.
-    return "=INDEX(Q,MATCH(TRUNC(AGE)+" + year + "-1,Q_AGE,0))";
 }
 
 // ---- The Profit test sheet --------------------------------------------------
@@ -261,28 +163,31 @@ std::string profit_formula(std::string_view name, std::size_t t, std::size_t yea
         return cell_ref(profit_column_of(column), row);
     };
     const auto before = [&](std::size_t column) { return cell_ref(column, row - 1); };
-    const auto walk = [&](std::string_view column, std::size_t r) {
-        return std::string(walk_sheet) + "!" + cell_ref(walk_column_of(column), r);
+    const auto walk_cell = [&](std::size_t column, std::size_t r) {
+        return std::string(walk_sheet) + "!" + cell_ref(column, r);
     };
-    const std::string rate = walk(rate_column_name, row);
+    const auto walk = [&](WalkColumn column, std::size_t r) {
+        return walk_cell(walk_column_of(column), r);
+    };
+    const std::string rate = walk_cell(rate_column, row);
     if (name == "year")
-        return "=" + walk("year", row);
+        return "=" + walk_cell(0, row);
     if (name == "in_force")
         return t == 0 ? "=1"
                       : "=" + before(profit_column_of("in_force")) + "*(1-" +
-                            walk(rate_column_name, row - 1) + ")";
+                            walk_cell(rate_column, row - 1) + ")";
     if (name == "cash_flow")
-        return "=(" + walk("non_allocation", row) + "+" + walk("spread", row) + ")-" +
-               walk("expenses", row);
+        return "=(" + walk(WalkColumn::NonAllocation, row) + "+" + walk(WalkColumn::Spread, row) +
+               ")-" + walk(WalkColumn::Expenses, row);
     if (name == "profit")
-        return "=((1+STERLING_I)*" + at("cash_flow") + "+" + walk("amc", row) + ")-" +
-               walk("death_benefit", row);
+        return "=((1+STERLING_I)*" + at("cash_flow") + "+" + walk(WalkColumn::Amc, row) + ")-" +
+               walk(WalkColumn::DeathBenefit, row);
     if (name == "reserve") {
         if (t + 1 == years)
             return "=0";
         const std::string next_reserve = cell_ref(profit_column_of("reserve"), row + 1);
         const std::string next_profit = cell_ref(profit_column_of("profit"), row + 1);
-        return "=IF(ZEROISE,MAX(0,((1-" + walk(rate_column_name, row + 1) + ")*" + next_reserve +
+        return "=IF(ZEROISE,MAX(0,((1-" + walk_cell(rate_column, row + 1) + ")*" + next_reserve +
                "-" + next_profit + ")/(1+STERLING_I)),0)";
     }
     if (name == "profit_after_reserves") {
@@ -400,28 +305,152 @@ private:
     locale_t old_ = static_cast<locale_t>(0);
 };
 
-// A new, empty file in the temporary folder, removed when done with.
-class TemporaryFile {
+// Where the workbook is made: in memory where the system can name a file
+// there (a memory file, "/proc/self/fd/N"), else in a new file of the
+// scratch folder; gone when done with, whatever happens.
+class WorkbookFile {
 public:
-    TemporaryFile() {
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        std::string name =
-            (error ? std::filesystem::path("/tmp") : folder) / "unitfund-XXXXXX.xlsx";
-        const int fd = ::mkstemps(name.data(), 5);
-        if (fd < 0)
-            throw WorkbookError(std::strerror(errno));
-        ::close(fd);
+    explicit WorkbookFile(const std::string& scratch_folder) {
+#if defined(__linux__)
+        fd_ = ::memfd_create("unitfund-workbook", MFD_CLOEXEC);
+        if (fd_ >= 0) {
+            path_ = "/proc/self/fd/" + std::to_string(fd_);
+            if (::access(path_.c_str(), W_OK) == 0)
+                return;
+            ::close(fd_);
+            fd_ = -1;
+        }
+#endif
+        std::string name = scratch_folder + "/unitfund-XXXXXX.xlsx";
+        fd_ = ::mkstemps(name.data(), 5);
+        if (fd_ < 0)
+            throw WorkbookError("the temporary folder \"" + scratch_folder +
+                                "\": " + std::strerror(errno));
         path_ = name;
+        named_ = true;
     }
-    ~TemporaryFile() { std::remove(path_.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~WorkbookFile() {
+        if (named_)
+            std::remove(path_.c_str());
+        ::close(fd_);
+    }
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    // The name the writer opens.
+    const std::string& path() const {
+        return path_;
+    }
+
+    // Why the writer could not go on, when the file would take no more: a
+    // file-size limit ("File too large"), a full memory or disk.
+    std::optional<std::string> full() const {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0)
+            return std::nullopt;
+        errno = 0;
+        if (::pwrite(fd_, "x", 1, status.st_size) == 1)
+            return std::nullopt;
+        return std::string(std::strerror(errno != 0 ? errno : EIO));
+    }
+
+    // The whole workbook, once the writer has closed it.
+    std::string bytes() const {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0)
+            throw WorkbookError(std::strerror(errno));
+        std::string text(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got =
+                ::pread(fd_, text.data() + done, text.size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw WorkbookError("the workbook could not be read back");
+            done += static_cast<std::size_t>(got);
+        }
+        return text;
+    }
 
 private:
+    int fd_ = -1;
     std::string path_;
+    bool named_ = false;
+};
+
+// The first folder that takes a new file, for the writer's own scratch
+// files (each is removed as soon as it is made, and so never left behind):
+// the folder the workbook goes to, then the system's temporary folder
+// (TMPDIR). None: the temporary folder and its reason.
+std::string scratch_folder(const std::string& destination_folder) {
+    std::error_code error;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        temporary = "/tmp";
+    std::vector<std::string> folders;
+    if (!destination_folder.empty())
+        folders.push_back(destination_folder);
+    folders.push_back(temporary.string());
+    int reason = 0;
+    for (const std::string& folder : folders) {
+        std::string name = folder + "/.unitfund-XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            return folder;
+        }
+        reason = errno;
+    }
+    throw WorkbookError("the temporary folder \"" + folders.back() +
+                        "\": " + std::strerror(reason));
+}
+
+// Why a folder takes no more: a short write there tells.
+std::optional<std::string> folder_full(const std::string& folder) {
+    std::string name = folder + "/.unitfund-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return std::string(std::strerror(errno));
+    ::unlink(name.c_str());
+    const std::string block(1 << 16, '\0');
+    errno = 0;
+    const bool written =
+        ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    const int error = errno;
+    ::close(fd);
+    if (written)
+        return std::nullopt;
+    return std::string(std::strerror(error != 0 ? error : EIO));
+}
+
+// The library says what went wrong on standard error, in its own words
+// ("[ERROR] ..."); the program says it in its own instead. While it lives,
+// standard error goes nowhere.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0)
+            ::dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0)
+            ::close(nothing);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
 };
 
 void check(lxw_error error) {
@@ -432,27 +461,34 @@ void check(lxw_error error) {
 // A workbook being written, closed (and so freed) whatever happens.
 class Book {
 public:
-    explicit Book(const std::string& path) {
+    Book(const std::string& path, const std::string& scratch_folder)
+        : scratch_folder_(scratch_folder) {
         lxw_workbook_options options{};
+        options.tmpdir = scratch_folder_.data();
         book_ = workbook_new_opt(path.c_str(), &options);
         if (book_ == nullptr)
             throw WorkbookError("the workbook could not be started");
     }
     ~Book() {
-        if (book_ != nullptr)
+        if (book_ != nullptr) {
+            const QuietStandardError quiet;
             workbook_close(book_);
+        }
     }
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
 
     lxw_workbook* get() const { return book_; }
-    void close() {
+    // Writes the file; what stopped it, when something did.
+    lxw_error close() {
         lxw_workbook* const book = book_;
         book_ = nullptr;
-        check(workbook_close(book));
+        const QuietStandardError quiet;
+        return workbook_close(book);
     }
 
 private:
+    std::string scratch_folder_; // the library keeps the pointer
     lxw_workbook* book_ = nullptr;
 };
 
@@ -547,23 +583,17 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
            formats);
     header(sheet, text_column, "Text as typed", "", formats);
     const Assumptions& a = content.assumptions;
-    const std::array<double, assumption_count> values = {
-        a.PREMIUMS,  a.ALLOCATION1, a.ALLOCATION2, a.BO_SPREAD,    a.AMC, a.UNIT_I, a.STERLING_I,
-        a.INITIAL_E, a.RENEWAL_E,   a.INCREASE_E,  double(a.TERM), a.SA,  a.AGE,
-    };
     for (const AssumptionInfo& info : assumption_infos) {
         const auto box = static_cast<std::size_t>(info.box);
         const auto row = static_cast<lxw_row_t>(first_box_row + box);
-        const bool money = info.box == AssumptionBox::Premiums ||
-                           info.box == AssumptionBox::InitialE ||
-                           info.box == AssumptionBox::RenewalE || info.box == AssumptionBox::Sa;
+        const bool money = info.form == AssumptionForm::Money;
         check(worksheet_write_string(sheet, row, caption_column, std::string(info.caption).c_str(),
                                      nullptr));
-        check(worksheet_write_number(sheet, row, value_column, values[box],
+        check(worksheet_write_number(sheet, row, value_column, info.value(a),
                                      money ? formats.pound : nullptr));
         check(worksheet_write_string(sheet, row, text_column,
                                      shown_text(content.texts[box]).c_str(), formats.text));
-        define_name(book, cell_names[box],
+        define_name(book, info.cell_name,
                     std::string(assumptions_sheet) + "!$B$" + std::to_string(row + 1));
     }
     const auto risk_row = static_cast<lxw_row_t>(risk_discount_row);
@@ -622,17 +652,18 @@ lxw_format* walk_format(const AmountColumn& column, const Formats& formats) {
 }
 
 void write_walk(lxw_worksheet* sheet, const WorkbookContent& content, const Formats& formats) {
-    header(sheet, 0, year_column_name, year_note, formats);
-    for (std::size_t c = 0; c < amount_columns.size(); ++c)
-        header(sheet, c + 1, amount_columns[c].name, walk_notes[c].note, formats);
-    header(sheet, rate_column, rate_column_name, rate_note, formats);
+    header(sheet, 0, year_column.title, year_column.note, formats);
+    for (const AmountColumn& column : amount_columns)
+        header(sheet, walk_column_of(column.column), column.title, column.note, formats);
+    header(sheet, rate_column, mortality_rate_column.title, mortality_rate_column.note, formats);
     for (std::size_t t = 0; t < content.rows.size(); ++t) {
         const YearRow& row = content.rows[t];
-        formula(sheet, t + 1, 0, walk_formula("year", t), nullptr, row.year);
-        for (std::size_t c = 0; c < amount_columns.size(); ++c)
-            formula(sheet, t + 1, c + 1, walk_formula(amount_columns[c].name, t),
-                    walk_format(amount_columns[c], formats), row.*amount_columns[c].value);
-        formula(sheet, t + 1, rate_column, walk_formula(rate_column_name, t), nullptr,
+        const WalkCells cells(t);
+        formula(sheet, t + 1, 0, year_column.formula(cells), nullptr, row.year);
+        for (const AmountColumn& column : amount_columns)
+            formula(sheet, t + 1, walk_column_of(column.column), column.formula(cells),
+                    walk_format(column, formats), row.*column.value);
+        formula(sheet, t + 1, rate_column, mortality_rate_column.formula(cells), nullptr,
                 row.mortality_rate);
     }
     worksheet_freeze_panes(sheet, 1, 1);
@@ -690,11 +721,12 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
                   const Formats& formats, const NumberSettings& settings) {
     const ProfitTest& test = *content.profit.test;
     const std::size_t years = test.rows.size();
-    header(sheet, 0, year_column_name, year_note, formats);
+    header(sheet, 0, year_column.title, year_column.note, formats);
     for (std::size_t c = 0; c < profit_columns.size(); ++c)
-        header(sheet, c + 1, profit_columns[c].name, profit_notes[c].note, formats);
-    header(sheet, epv_column, epv_column_name, epv_note, formats);
-    header(sheet, sign_column, sign_column_name, sign_note, formats);
+        header(sheet, c + 1, profit_figure_name(profit_columns[c].kind), profit_notes[c].note,
+               formats);
+    header(sheet, epv_column, "EPV of premiums so far", epv_note, formats);
+    header(sheet, sign_column, "Sign of the signature", sign_note, formats);
 
     double epv = 0;
     double sign = 0;
@@ -804,9 +836,9 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
         chart_series_set_name(s, title);
         return s;
     };
-    styled(series(walk_name, walk_column_of("unit_fund"), "Unit fund"), unit_fund_colour,
+    styled(series(walk_name, walk_column_of(WalkColumn::UnitFund), "Unit fund"), unit_fund_colour,
            LXW_CHART_LINE_DASH_SOLID, LXW_CHART_MARKER_CIRCLE);
-    styled(series(walk_name, walk_column_of("sterling_fund"), "Sterling fund"),
+    styled(series(walk_name, walk_column_of(WalkColumn::SterlingFund), "Sterling fund"),
            sterling_fund_colour, LXW_CHART_LINE_DASH_DASH, LXW_CHART_MARKER_SQUARE);
     styled(series(profit_name, profit_column_of("signature"), "Profit signature"), signature_colour,
            LXW_CHART_LINE_DASH_ROUND_DOT, LXW_CHART_MARKER_TRIANGLE);
@@ -825,19 +857,10 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     check(worksheet_insert_chart_opt(sheet, static_cast<lxw_row_t>(years + 2), 0, chart, &place));
 }
 
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in)
-        throw WorkbookError("the workbook could not be read back");
-    return bytes.str();
-}
-
 } // namespace
 
 std::string_view assumption_cell_name(AssumptionBox box) {
-    return cell_names[static_cast<std::size_t>(box)];
+    return assumption_infos[static_cast<std::size_t>(box)].cell_name;
 }
 
 std::variant<WorkbookContent, std::string> workbook_content(const AssumptionTexts& texts,
@@ -858,7 +881,8 @@ std::variant<WorkbookContent, std::string> workbook_content(const AssumptionText
     return content;
 }
 
-std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings) {
+std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings,
+                          const std::string& destination_folder) {
 #if defined(__GLIBC__)
     // libxlsxwriter and zlib take a few hundred kilobytes for each part of
     // the workbook and give them back; glibc would return them to the system
@@ -867,10 +891,11 @@ std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& 
     static const bool kept = mallopt(M_TOP_PAD, 4 << 20) == 1;
     (void)kept;
 #endif
-    const TemporaryFile file;
+    const std::string scratch = scratch_folder(destination_folder);
+    const WorkbookFile file(scratch);
     {
         const CNumbers numbers;
-        Book book(file.path());
+        Book book(file.path(), scratch);
         const Formats formats = make_formats(book.get(), settings);
         lxw_worksheet* assumptions =
             workbook_add_worksheet(book.get(), std::string(assumptions_sheet).c_str());
@@ -880,9 +905,15 @@ std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& 
         write_assumptions(book.get(), assumptions, content, formats);
         write_walk(walk, content, formats);
         write_profit(book.get(), profit, content, formats, settings);
-        book.close();
+        if (const lxw_error error = book.close(); error != LXW_NO_ERROR) {
+            if (const std::optional<std::string> full = file.full())
+                throw WorkbookError(*full);
+            if (const std::optional<std::string> full = folder_full(scratch))
+                throw WorkbookError("the temporary folder \"" + scratch + "\": " + *full);
+            throw WorkbookError(lxw_strerror(error));
+        }
     }
-    return read_whole(file.path());
+    return file.bytes();
 }
 
 } // namespace unitfund

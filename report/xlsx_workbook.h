@@ -10,7 +10,7 @@
 #include "model/number_settings.h"
 #include "model/profit_test.h"
 #include "report/profit_run.h"
-#include "report/year_row.h"
+#include "report/walk_columns.h"
 
 namespace unitfund {
 
@@ -33,8 +33,9 @@ std::variant<WorkbookContent, std::string> workbook_content(const AssumptionText
                                                             bool zeroise,
                                                             const NumberSettings& settings);
 
-// The workbook could not be made (no temporary file, a full disk); what()
-// is the reason.
+// The workbook could not be made (a file-size limit, no temporary folder
+// that takes a file); what() is the reason, whole: "File too large", "the
+// temporary folder \"/tmp\": No space left on device".
 class WorkbookError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -64,7 +65,12 @@ inline constexpr std::size_t longest_cell_text = 32000;
 //   totals its summary needs, the summary (summary_lines), and a chart of the
 //   two funds and the signature.
 // Money is shown in the locale's currency symbol and patterns, rates in the
-// general format. Throws WorkbookError when the workbook cannot be made.
-std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings);
+// general format. The file is made in memory where the system allows, and
+// the writer's own scratch files (each gone as soon as it is made) in
+// `destination_folder`, the folder the workbook is saved to, or where that
+// takes no file (or is "") in the temporary folder (TMPDIR). Throws
+// WorkbookError when the workbook cannot be made.
+std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings,
+                          const std::string& destination_folder = "");
 
 } // namespace unitfund

@@ -22,9 +22,9 @@ enum class Amount : std::uint8_t {
     Expenses,
     DeathBenefit,
     PremiumsPaid,
-    Year,
+    Year, // the last
 };
-inline constexpr std::size_t amount_count = 12;
+inline constexpr std::size_t amount_count = static_cast<std::size_t>(Amount::Year) + 1;
 
 // The text forms of amounts (amount_text.h): the premium path as pound text,
 // the funds and the amounts drawn from them as currency text, the year as an
@@ -52,6 +52,15 @@ inline constexpr std::array<AmountInfo, amount_count> amount_infos = {{
     {Amount::PremiumsPaid, "Premiums paid", TextForm::Currency},
     {Amount::Year, "Year", TextForm::Integer},
 }};
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < amount_infos.size(); ++i)
+            if (static_cast<std::size_t>(amount_infos[i].amount) != i)
+                return false;
+        return true;
+    }(),
+    "one row per amount, in the order of Amount");
 
 constexpr const AmountInfo& amount_info(Amount amount) {
     return amount_infos[static_cast<std::size_t>(amount)];

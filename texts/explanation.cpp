@@ -45,7 +45,10 @@ Explanations explain(const PremiumPaid& paid, const NumberSettings& settings) {
 
 Explanations explain(const UnitsAllocated& allocated, const NumberSettings& settings) {
     const std::string rate_name =
-        allocated.year == 1 ? "first-year allocation rate " : "later-year allocation rate ";
+        allocated.rate_from_basis
+            ? "allocation rate of year " + integer_text(allocated.year) + " from the basis "
+        : allocated.year == 1 ? "first-year allocation rate "
+                              : "later-year allocation rate ";
     const std::string premium = pound_text(allocated.premium, settings);
     const std::string allocation = pound_text(allocated.allocation, settings);
     return {
@@ -92,10 +95,12 @@ Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings) {
     // Written as the model reckons it: every year but the first grows the
     // renewal expense from year 2.
     const std::string formula =
-        paid.year == 1 ? "initial expenses " + pound_text(paid.initial_e, settings) + " (year 1)"
-                       : "annual expenses " + pound_text(paid.renewal_e, settings) + str(times) +
-                             "(1 + increase " + general_text(paid.increase_e, settings) +
-                             ")^(year " + integer_text(paid.year) + str(minus) + "2)";
+        paid.from_basis ? "expenses of year " + integer_text(paid.year) + " from the basis " +
+                              pound_text(paid.expenses, settings)
+        : paid.year == 1 ? "initial expenses " + pound_text(paid.initial_e, settings) + " (year 1)"
+                         : "annual expenses " + pound_text(paid.renewal_e, settings) + str(times) +
+                               "(1 + increase " + general_text(paid.increase_e, settings) +
+                               ")^(year " + integer_text(paid.year) + str(minus) + "2)";
     return {
         said(Amount::Expenses, " = " + formula + " = " + expenses),
         said(Amount::SterlingFund, " = " + currency_text(paid.sterling_before, settings) +
@@ -137,17 +142,20 @@ Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& setting
     // A unit fund above the sum assured leaves nothing at risk: the policy
     // pays out the fund on death, and the insurer adds nothing to it.
     const std::string why =
-        paid.unit_fund > paid.sum_assured
+        paid.form == DeathBenefitForm::SumPlusFund
+            ? " (the sum assured " + sum_assured + ", paid on top of the unit fund " + unit_fund +
+                  ")"
+        : paid.unit_fund > paid.sum_assured
             ? " (the unit fund " + unit_fund + " exceeds the sum assured " + sum_assured + ")"
             : " (sum assured " + sum_assured + str(minus) + "unit fund " + unit_fund + ")";
     const std::string cost = currency_text(paid.death_benefit, settings);
     // The attained age indexes a table of ages 0 to 100, so it fits.
     const std::string age = integer_text(static_cast<std::int32_t>(paid.age_index));
     return {
-        said(Amount::DeathBenefit, " = sum at risk " + currency_text(paid.sum_at_risk, settings) +
-                                       why + str(times) + "mortality rate " +
-                                       general_text(paid.mortality_rate, settings) + " at age " +
-                                       age + " = " + cost),
+        said(Amount::DeathBenefit,
+             " = sum at risk " + currency_text(paid.sum_at_risk, settings) + why + str(times) +
+                 "mortality rate " + general_text(paid.mortality_rate, settings) + " at age " +
+                 age + (paid.rate_from_basis ? " from the basis" : "") + " = " + cost),
         said(Amount::SterlingFund, " = " + currency_text(paid.sterling_before, settings) +
                                        str(minus) + "cost of death benefit " + cost + " = " +
                                        currency_text(paid.sterling_after, settings)),

@@ -20,18 +20,24 @@ constexpr std::array<A, 1> death{A::DeathBenefit};
 constexpr std::array<A, 5> premium_path{A::Premium, A::Allocation, A::NonAllocation, A::BidValue,
                                         A::Spread};
 
-// Indexed by Step. The charge and the death benefit are blanked a step
-// before they are written again, so each shows until the next year replaces it.
-const std::array<StepDisplay, 8> displays = {{
-    {premium, true, charge},  // Pay Premium
-    {allocation, false, {}},  // Allocate units
-    {purchase, false, {}},    // Buy units
-    {{}, true, premium_path}, // Invest
-    {expenses, true, {}},     // Pay expenses
-    {{}, true, expenses},     // Roll one year
-    {charge, true, death},    // Pay AMC
-    {death, true, {}},        // Death benefit
+// One row per step, in the order of Step. The charge and the death benefit
+// are blanked a step before they are written again, so each shows until the
+// next year replaces it.
+struct StepRow {
+    Step step;
+    StepDisplay display;
+};
+constexpr std::array<StepRow, step_count> displays = {{
+    {Step::PayPremium, {premium, true, charge}},
+    {Step::AllocateUnits, {allocation, false, {}}},
+    {Step::BuyUnits, {purchase, false, {}}},
+    {Step::Invest, {{}, true, premium_path}},
+    {Step::PayExpenses, {expenses, true, {}}},
+    {Step::RollOneYear, {{}, true, expenses}},
+    {Step::PayAmc, {charge, true, death}},
+    {Step::DeathBenefit, {death, true, {}}},
 }};
+static_assert(rows_follow_steps(displays), "one display per step, in the order of Step");
 const StepDisplay reset{{}, true, premium_path};
 
 double fund_value(Amount amount, const PolicyState& state) {
@@ -70,7 +76,7 @@ std::vector<ShownText> texts_of(const StepDisplay& display,
 } // namespace
 
 const StepDisplay& step_display(Step step) {
-    return displays[static_cast<std::size_t>(step)];
+    return displays[step_index(step)].display;
 }
 
 const StepDisplay& reset_display() {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolTip>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <utility>
 
+#include "form/accessible.h"
 #include "form/layout.h"
 #include "texts/locale_settings.h"
 #include "ui/application_icon.h"
@@ -83,6 +85,23 @@ void unlimit_boxes(const QWidget& form) {
                 ->setMaxLength(std::numeric_limits<int>::max());
 }
 
+// "Policy file (*.unitfund)", one filter a type.
+QStringList file_filters(std::span<const SaveType> types) {
+    QStringList filters;
+    for (const SaveType& type : types) {
+        QStringList patterns;
+        for (const std::string_view extension : type.extensions)
+            if (!extension.empty())
+                patterns << "*." + from_view(extension);
+        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+bool is_policy_type(std::span<const SaveType> types) {
+    return !types.empty() && types[0].description == policy_save_type.description;
+}
+
 } // namespace
 
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
@@ -112,10 +131,28 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     ui->Shape2->lower();
     ui->Shape1->lower();
 
-    // A screen reader names each amount; the boxes take their captions' names
-    // from the buddies set in form1.ui.
-    for (const AmountInfo& info : amount_infos)
-        control(value_label_name(info.amount))->setAccessibleName(from_view(info.name));
+    // A screen reader names each figure by its meaning and what it shows
+    // (set_text); the boxes take their captions' names from the buddies set
+    // in form1.ui.
+    for (const std::string_view name : value_label_names) {
+        QLabel* const label = findChild<QLabel*>(from_view(name));
+        label->setAccessibleName(
+            QString::fromStdString(spoken_figure(name, label->text().toStdString())));
+    }
+    new FocusRing(*this);
+    announcer_ = new Announcer(*this);
+    const auto on_key = [this](const QKeySequence& keys, auto handler) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    on_key(QKeySequence(Qt::Key_F6), [this] { walk_figures(true); });
+    on_key(QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { walk_figures(false); });
+    on_key(QKeySequence(Qt::Key_F1), [this] { show_explanation(); });
+    on_key(QKeySequence(Qt::Key_Escape), [this] {
+        if (focusWidget() && figure_name(focusWidget()->objectName().toStdString()))
+            leave_figures();
+    });
 
     // Every action on the background's context menu, each with its
     // shortcut; no control of their own.
@@ -140,6 +177,14 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
             const std::string_view name = control.name;
             connect(findChild<QLineEdit*>(from_view(name)), &QLineEdit::textChanged, this,
                     [this, name] { presenter_.box_edited(name); });
+        }
+
+    // Reset and every step's button, each forwarding its click by name.
+    for (const Control& control : controls)
+        if (control.kind == ControlKind::Button) {
+            const std::string_view name = control.name;
+            connect(findChild<QPushButton*>(from_view(name)), &QPushButton::clicked, this,
+                    [this, name] { presenter_.click(name); });
         }
 
     // The keyboard walks the year: each step hands the focus on to the next,
@@ -183,42 +228,6 @@ bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* re
 }
 #endif
 
-void TForm1::ResetbtnClick() {
-    presenter_.click(reset_button_name);
-}
-
-void TForm1::premiumbtnClick() {
-    presenter_.click(step_button_name(Step::PayPremium));
-}
-
-void TForm1::Button1Click() {
-    presenter_.click(step_button_name(Step::AllocateUnits));
-}
-
-void TForm1::Button2Click() {
-    presenter_.click(step_button_name(Step::BuyUnits));
-}
-
-void TForm1::Button5Click() {
-    presenter_.click(step_button_name(Step::Invest));
-}
-
-void TForm1::Button7Click() {
-    presenter_.click(step_button_name(Step::PayExpenses));
-}
-
-void TForm1::Button3Click() {
-    presenter_.click(step_button_name(Step::RollOneYear));
-}
-
-void TForm1::Button6Click() {
-    presenter_.click(step_button_name(Step::PayAmc));
-}
-
-void TForm1::Button4Click() {
-    presenter_.click(step_button_name(Step::DeathBenefit));
-}
-
 QWidget* TForm1::control(std::string_view name) const {
     return findChild<QWidget*>(from_view(name));
 }
@@ -232,11 +241,52 @@ void TForm1::set_box_text(std::string_view box, const std::string& text) {
 }
 
 void TForm1::set_text(std::string_view label, const std::string& text) {
-    set_label_text(findChild<QLabel*>(from_view(label)), text);
+    QLabel* const shown = findChild<QLabel*>(from_view(label));
+    set_label_text(shown, text);
+    shown->setAccessibleName(QString::fromStdString(spoken_figure(label, text)));
 }
 
 void TForm1::set_tooltip(std::string_view name, const std::string& text) {
-    control(name)->setToolTip(QString::fromStdString(text));
+    QWidget* const widget = control(name);
+    widget->setToolTip(QString::fromStdString(text));
+    widget->setAccessibleDescription(QString::fromStdString(text));
+}
+
+void TForm1::announce(const std::string& text) {
+    announcer_->announce(QString::fromStdString(text));
+}
+
+// A figure takes the focus only from these keys, never from Tab or a click,
+// so that the design's Tab order and the walk of the year stay as they are.
+void TForm1::walk_figures(bool forward) {
+    QWidget* const focused = focusWidget();
+    const std::string current = focused ? focused->objectName().toStdString() : std::string();
+    const std::optional<std::string_view> next =
+        next_figure(current, forward, [this](std::string_view name) {
+            return !findChild<QLabel*>(from_view(name))->text().isEmpty();
+        });
+    if (!next)
+        return;
+    if (!figure_name(current))
+        before_figures_ = focused;
+    control(*next)->setFocus(Qt::OtherFocusReason);
+    show_explanation();
+}
+
+void TForm1::leave_figures() {
+    QToolTip::hideText();
+    if (before_figures_)
+        before_figures_->setFocus(Qt::OtherFocusReason);
+    before_figures_.clear();
+}
+
+// Beneath the control, so that it covers neither the control nor its caption.
+void TForm1::show_explanation() {
+    QWidget* const focused = focusWidget();
+    if (!focused || focused->toolTip().isEmpty())
+        return;
+    QToolTip::showText(focused->mapToGlobal(QPoint(0, focused->height() + 4)), focused->toolTip(),
+                       focused);
 }
 
 void TForm1::set_enabled(std::string_view button, bool enabled) {
@@ -263,16 +313,12 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
                                                  std::span<const SaveType> types) {
     // "HTML report (*.html *.htm)", one filter a type; the name takes the
     // chosen type's extension when it has none of its own.
-    QStringList filters, suffixes;
-    for (const SaveType& type : types) {
-        QStringList patterns;
-        for (const std::string_view extension : type.extensions)
-            if (!extension.empty())
-                patterns << "*." + from_view(extension);
-        filters << from_view(type.description) + " (" + patterns.join(' ') + ")";
+    const QStringList filters = file_filters(types);
+    QStringList suffixes;
+    for (const SaveType& type : types)
         suffixes << from_view(type.extensions[0]);
-    }
-    QFileDialog dialog(this, QStringLiteral("Save report"),
+    const bool policy = is_policy_type(types);
+    QFileDialog dialog(this, policy ? QStringLiteral("Save policy") : QStringLiteral("Save report"),
                        QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffixes.value(0));
@@ -286,7 +332,7 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
         if (!name.isEmpty())
             dialog.selectFile(name + "." + suffixes[chosen]);
     });
-    dialog.setObjectName(QStringLiteral("save_report"));
+    dialog.setObjectName(policy ? QStringLiteral("save_policy") : QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -294,6 +340,40 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
 
 void TForm1::copy_to_clipboard(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::optional<std::string> TForm1::ask_open_path(std::span<const SaveType> types) {
+    QFileDialog dialog(this, QStringLiteral("Open policy"), QDir::homePath(),
+                       file_filters(types).join(";;"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setObjectName(QStringLiteral("open_policy"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void TForm1::show_basis(const BasisContent& content) {
+    if (!basis_) {
+        basis_ = new BasisWindow(this, presenter_);
+        basis_->set_text_font(font());
+        basis_->addActions(actions());
+        basis_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    basis_->show_content(content);
+    basis_->show();
+    basis_->raise();
+    basis_->activateWindow();
+}
+
+void TForm1::update_basis(const BasisContent& content) {
+    if (basis_ && basis_->isVisible())
+        basis_->show_content(content);
+}
+
+void TForm1::set_basis_note(const std::string& note) {
+    if (basis_ && basis_->isVisible())
+        basis_->set_note(QString::fromStdString(note));
 }
 
 // A pale yellow behind the text, which keeps its own colour: it reads as
@@ -341,8 +421,16 @@ void TForm1::set_zoom(int percent) {
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
     resize(zoomed(window_design.width, percent), zoomed(window_design.height, percent));
+    // A larger window stays on its screen: moved up and left just enough.
+    if (isVisible())
+        if (const QScreen* screen = this->screen()) {
+            move(screen_place(pos() - screen->geometry().topLeft(), size() + frame_extra(*this),
+                              screen->geometry(), screen->availableGeometry()));
+        }
     if (years_)
         years_->set_text_font(small);
+    if (basis_)
+        basis_->set_text_font(small);
 }
 
 void TForm1::show_years(const TextTable& table) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -8,10 +9,13 @@
 
 class QAction;
 class QLabel;
+class QKeyEvent;
 
 #include "form/presenter.h"
 #include "form/view.h"
 #include "model/number_settings.h"
+#include "ui/accessibility.h"
+#include "ui/basis_window.h"
 #include "ui/error_dialog.h"
 #include "ui/years_window.h"
 
@@ -23,8 +27,9 @@ namespace unitfund {
 
 // The program's one window: the thirteen assumption boxes, Reset and the
 // eight steps of a policy year down the left, and a diagram of where each
-// year's money goes. It is the Qt view of the window's presenter: the
-// handlers forward each click, and the window shows what it is told.
+// year's money goes. It is the Qt view of the window's presenter: each
+// button's click goes to it by the button's name, and the window shows what
+// it is told.
 class TForm1 : public QWidget, private FormView {
     Q_OBJECT
 
@@ -37,6 +42,10 @@ public:
     const FormPresenter& presenter() const { return presenter_; }
     // The second window, once it has been asked for.
     const YearsWindow* years_window() const { return years_; }
+    BasisWindow* basis_window() const { return basis_; }
+    // The policy file named on the command line, opened before the window
+    // is shown: a bad one is reported, and the window keeps its defaults.
+    void open_policy(const std::string& path) { presenter_.open_policy_path(path); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -44,24 +53,13 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
 
-private slots:
-    // Bound to the buttons by name in form1.ui.
-    void ResetbtnClick();
-    void premiumbtnClick();
-    void Button1Click();
-    void Button2Click();
-    void Button5Click();
-    void Button7Click();
-    void Button3Click();
-    void Button6Click();
-    void Button4Click();
-
 private:
     // What the presenter asks of the window.
     std::string box_text(std::string_view box) const override;
     void set_box_text(std::string_view box, const std::string& text) override;
     void set_text(std::string_view label, const std::string& text) override;
     void set_tooltip(std::string_view control, const std::string& text) override;
+    void announce(const std::string& text) override;
     void set_enabled(std::string_view button, bool enabled) override;
     void set_focus(std::string_view control) override;
     void set_action_enabled(FormAction action, bool enabled) override;
@@ -70,6 +68,10 @@ private:
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
+    std::optional<std::string> ask_open_path(std::span<const SaveType> types) override;
+    void show_basis(const BasisContent& content) override;
+    void update_basis(const BasisContent& content) override;
+    void set_basis_note(const std::string& note) override;
     void set_marked(std::string_view box, bool marked) override;
     void select_box(std::string_view box) override;
     void set_zoom(int percent) override;
@@ -77,6 +79,12 @@ private:
     void update_years(const TextTable& table) override;
 
     QWidget* control(std::string_view name) const;
+    // F6 and Shift+F6 walk the figures, outside the Tab order; Escape on
+    // one goes back to where the walk began; F1 shows the focused control's
+    // explanation beneath it.
+    void walk_figures(bool forward);
+    void leave_figures();
+    void show_explanation();
 
     // Held by pointer so that users of this header need no uic output.
     const std::unique_ptr<Ui::TForm1> ui;
@@ -84,6 +92,9 @@ private:
     QAction* actions_[form_actions.size()] = {};
     QFont small_font_;             // the small texts' font at 100 %
     YearsWindow* years_ = nullptr; // made when first asked for
+    BasisWindow* basis_ = nullptr; // likewise
+    Announcer* announcer_ = nullptr;
+    QPointer<QWidget> before_figures_; // the focus when the walk of figures began
 };
 
 } // namespace unitfund

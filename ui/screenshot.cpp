@@ -7,6 +7,8 @@
 //   --years FILE.png     the "Years so far" window as well
 //   --screen FILE.png    the whole screen, where the window opened on it
 //   --save-dialog FILE.png  the "Save report…" dialog, as it opens
+//   --policy FILE        that policy file opened, Reset, and a year walked
+//   --basis FILE.png     the "Basis" window as well
 
 #include <cstdio>
 
@@ -33,7 +35,8 @@ int main(int argc, char* argv[]) {
     const auto usage = [&] {
         std::fprintf(stderr,
                      "usage: %s OUTPUT.png [--zoom PERCENT] [--what-if] [--years FILE.png] "
-                     "[--screen FILE.png] [--save-dialog FILE.png]\n",
+                     "[--screen FILE.png] [--save-dialog FILE.png] [--policy FILE] "
+                     "[--basis FILE.png]\n",
                      argv[0]);
         return 2;
     };
@@ -47,14 +50,17 @@ int main(int argc, char* argv[]) {
         form.findChild<QPushButton*>(QString::fromUtf8(name.data(), qsizetype(name.size())))
             ->click();
     };
-    click(unitfund::reset_button_name);
-    for (const std::string_view name : unitfund::step_button_names)
-        click(name);
+    const auto walk_a_year = [&] {
+        click(unitfund::reset_button_name);
+        for (const std::string_view name : unitfund::step_button_names)
+            click(name);
+    };
+    walk_a_year();
 
     const auto act = [&form](unitfund::FormAction action) {
         form.actions()[static_cast<qsizetype>(action)]->trigger();
     };
-    QString years, screen, dialog;
+    QString years, screen, dialog, basis;
     for (int a = 2; a < argc; ++a) {
         const std::string_view option = argv[a];
         if (option == "--what-if") {
@@ -72,6 +78,11 @@ int main(int argc, char* argv[]) {
             screen = argument(argv[++a]);
         } else if (a + 1 < argc && option == "--save-dialog") {
             dialog = argument(argv[++a]);
+        } else if (a + 1 < argc && option == "--policy") {
+            form.open_policy(argv[++a]);
+            walk_a_year();
+        } else if (a + 1 < argc && option == "--basis") {
+            basis = argument(argv[++a]);
         } else {
             return usage();
         }
@@ -82,6 +93,11 @@ int main(int argc, char* argv[]) {
         act(unitfund::FormAction::YearsSoFar);
         QApplication::processEvents();
         saved &= const_cast<unitfund::YearsWindow*>(form.years_window())->grab().save(years);
+    }
+    if (!basis.isEmpty()) {
+        act(unitfund::FormAction::Basis);
+        QApplication::processEvents();
+        saved &= form.basis_window()->grab().save(basis);
     }
     if (!screen.isEmpty())
         saved &= form.screen()->grabWindow(0).save(screen);

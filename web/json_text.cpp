@@ -1,7 +1,9 @@
 #include "web/json_text.h"
 
 #include <array>
+#include <optional>
 
+#include "form/accessible.h"
 #include "form/layout.h"
 #include "form/view.h"
 #include "texts/amounts.h"
@@ -26,14 +28,6 @@ std::string_view kind_name(ControlKind kind) {
         return "button";
     }
     return "text";
-}
-
-// The name a screen reader gives a value text: its amount's.
-std::string_view accessible_name(std::string_view label) {
-    for (const AmountInfo& info : amount_infos)
-        if (value_label_name(info.amount) == label)
-            return info.name;
-    return {};
 }
 
 template <typename Items, typename Write> std::string json_array(const Items& items, Write write) {
@@ -83,8 +77,8 @@ std::string layout_json() {
             ",\"large\":" + (c.style == TextStyle::Large ? "true" : "false");
         if (!c.buddy.empty())
             json += ",\"buddy\":" + json_string(c.buddy);
-        if (const std::string_view name = accessible_name(c.name); !name.empty())
-            json += ",\"label\":" + json_string(name);
+        if (const std::optional<std::string_view> name = figure_name(c.name))
+            json += ",\"label\":" + json_string(*name);
         return json + "}";
     };
     const auto action = [](const ActionInfo& info) {

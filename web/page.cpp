@@ -172,13 +172,23 @@ public:
     // the browser saves where its user has it save downloads (or asks). No
     // path is chosen here, so the presenter writes no file itself.
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
-                                             std::span<const SaveType>) override {
+                                             std::span<const SaveType> types) override {
+        const bool policy = !types.empty() && types[0].description == policy_save_type.description;
         if (presenter_)
-            if (const std::optional<std::string> page = presenter_->report_page())
-                js_offer_download(suggested_name.data(), suggested_name.size(), page->data(),
-                                  page->size());
+            if (const std::optional<std::string> document =
+                    policy ? presenter_->policy_text() : presenter_->report_page())
+                js_offer_download(suggested_name.data(), suggested_name.size(), document->data(),
+                                  document->size());
         return std::nullopt;
     }
+    // No file picker nor Basis window on the page yet: Open policy… and
+    // Basis do nothing here.
+    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    void show_basis(const BasisContent&) override {}
+    void update_basis(const BasisContent&) override {}
+    void set_basis_note(const std::string&) override {}
     void copy_to_clipboard(const std::string& text) override {
         js_copy_to_clipboard(text.data(), text.size());
     }

@@ -23,10 +23,12 @@ need_packages() {
 }
 
 # What building and testing need (mandoc and man-db lint the manual pages;
-# libxlsxwriter writes the table tool's workbook).
+# libxlsxwriter writes the table tool's workbook; toml++ reads and writes the
+# policy files).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev fonts-liberation locales
-                desktop-file-utils appstream mandoc man-db libxlsxwriter-dev)
+                desktop-file-utils appstream mandoc man-db libxlsxwriter-dev
+                libtomlplusplus-dev)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
 # with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian
@@ -43,8 +45,11 @@ WINE_DIR=/usr/lib/wine
 
 # What the tests need besides: a real browser and PDF tools for the report's
 # tests, libpng for reading the browser's screenshots, zlib for reading the
-# workbook's zip, and the spreadsheet program that recalculates its formulas.
-TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui)
+# workbook's zip, and the spreadsheet program that recalculates its formulas;
+# a virtual display, a session bus and AT-SPI for reading the window as a
+# screen reader does.
+TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui
+               xvfb xauth dbus at-spi2-core python3-pyatspi)
 
 # need_locales NAME.CHARSET...: generates the listed locales when missing,
 # each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).
@@ -104,5 +109,5 @@ winepath_of() {
 # {fmt} stand in for), LLVM's FuzzedDataProvider for reading the fuzz seeds
 # alike on both builds, and Chromium driven by Selenium. Debian's python3
 # sees python3-selenium; a python3 earlier on the PATH may not.
-WEB_PACKAGES=(emscripten libfast-float-dev libfmt-dev libclang-rt-14-dev
+WEB_PACKAGES=(emscripten libfast-float-dev libfmt-dev libclang-rt-14-dev libtomlplusplus-dev
               chromium chromium-driver python3-selenium)

@@ -184,12 +184,13 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* os) {
     print_args(c.args, os);
 }
+const std::string try_help = "Try 'unitfund-table --help'.";
 class ProfitFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ProfitFailure, LeavesTheHeaderAndTheMessage) {
     std::vector<std::string_view> args = {"--profit"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const std::string sentence = GetParam().message + ".\n";
+    const std::string sentence = GetParam().message + "\n";
 
     const Output table = run(args);
     EXPECT_EQ(table.status, exit_policy_error);
@@ -213,15 +214,18 @@ TEST_P(ProfitFailure, LeavesTheHeaderAndTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfitFailure,
     ::testing::Values(
-        FailureCase{{"--risk-discount", "abc"}, "\"abc\" is an invalid float"},
+        FailureCase{{"--risk-discount", "abc"},
+                    "unitfund-table: option --risk-discount: \"abc\" is an invalid float.\n" +
+                        try_help},
         // The assumptions are read first, so theirs is the fault reported.
-        FailureCase{{"--risk-discount", "abc", "--age", "6O"}, "\"6O\" is an invalid float"},
-        FailureCase{{"--risk-discount=-1"}, "Floating point division by zero"},
-        FailureCase{{"--zeroise", "--sterling-i", "-1"}, "Floating point division by zero"},
+        FailureCase{{"--risk-discount", "abc", "--age", "6O"},
+                    "unitfund-table: option --age: \"6O\" is an invalid float.\n" + try_help},
+        FailureCase{{"--risk-discount=-1"}, "Floating point division by zero."},
+        FailureCase{{"--zeroise", "--sterling-i", "-1"}, "Floating point division by zero."},
         // A walk that stops before its term has no profit test.
         FailureCase{{"--age", "99"},
-                    "No mortality rate for age 101; the table covers ages 0 to 100"},
-        FailureCase{{"--increase-e", "-1"}, "Floating point division by zero"}));
+                    "No mortality rate for age 101; the table covers ages 0 to 100."},
+        FailureCase{{"--increase-e", "-1"}, "Floating point division by zero."}));
 
 TEST(ProfitRun, TheDefaultRiskDiscountFollowsTheLocale) {
     NumberSettings comma;

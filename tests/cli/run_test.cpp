@@ -27,19 +27,53 @@ namespace {
 
 using testing_support::read_file;
 
-TEST(RunTable, BadUsageGivesTheReasonAndTheUsageOnErr) {
-    const Output result = run({"--premiums", "1", "--bogus"});
-    EXPECT_EQ(result.status, exit_usage);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text('.'));
+const std::string try_help = "Try 'unitfund-table --help'.\n";
+
+// The reason stays on the screen: it is followed by one line saying where
+// to look, not by the whole help.
+TEST(RunTable, BadUsageGivesTheReasonAndWhereToLookOnErr) {
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--premiums", "1", "--bogus"}, {"--help", "--bogus"}}) {
+        const Output result = run(args);
+        EXPECT_EQ(result.status, exit_usage);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n" + try_help);
+    }
 }
 
-TEST(RunTable, HelpWithBadUsageIsBadUsage) {
-    const Output result = run({"--help", "--bogus"});
-    EXPECT_EQ(result.status, exit_usage);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "unitfund-table: unknown option '--bogus'\n\n" + usage_text('.'));
+struct BlameCase {
+    std::vector<std::string_view> args;
+    std::string err;
+};
+
+void PrintTo(const BlameCase& c, std::ostream* os) {
+    print_args(c.args, os);
 }
+
+class TextAtFault : public ::testing::TestWithParam<BlameCase> {};
+
+// A text that is no number is the fault of the option that gave it; a
+// fault of the arithmetic is nobody's option.
+TEST_P(TextAtFault, IsSaidAfterItsOption) {
+    const Output result = run(GetParam().args);
+    EXPECT_EQ(result.status, exit_policy_error);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextAtFault,
+    ::testing::Values(
+        BlameCase{{"--amc", "1%"},
+                  "unitfund-table: option --amc: \"1%\" is an invalid float.\n" + try_help},
+        // The boxes are read in their order, whatever the command line's.
+        BlameCase{{"--amc", "x", "--premiums", "y"},
+                  "unitfund-table: option --premiums: \"y\" is an invalid float.\n" + try_help},
+        BlameCase{{"--term", "5.0", "--csv"},
+                  "unitfund-table: option --term: \"5.0\" is an invalid integer.\n" + try_help},
+        BlameCase{{"--profit", "--risk-discount", "x"},
+                  "unitfund-table: option --risk-discount: \"x\" is an invalid float.\n" +
+                      try_help},
+        BlameCase{{"--premiums", "1e308", "--allocation1", "1e10"}, "Floating point overflow.\n"}));
 
 TEST(RunTable, HelpGivesTheUsageOnOut) {
     const Output result = run({"--premiums", "abc", "--help"});
@@ -53,7 +87,7 @@ TEST(RunTable, AFailedResetLeavesTheTableItsHeader) {
     EXPECT_EQ(result.status, exit_policy_error);
     EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << result.out;
     EXPECT_TRUE(result.out.starts_with("year  premium  allocation")) << result.out;
-    EXPECT_EQ(result.err, "\"5e\" is an invalid float.\n");
+    EXPECT_EQ(result.err, "unitfund-table: option --sa: \"5e\" is an invalid float.\n" + try_help);
 }
 
 TEST(RunTable, ReportToStandardOutput) {
@@ -95,8 +129,12 @@ TEST(RunTable, ATypedTextInAMessageIsEscapedOnlyForATerminal) {
         SCOPED_TRACE(terminal ? "terminal" : "pipe");
         std::ostringstream out, err;
         EXPECT_EQ(run_table(args, NumberSettings{}, out, err, terminal), exit_policy_error);
-        EXPECT_EQ(err.str(), terminal ? "\"\\x1B[31mred\\nline\\u009B\" is an invalid float.\n"
-                                      : "\"\x1b[31mred\nline\xc2\x9b\" is an invalid float.\n");
+        EXPECT_EQ(err.str(),
+                  "unitfund-table: option --premiums: " +
+                      std::string(terminal
+                                      ? "\"\\x1B[31mred\\nline\\u009B\" is an invalid float.\n"
+                                      : "\"\x1b[31mred\nline\xc2\x9b\" is an invalid float.\n") +
+                      try_help);
 
         const std::string path = ::testing::TempDir() + "no such folder/" + name;
         std::ostringstream report_out, report_err;
@@ -140,7 +178,7 @@ TEST(RunTable, AStoppedWalkIsReportedInThePageAndOnErr) {
     EXPECT_EQ(result.status, exit_policy_error);
     EXPECT_NE(result.out.find("&quot;<bdi>5e</bdi>&quot; is an invalid float.</p>"),
               std::string::npos);
-    EXPECT_EQ(result.err, "\"5e\" is an invalid float.\n");
+    EXPECT_EQ(result.err, "unitfund-table: option --sa: \"5e\" is an invalid float.\n" + try_help);
 }
 
 TEST(RunTable, AWorkbookToStandardOutputOrToAFileItReplaces) {

@@ -160,6 +160,7 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* os) {
     print_args(c.args, os);
 }
+const std::string try_help = "Try 'unitfund-table --help'.";
 class WalkFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(WalkFailure, KeepsTheCompletedYearsThenGivesTheMessage) {
@@ -185,9 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, WalkFailure,
     ::testing::Values(
         // Reset fails, so no year runs.
-        FailureCase{{"--premiums", "abc"}, "\"abc\" is an invalid float.", 0},
-        FailureCase{{"--term", " 5 "}, "\" 5 \" is an invalid integer.", 0},
-        FailureCase{{"--premiums", "1,000"}, "\"1,000\" is an invalid float.", 0},
+        FailureCase{{"--premiums", "abc"},
+                    "unitfund-table: option --premiums: \"abc\" is an invalid float.\n" + try_help,
+                    0},
+        FailureCase{{"--term", " 5 "},
+                    "unitfund-table: option --term: \" 5 \" is an invalid integer.\n" + try_help,
+                    0},
+        FailureCase{{"--premiums", "1,000"},
+                    "unitfund-table: option --premiums: \"1,000\" is an invalid float.\n" +
+                        try_help,
+                    0},
         // ln(1 + -1) in year 2's Pay expenses: year 1 is kept.
         FailureCase{{"--increase-e", "-1"}, "Floating point division by zero.", 1},
         FailureCase{{"--increase-e", "-2"}, "Invalid floating point operation.", 1},

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "form/layout.h"
+#include "form/recording_view.h"
 #include "report/replace_file.h"
 #include "report/workbook.h"
 #include "support/read_file.h"
@@ -26,112 +27,9 @@ namespace {
 
 using testing_support::read_file;
 
+using testing_support::RecordingView;
+using testing_support::Started;
 using testing_support::uk_settings;
-
-// Holds every control's state as the presenter left it, and a log of the
-// calls in order ("text unitlabel £475", "enable Button7", "focus Button7").
-class RecordingView : public FormView {
-public:
-    std::map<std::string, std::string, std::less<>> boxes, texts, tooltips;
-    std::set<std::string, std::less<>> enabled;
-    std::set<FormAction> actions;
-    std::string focus;
-    std::vector<std::string> log;
-    std::vector<ErrorDialogContent> dialogs;
-    DialogChoice answer = DialogChoice::Ok;
-    std::function<void()> while_dialog_up; // runs as if from the dialog's own event loop
-    int ended = 0;
-    std::optional<std::string> save_path;
-    std::vector<SaveType> save_types;
-    std::vector<std::string> clipboard;
-    std::set<std::string, std::less<>> marked;
-    std::string selected_box;
-    int zoom = 100;
-    std::optional<TextTable> years_shown, years_updated;
-
-    RecordingView() {
-        for (const Control& control : controls)
-            if (control.kind == ControlKind::Value)
-                texts[std::string(control.name)] = control.text;
-    }
-
-    std::string box_text(std::string_view box) const override { return boxes.find(box)->second; }
-    void set_box_text(std::string_view box, const std::string& text) override {
-        boxes[std::string(box)] = text;
-    }
-    void set_text(std::string_view label, const std::string& text) override {
-        log.push_back("text " + std::string(label) + " " + text);
-        texts[std::string(label)] = text;
-    }
-    void set_tooltip(std::string_view control, const std::string& text) override {
-        tooltips[std::string(control)] = text;
-    }
-    void set_enabled(std::string_view button, bool on) override {
-        log.push_back((on ? "enable " : "disable ") + std::string(button));
-        if (on)
-            enabled.emplace(button);
-        else if (const auto found = enabled.find(button); found != enabled.end())
-            enabled.erase(found);
-    }
-    void set_focus(std::string_view control) override {
-        log.push_back("focus " + std::string(control));
-        focus = control;
-    }
-    void set_action_enabled(FormAction action, bool on) override {
-        if (on)
-            actions.insert(action);
-        else
-            actions.erase(action);
-    }
-    DialogChoice ask(const ErrorDialogContent& dialog) override {
-        dialogs.push_back(dialog);
-        if (while_dialog_up)
-            std::exchange(while_dialog_up, nullptr)();
-        return answer;
-    }
-    void end_program() override { ++ended; }
-    std::optional<std::string> ask_save_path(std::string_view,
-                                             std::span<const SaveType> types) override {
-        save_types.assign(types.begin(), types.end());
-        return save_path;
-    }
-    void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
-    void set_marked(std::string_view box, bool on) override {
-        if (on)
-            marked.emplace(box);
-        else if (const auto found = marked.find(box); found != marked.end())
-            marked.erase(found);
-    }
-    void select_box(std::string_view box) override {
-        selected_box = box;
-        focus = box;
-    }
-    void set_zoom(int percent) override { zoom = percent; }
-    void show_years(const TextTable& table) override { years_shown = table; }
-    void update_years(const TextTable& table) override { years_updated = table; }
-
-    std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
-    std::vector<std::string> enabled_steps() const {
-        std::vector<std::string> steps;
-        for (const Step step : all_steps)
-            if (enabled.count(step_button_name(step)))
-                steps.emplace_back(step_button_name(step));
-        return steps;
-    }
-};
-
-struct Started {
-    RecordingView view;
-    FormPresenter presenter{view, uk_settings(), "unitfund"};
-    Started() { presenter.start(); }
-
-    void type(AssumptionBox box, std::string text) {
-        view.boxes[std::string(assumption_infos[static_cast<std::size_t>(box)].edit_name)] =
-            std::move(text);
-    }
-    // Presses whatever has the focus, as Space would.
-    void press() { presenter.click(view.focus); }
-};
 
 TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     RecordingView view;
@@ -143,15 +41,37 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_EQ(view.boxes["Edit2"], "0,5"); // in the locale's own numbers
     EXPECT_EQ(view.boxes.size(), assumption_count);
     EXPECT_EQ(view.enabled, (std::set<std::string, std::less<>>{"Resetbtn"}));
-    // What needs a policy waits for the first Reset; the zoom and the years
-    // window do not.
-    EXPECT_EQ(view.actions, (std::set<FormAction>{FormAction::YearsSoFar, FormAction::ZoomIn,
-                                                  FormAction::ZoomOut, FormAction::ActualSize}));
+    // What needs a policy waits for the first Reset; the policy file, the
+    // zoom and the second windows do not.
+    EXPECT_EQ(view.actions,
+              (std::set<FormAction>{FormAction::OpenPolicy, FormAction::SavePolicy,
+                                    FormAction::YearsSoFar, FormAction::Basis, FormAction::ZoomIn,
+                                    FormAction::ZoomOut, FormAction::ActualSize}));
     EXPECT_TRUE(view.dialogs.empty());
     // The start texts say what will fill them.
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());
     presenter.act(FormAction::CopyWalk);
     EXPECT_TRUE(view.clipboard.empty()) << "nothing to copy before the first Reset";
+}
+
+// Each step is said once, with the figures it changed, in the order it
+// wrote them; a figure written again with the same text is not said again,
+// and a step that fails says nothing.
+TEST(Presenter, EachStepAnnouncesTheFiguresItWroteOnce) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.presenter.click("Button1");
+    s.presenter.click("Button2");
+    EXPECT_EQ(s.view.announced, (std::vector<std::string>{
+                                    "Premiums paid, £0; Year, 0",
+                                    "Premium, £1000; Premiums paid, £1,000; Year, 1",
+                                    "Allocation, £500; Non-allocation, £500",
+                                    "Bid value, £475; Bid/offer spread, £25",
+                                }));
+    s.type(AssumptionBox::Premiums, "abc");
+    s.presenter.click("Resetbtn");
+    EXPECT_EQ(s.view.announced.size(), 4U);
 }
 
 // Space on the focused button, again and again: Reset, then each step in
@@ -421,6 +341,27 @@ TEST(Zoom, StepsByTenthsBetweenHalfAndThreeTimes) {
     EXPECT_EQ(s.view.actions.count(FormAction::ZoomOut), 0u);
 }
 
+// No zoom makes the framed window larger than the work area it was fitted
+// to: on a 1366 x 768 laptop the design is the largest, and on a 1024 x 768
+// projector even Actual size stays at the fitted 80 %.
+TEST(Zoom, StopsAtTheLargestThatFitsTheWorkArea) {
+    struct Screen {
+        int width, height, largest;
+    };
+    for (const Screen screen : {Screen{1366, 768, 100}, Screen{1024, 768, 80},
+                                Screen{1920, 1200, 150}, Screen{320, 240, 50}}) {
+        Started s;
+        s.presenter.fit_to(screen.width, screen.height, 2, 32);
+        for (int i = 0; i < 25; ++i)
+            s.presenter.act(FormAction::ZoomIn);
+        EXPECT_EQ(s.view.zoom, screen.largest) << screen.width << "x" << screen.height;
+        EXPECT_EQ(s.view.actions.count(FormAction::ZoomIn), 0u);
+        s.presenter.act(FormAction::ZoomOut);
+        s.presenter.act(FormAction::ActualSize);
+        EXPECT_EQ(s.view.zoom, std::min(100, screen.largest));
+    }
+}
+
 TEST(WhatIf, ABoxThatDiffersFromTheLastResetIsMarkedUntilReset) {
     Started s;
     s.type(AssumptionBox::Premiums, "2000");
@@ -500,8 +441,10 @@ TEST(YearsSoFar, TwoYearsAndTheYearUnderWay) {
     ASSERT_TRUE(s.view.years_shown);
     const TextTable& table = *s.view.years_shown;
     ASSERT_EQ(table.header.size(), 16u);
-    EXPECT_EQ(table.header[0], "year");
-    EXPECT_EQ(table.header[15], "premiums_paid");
+    // Headed by the columns' titles for people, not their CSV names.
+    EXPECT_EQ(table.header[0], "Year");
+    EXPECT_EQ(table.header[7], "Sterling fund after invest");
+    EXPECT_EQ(table.header[15], "Premiums paid");
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0][13].text, "£503"); // unit fund at the end of year 1
     EXPECT_EQ(table.rows[1][14].text, "£360");
@@ -562,6 +505,48 @@ TEST(Presenter, SaveReportOffersTheWorkbookWhereThisBuildHasIt) {
     EXPECT_TRUE(s.view.dialogs[0].text.starts_with("No mortality rate for age 101"))
         << s.view.dialogs[0].text;
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The workbook's extension chooses it whatever its case.
+TEST(Presenter, SaveReportChoosesTheWorkbookByItsExtensionInAnyCase) {
+    if (!workbook_writer_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    Started s;
+    s.presenter.click("Resetbtn");
+    for (const std::string extension : {"XLSX", "Xlsx"}) {
+        const std::filesystem::path path =
+            std::filesystem::path(::testing::TempDir()) /
+            ("unitfund_saved_" + std::to_string(::getpid()) + "." + extension);
+        s.view.save_path = path.string();
+        s.presenter.act(FormAction::SaveReport);
+        EXPECT_TRUE(read_file(path).starts_with("PK")) << extension;
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(s.view.dialogs.empty());
+}
+
+// Names in several scripts each save to a file of their own name.
+TEST(Presenter, SaveReportKeepsNamesInEveryScript) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("unitfund_names_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::vector<std::u8string> names = {u8"\u00dc.html", u8"\u00e9.html",
+                                              u8"\u65e5\u672c.html", u8"\u03a9\u03bc\u03ad.html",
+                                              u8"\u0416\u0443\u043a.html"};
+    for (const std::u8string& name : names) {
+        s.view.save_path = folder.string() + "/" + std::string(name.begin(), name.end());
+        s.presenter.act(FormAction::SaveReport);
+        EXPECT_EQ(read_file(folder / name), s.presenter.report_page().value())
+            << std::string(name.begin(), name.end());
+    }
+    EXPECT_TRUE(s.view.dialogs.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(names.size()));
+    fs::remove_all(folder);
 }
 
 // The layout table agrees with the policy: each box is captioned with its

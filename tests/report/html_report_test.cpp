@@ -98,6 +98,9 @@ TEST(HtmlReport, EveryFigureWithItsExplanation) {
                                 "units</th>"));
     EXPECT_THAT(page, HasSubstr("<th scope=\"colgroup\" colspan=\"3\" class=\"group\">At the "
                                 "year&#39;s end</th>"));
+    // Each column under its title for people, never its CSV name.
+    EXPECT_THAT(page, HasSubstr("<th scope=\"col\" class=\"num\">Sterling fund after invest</th>"));
+    EXPECT_THAT(page, Not(HasSubstr(">sterling_after_invest<")));
     EXPECT_EQ(count_of(page, "<li>Year "), 40u) << "every step's line, for the ones who cannot "
                                                    "hover";
 }
@@ -163,8 +166,8 @@ TEST(HtmlReport, EveryTypedTextIsolated) {
                                 "float.</p>"));
 }
 
-// Paper has no hover: every word of it is for the screen alone, and paper
-// says where the explanations are instead.
+// Paper and a touch screen have no hover: every word of it is for a screen
+// with a pointer alone, and the others say where the explanations are.
 TEST(HtmlReport, HoverIsForScreensOnly) {
     ReportContent content = content_of(default_assumption_texts());
     content.profit = {"0.1", false, two_years(), std::nullopt, {}};
@@ -172,6 +175,10 @@ TEST(HtmlReport, HoverIsForScreensOnly) {
     ASSERT_GE(count_of(page, "Hover"), 2u) << "the walk and the profit test";
     EXPECT_EQ(count_of(page, "Hover"), count_of(page, "<span class=\"screen-only\">Hover"));
     EXPECT_EQ(count_of(page, "<span class=\"print-only\">"), count_of(page, "Hover"));
+    EXPECT_EQ(count_of(page, "<span class=\"touch-only\">Open the list"), 1u);
+    EXPECT_EQ(count_of(page, "<span class=\"touch-only\">"), count_of(page, "Hover"));
+    EXPECT_NE(page.find("@media screen and (hover: none) {\n  .screen-only { display: none; }"),
+              std::string::npos);
 }
 
 // What the page shows of a typed text is read in the locale's character set,

@@ -259,19 +259,23 @@ def check_assumption_cells(name, book, texts):
 
 
 def compare_sheet(name, book, sheet, width, expected_rows, tolerance, what):
+    """The sheet's first columns are the tool's CSV columns, in their order,
+    headed by their titles for people."""
     heads, rows = book.table(sheet, width)
     if len(rows) != len(expected_rows):
         fail("%s: %s has %d rows, the tool %d" % (name, sheet, len(rows), len(expected_rows)))
         return
+    names = list(expected_rows[0].keys()) if expected_rows else []
+    if len(names) > len(heads):
+        fail("%s: %s has %d columns, the tool %d" % (name, sheet, len(heads), len(names)))
+        return
     for r, (row, expected) in enumerate(zip(rows, expected_rows)):
-        for c, head in enumerate(heads):
-            if head not in expected:
-                continue
+        for c, column in enumerate(names):
             kind, value, _ = row[c]
-            ours = float(expected[head])
+            ours = float(expected[column])
             if kind != "n" or value is None or not close(ours, value, tolerance):
-                fail("%s: %s %s year %d: %s %r, the tool %r" % (name, what, sheet, r + 1, head,
-                                                               value, ours))
+                fail("%s: %s %s year %d: %s (%s) %r, the tool %r" %
+                     (name, what, sheet, r + 1, heads[c], column, value, ours))
 
 
 def compare_summary(name, book, summary, tolerance, what):
@@ -436,10 +440,11 @@ def main():
     mortality = Workbook(os.path.join(recalculated, "mortality.xlsx"))
     heads, rows = mortality.table(WALK_SHEET, 17)
     year2 = {h: cell[1] for h, cell in zip(heads, rows[1])}
-    expected = max(5000 - year2["unit_fund"], 0) * 0.02
-    if year2["mortality_rate"] != 0.02 or not close(expected, year2["death_benefit"], 1e-12):
+    expected = max(5000 - year2["Unit fund at the year's end"], 0) * 0.02
+    if year2["Mortality rate"] != 0.02 or not close(expected, year2["Cost of death benefit"],
+                                                     1e-12):
         fail("mortality: year 2 used q %r and cost %r, not 0.02 and %r" %
-             (year2["mortality_rate"], year2["death_benefit"], expected))
+             (year2["Mortality rate"], year2["Cost of death benefit"], expected))
     in_force = mortality.table(PROFIT_SHEET, 12)[1][2][1][1]
     if not close(in_force, 0.99 * 0.98, 1e-12):
         fail("mortality: in force in year 3 is %r, not 0.99 x 0.98" % in_force)

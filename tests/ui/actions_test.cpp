@@ -36,19 +36,25 @@ TEST(Form1Actions, OnTheContextMenuFromTheFirstReset) {
     TForm1 form(uk_settings());
     form.show();
     EXPECT_EQ(form.contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QStringList always = {"Years so far\tCtrl+Y\tenabled", "Zoom in\tCtrl++\tenabled",
-                                "Zoom out\tCtrl+-\tenabled", "Actual size\tCtrl+0\tenabled"};
-    EXPECT_EQ(action_lines(form), QStringList({"Save report…\tCtrl+S\tdisabled",
-                                               "Copy the walk\tCtrl+Shift+C\tdisabled",
-                                               "Undo the last step\tCtrl+Z\tdisabled"}) +
-                                      always);
+    // In the menu's order, those that wait for the first Reset in between.
+    const auto menu = [](const char* needing_policy) {
+        const QString state = needing_policy;
+        return QStringList{"Open policy…\tCtrl+O\tenabled",
+                           "Save policy…\tCtrl+Shift+S\tenabled",
+                           "Save report…\tCtrl+S\t" + state,
+                           "Copy the walk\tCtrl+Shift+C\t" + state,
+                           "Undo the last step\tCtrl+Z\tdisabled",
+                           "Years so far\tCtrl+Y\tenabled",
+                           "Basis\tCtrl+B\tenabled",
+                           "Zoom in\tCtrl++\tenabled",
+                           "Zoom out\tCtrl+-\tenabled",
+                           "Actual size\tCtrl+0\tenabled"};
+    };
+    EXPECT_EQ(action_lines(form), menu("disabled"));
     click(form, {"Resetbtn"});
-    EXPECT_EQ(action_lines(form),
-              QStringList({"Save report…\tCtrl+S\tenabled", "Copy the walk\tCtrl+Shift+C\tenabled",
-                           "Undo the last step\tCtrl+Z\tdisabled"}) +
-                  always);
+    EXPECT_EQ(action_lines(form), menu("enabled"));
     click(form, {"premiumbtn"});
-    EXPECT_EQ(action_lines(form)[2], "Undo the last step\tCtrl+Z\tenabled");
+    EXPECT_EQ(action_lines(form)[4], "Undo the last step\tCtrl+Z\tenabled");
 }
 
 TEST(Form1Actions, CtrlShiftCCopiesTheWalk) {
@@ -155,7 +161,7 @@ TEST(Form1YearsSoFar, CtrlYOpensTheSecondWindowWhichFollowsEveryStep) {
     EXPECT_EQ(years->windowTitle(), "Years so far");
     const QTableWidget& table = years->table();
     ASSERT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(table.horizontalHeaderItem(13)->text(), "unit_fund");
+    EXPECT_EQ(table.horizontalHeaderItem(13)->text(), "Unit fund at the year's end");
     EXPECT_EQ(table.item(0, 13)->text(), "£503");
     EXPECT_EQ(table.item(0, 4)->toolTip(),
               "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475");

@@ -147,12 +147,9 @@ TEST(DesignerFile, HoldsTheLayoutTableControlByControl) {
         tab_order_names << q(name);
     EXPECT_EQ(ui.tab_stops, tab_order_names);
 
-    // Each button's click is bound to the handler named after it.
-    QHash<QString, QString> handlers;
-    for (const Control& control : controls)
-        if (control.kind == ControlKind::Button)
-            handlers.insert(q(control.name), q(control.name) + "Click()");
-    EXPECT_EQ(ui.handlers, handlers);
+    // The window connects every button from the layout table; a click bound
+    // here as well would press the button twice.
+    EXPECT_TRUE(ui.handlers.isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The window on the screens of real desktops: it opens where it fits.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -108,6 +109,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                          [](const testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.screen);
                          });
+
+// Zooming in as far as it goes keeps the whole frame on the screen: on the
+// laptop the design is already the largest, and on the desk the window moves
+// up and left as it grows.
+TEST(WindowZoomedIn, StaysInsideItsScreen) {
+    for (const char* name : {"laptop", "desk"}) {
+        SCOPED_TRACE(name);
+        QScreen* screen = screen_named(name);
+        TForm1 form(uk_settings());
+        form.move(screen->geometry().topLeft() + QPoint(130, 118));
+        form.show();
+        for (int i = 0; i < 25; ++i)
+            form.actions().at(static_cast<int>(FormAction::ZoomIn))->trigger();
+        EXPECT_TRUE(screen->availableGeometry().contains(form.frameGeometry()))
+            << form.presenter().zoom() << " %";
+        EXPECT_GE(form.presenter().zoom(), 100);
+    }
+}
 
 TEST(ApplicationIcon, HasSixSizesEachDecodedWhenAskedFor) {
     const QIcon icon = application_icon();

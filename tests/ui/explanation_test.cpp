@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
 
 #include <string>
 
@@ -68,25 +71,59 @@ TEST(Form1Explains, EachStartTextUntilItsStepWritesTheAmount) {
               "Expenses = initial expenses £150 (year 1) = £150");
 }
 
-TEST(Form1Explains, EveryBoxByItsCaptionAndEveryAmountByName) {
+// A screen reader hears each figure's meaning and what it shows, and its
+// explanation as the description; a blanked figure keeps its meaning.
+TEST(Form1Explains, EveryBoxByItsCaptionAndEveryFigureByMeaningAndValue) {
     TForm1 form(uk_settings());
-    const auto spoken = [](QWidget* widget) {
+    const auto spoken = [](QWidget* widget, QAccessible::Text kind = QAccessible::Name) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
+        return accessible ? accessible->text(kind).toStdString() : std::string();
     };
     for (const AssumptionInfo& info : assumption_infos)
         EXPECT_EQ(spoken(box(form, std::string(info.edit_name).c_str())), info.caption);
 
-    const std::pair<const char*, const char*> amounts[] = {
-        {"premiumlabel", "Premium"},        {"alloclabel", "Allocation"},
-        {"Label24", "Non-allocation"},      {"bidlabel", "Bid value"},
-        {"Label26", "Bid/offer spread"},    {"unitlabel", "Unit fund"},
-        {"sterlinglabel", "Sterling fund"}, {"AMClabel", "Management charge"},
-        {"explabel", "Expenses"},           {"deathlabel", "Cost of death benefit"},
-        {"Label25", "Premiums paid"},       {"Label27", "Year"},
+    EXPECT_EQ(spoken(label(form, "unitlabel")), "Unit fund, £0");
+    click(form, {"Resetbtn", "premiumbtn", "Button1", "Button2"});
+    const std::pair<const char*, const char*> figures[] = {
+        {"premiumlabel", "Premium, £1000"},     {"alloclabel", "Allocation, £500"},
+        {"Label24", "Non-allocation, £500"},    {"bidlabel", "Bid value, £475"},
+        {"Label26", "Bid/offer spread, £25"},   {"unitlabel", "Unit fund, £0"},
+        {"sterlinglabel", "Sterling fund, £0"}, {"AMClabel", "Management charge"},
+        {"explabel", "Expenses, £0"},           {"deathlabel", "Cost of death benefit, £0"},
+        {"Label25", "Premiums paid, £1,000"},   {"Label27", "Year, 1"},
     };
-    for (const auto& [name, amount] : amounts)
-        EXPECT_EQ(spoken(label(form, name)), amount) << name;
+    for (const auto& [name, heard] : figures)
+        EXPECT_EQ(spoken(label(form, name)), heard) << name;
+    EXPECT_EQ(spoken(label(form, "bidlabel"), QAccessible::Description),
+              "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475");
+}
+
+// The keys that walk the figures leave the Tab order alone: each figure in
+// turn takes the focus, showing its explanation, and Escape goes back to the
+// button the walk began from.
+TEST(Form1Explains, TheFigureKeysWalkTheFiguresAndComeBack) {
+    TForm1 form(uk_settings());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    click(form, {"Resetbtn", "premiumbtn"});
+    QWidget* const next_step = QApplication::focusWidget();
+    ASSERT_NE(next_step, nullptr);
+    EXPECT_EQ(next_step->objectName(), "Button1");
+
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // Only the figures that show a text (Pay Premium blanked the charge), in
+    // the amounts' order, going round.
+    EXPECT_EQ(visited, QStringList({"premiumlabel", "unitlabel", "sterlinglabel", "explabel",
+                                    "deathlabel", "Label25", "Label27", "premiumlabel"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Label27");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), next_step);
 }
 
 } // namespace

@@ -104,10 +104,12 @@ TEST(Form1, ShowsEveryControlWithItsTextAtItsDesignedPlaceAndSize) {
         EXPECT_EQ(seen_in(form, control), described(control));
         designed_names << QString::fromUtf8(control.name.data(), qsizetype(control.name.size()));
     }
-    // And nothing else.
+    // And nothing else, but the focus mark and the screen reader's
+    // announcement, which have nothing to see of their own.
     QStringList names;
     for (const QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names << widget->objectName();
+        if (widget->objectName() != "focus_ring" && widget->objectName() != "announcement")
+            names << widget->objectName();
     designed_names.sort();
     names.sort();
     EXPECT_EQ(names, designed_names);

@@ -499,9 +499,10 @@ class PageTest(unittest.TestCase):
                 "return [...document.querySelectorAll('#menu button')].map(b =>"
                 " [b.children[0].textContent, b.children[1].textContent, !b.disabled])")
             self.assertEqual([e[:2] for e in entries],
-                             [["Save report…", "Ctrl+S"], ["Copy the walk", "Ctrl+Shift+C"],
+                             [["Open policy…", "Ctrl+O"], ["Save policy…", "Ctrl+Shift+S"],
+                              ["Save report…", "Ctrl+S"], ["Copy the walk", "Ctrl+Shift+C"],
                               ["Undo the last step", "Ctrl+Z"], ["Years so far", "Ctrl+Y"],
-                              ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
+                              ["Basis", "Ctrl+B"], ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
                               ["Actual size", "Ctrl+0"]])
         finally:
             shutil.rmtree(downloads, ignore_errors=True)

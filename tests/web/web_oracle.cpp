@@ -105,6 +105,12 @@ public:
         return std::nullopt;
     }
     void copy_to_clipboard(const std::string& text) override { copied_ = text; }
+    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    void show_basis(const BasisContent&) override {}
+    void update_basis(const BasisContent&) override {}
+    void set_basis_note(const std::string&) override {}
 
     std::string snapshot() {
         std::string json = "{\"texts\":{";

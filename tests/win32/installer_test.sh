@@ -49,9 +49,18 @@ echo "window: $found"
 wait "$program" || fail "the installed program ended with $?"
 [ "$found" = "found 1269x718" ] || fail "the installed program's window: $found"
 
-# The uninstaller runs a copy of itself from the temporary folder, so that
-# it can remove its own file: the server's end is the uninstall's end.
+# Uninstalled while the program is open, silently: the uninstaller closes
+# it, and then removes its files. The uninstaller runs a copy of itself from
+# the temporary folder, so that it can remove its own file: the server's
+# end is the uninstall's end.
+wine 'C:\users\'"$user"'\AppData\Local\Programs\unitfund\unitfund.exe' &
+program=$!
+found=$(wine "$find_window" "Unit Fund Evolution" 60 open | tr -d '\r')
+[ "$found" = "found 1269x718" ] || fail "the installed program's window, again: $found"
 wine "$dir/uninstall.exe" /S
+for _ in $(seq 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "the uninstaller left the program running"
+wait "$program" || fail "the program closed by the uninstaller ended with $?"
 "$wine_dir/wineserver" --wait
 [ ! -e "$dir" ] || fail "the uninstaller left $(ls -A "$dir" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"

@@ -71,6 +71,12 @@ public:
         return std::nullopt;
     }
     void copy_to_clipboard(const std::string&) override {}
+    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+        return std::nullopt;
+    }
+    void show_basis(const BasisContent&) override {}
+    void update_basis(const BasisContent&) override {}
+    void set_basis_note(const std::string&) override {}
 };
 
 // Wine's en-GB, which these tests run under (LC_ALL): the United Kingdom's

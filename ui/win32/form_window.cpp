@@ -102,6 +102,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
 
 FormWindow::~FormWindow() {
     years_.reset();
+    basis_.reset();
     if (window_ != nullptr && IsWindow(window_)) {
         quit_when_closed = false;
         DestroyWindow(window_);
@@ -283,6 +284,15 @@ bool FormWindow::filter(MSG& message) {
     // The years window takes the same shortcuts.
     if (years_ && (message.hwnd == years_->window() || IsChild(years_->window(), message.hwnd)))
         return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
+    // So does the Basis window, where Ctrl+Z in a box is the box's own undo;
+    // then its dialog keys.
+    if (basis_ && (message.hwnd == basis_->window() || IsChild(basis_->window(), message.hwnd))) {
+        const bool edit_undo = message.message == WM_KEYDOWN && message.wParam == 'Z' &&
+                               (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        if (!edit_undo && TranslateAcceleratorW(window_, accelerators_, &message))
+            return true;
+        return basis_->filter(message);
+    }
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
     // Ctrl+Z in a box is the box's own undo of its typing.
@@ -441,7 +451,8 @@ void FormWindow::set_text(std::string_view label, const std::string& text) {
 
 void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
     const std::size_t index = index_of(name);
-    std::wstring tip = widen(text);
+    tooltips_[index] = widen(text);
+    std::wstring tip = tooltips_[index];
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -454,10 +465,41 @@ void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
     } else {
         SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
     }
+    show_disabled_tooltip(index);
 }
 
-void FormWindow::set_enabled(std::string_view button, bool enabled) {
-    EnableWindow(control(button), enabled ? TRUE : FALSE);
+void FormWindow::set_enabled(std::string_view name, bool enabled) {
+    const std::size_t index = index_of(name);
+    EnableWindow(controls_[index], enabled ? TRUE : FALSE);
+    show_disabled_tooltip(index);
+}
+
+// A disabled control's tooltip as a tool of the window over the control's
+// place: the mouse over a disabled control moves over the window instead.
+void FormWindow::show_disabled_tooltip(std::size_t index) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = window_;
+    info.uId = static_cast<UINT_PTR>(first_control_id) + index;
+    const bool wanted = IsWindowEnabled(controls_[index]) == FALSE && !tooltips_[index].empty();
+    if (!wanted) {
+        if (disabled_tip_added_[index])
+            SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        disabled_tip_added_[index] = false;
+        return;
+    }
+    std::wstring tip = tooltips_[index];
+    info.uFlags = TTF_SUBCLASS;
+    info.lpszText = tip.data();
+    GetWindowRect(controls_[index], &info.rect);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&info.rect), 2);
+    if (!disabled_tip_added_[index]) {
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        disabled_tip_added_[index] = true;
+    } else {
+        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    }
 }
 
 void FormWindow::set_focus(std::string_view name) {
@@ -502,10 +544,14 @@ void FormWindow::set_zoom(int percent) {
                      scaled(c.height), SWP_NOZORDER | SWP_NOACTIVATE | (fixed ? 0 : SWP_NOSIZE));
         if (!fixed)
             fit_label(i);
+        if (disabled_tip_added_[i])
+            show_disabled_tooltip(i);
     }
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
     if (years_)
         years_->set_font(small_font_);
+    if (basis_)
+        basis_->set_font(small_font_);
     DeleteObject(old_small);
     DeleteObject(old_large);
     const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
@@ -525,6 +571,35 @@ void FormWindow::show_years(const TextTable& table) {
 void FormWindow::update_years(const TextTable& table) {
     if (years_ && years_->visible())
         years_->show_table(table);
+}
+
+void FormWindow::show_basis(const BasisContent& content) {
+    if (!basis_) {
+        basis_ = std::make_unique<BasisWindow>(instance_, window_, small_font_, presenter_);
+        // Beside the main window, where the screen allows.
+        RECT main{}, area{}, frame{};
+        GetWindowRect(window_, &main);
+        GetWindowRect(basis_->window(), &frame);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+        const int x = std::max<int>(area.left, std::min<int>(main.left + 40, area.right - width));
+        const int y = std::max<int>(area.top, std::min<int>(main.top + 40, area.bottom - height));
+        SetWindowPos(basis_->window(), nullptr, x, y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    basis_->show_content(content);
+    ShowWindow(basis_->window(), SW_SHOW);
+    SetForegroundWindow(basis_->window());
+}
+
+void FormWindow::update_basis(const BasisContent& content) {
+    if (basis_ && basis_->visible())
+        basis_->show_content(content);
+}
+
+void FormWindow::set_basis_note(const std::string& note) {
+    if (basis_ && basis_->visible())
+        basis_->set_note(note);
 }
 
 DialogChoice FormWindow::ask(const ErrorDialogContent& dialog) {
@@ -562,13 +637,15 @@ UINT_PTR CALLBACK save_hook(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
     return 0;
 }
 
-} // namespace
-
-std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_name,
-                                                     std::span<const SaveType> types) {
-    // "HTML report (*.html *.htm)", one filter a type, each with its patterns.
+// The dialogs' filter, "HTML report (*.html *.htm)" one a type with its
+// patterns, and each type's default extension.
+struct FileTypes {
     std::wstring filter;
     std::vector<std::wstring> extensions;
+};
+
+FileTypes file_types(std::span<const SaveType> types) {
+    FileTypes made;
     for (const SaveType& type : types) {
         std::wstring patterns;
         for (const std::string_view extension : type.extensions)
@@ -578,39 +655,71 @@ std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_
         for (wchar_t& c : shown)
             if (c == L';')
                 c = L' ';
-        filter += widen(type.description) + L" (" + shown + L")" + L'\0' + patterns + L'\0';
-        extensions.push_back(widen(type.extensions[0]));
+        made.filter += widen(type.description) + L" (" + shown + L")" + L'\0' + patterns + L'\0';
+        made.extensions.push_back(widen(type.extensions[0]));
     }
-    filter += L'\0';
-    std::wstring path = widen(suggested_name);
-    path.resize(32768, L'\0');
+    made.filter += L'\0';
+    return made;
+}
+
+bool is_policy_type(std::span<const SaveType> types) {
+    return !types.empty() && types[0].description == policy_save_type.description;
+}
+
+// The system's open or save dialog, by its function's name in comdlg32,
+// which is loaded the first time a dialog is wanted: at start it would
+// bring the printing libraries with it, for dialogs that most runs never
+// open. The chosen path in UTF-8, or none.
+std::optional<std::string> ask_file_dialog(const char* function, OPENFILENAMEW& dialog,
+                                           std::wstring& path) {
     std::wstring home(MAX_PATH, L'\0');
     home.resize(GetEnvironmentVariableW(L"USERPROFILE", home.data(), MAX_PATH));
-    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrInitialDir = home.empty() ? nullptr : home.c_str();
-    dialog.lpstrTitle = L"Save report";
-    dialog.lpstrDefExt = extensions.empty() ? nullptr : extensions[0].c_str();
-    dialog.lCustData = reinterpret_cast<LPARAM>(&extensions);
-    dialog.lpfnHook = save_hook;
-    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST |
-                   OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    // comdlg32 is loaded the first time it is wanted: at start it would bring
-    // the printing libraries with it, for a dialog that most runs never open.
-    using SaveDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
+    using FileDialog = BOOL(WINAPI*)(OPENFILENAMEW*);
     HMODULE comdlg32 = LoadLibraryW(L"comdlg32.dll");
     const auto ask = comdlg32 == nullptr ? nullptr
-                                         : reinterpret_cast<SaveDialog>(reinterpret_cast<void*>(
-                                               GetProcAddress(comdlg32, "GetSaveFileNameW")));
+                                         : reinterpret_cast<FileDialog>(reinterpret_cast<void*>(
+                                               GetProcAddress(comdlg32, function)));
     if (ask == nullptr || !ask(&dialog))
         return std::nullopt;
     path.resize(std::wcslen(path.c_str()));
     return narrow(path);
+}
+
+} // namespace
+
+std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_name,
+                                                     std::span<const SaveType> types) {
+    FileTypes made = file_types(types);
+    std::wstring path = widen(suggested_name);
+    path.resize(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = made.filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrTitle = is_policy_type(types) ? L"Save policy" : L"Save report";
+    dialog.lpstrDefExt = made.extensions.empty() ? nullptr : made.extensions[0].c_str();
+    dialog.lCustData = reinterpret_cast<LPARAM>(&made.extensions);
+    dialog.lpfnHook = save_hook;
+    dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST |
+                   OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    return ask_file_dialog("GetSaveFileNameW", dialog, path);
+}
+
+std::optional<std::string> FormWindow::ask_open_path(std::span<const SaveType> types) {
+    const FileTypes made = file_types(types);
+    std::wstring path(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = made.filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrTitle = L"Open policy";
+    dialog.Flags =
+        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    return ask_file_dialog("GetOpenFileNameW", dialog, path);
 }
 
 // As text for every program: UTF-16 with CR LF line ends.

@@ -12,6 +12,7 @@
 #include "form/presenter.h"
 #include "form/view.h"
 #include "model/number_settings.h"
+#include "ui/win32/basis_window.h"
 #include "ui/win32/error_dialog.h"
 #include "ui/win32/windows.h"
 #include "ui/win32/years_window.h"
@@ -38,6 +39,9 @@ public:
     // Shows the window at its place: the designed one, moved just enough up
     // and left for the frame to fit the desktop's work area.
     void show(int show_command);
+    // Opens the policy file at the path (UTF-8), as Open policy… does once
+    // its dialog has answered: `unitfund.exe FILE`.
+    void open_policy(const std::string& path) { presenter_.open_policy_path(path); }
 
     // What the message loop asks first of every message: the shortcuts, then
     // the dialog keys (Tab, Enter and Space on the buttons). True when the
@@ -51,6 +55,8 @@ public:
     HWND tooltip() const { return tooltip_; }
     // The second window, once the presenter has opened it.
     const YearsWindow* years() const { return years_.get(); }
+    // The Basis window, once the presenter has opened it.
+    const BasisWindow* basis() const { return basis_.get(); }
     // The context menu as it would open now, each entry with its shortcut;
     // the caller destroys it.
     HMENU context_menu() const;
@@ -84,6 +90,10 @@ private:
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override;
     void copy_to_clipboard(const std::string& text) override;
+    std::optional<std::string> ask_open_path(std::span<const SaveType> types) override;
+    void show_basis(const BasisContent& content) override;
+    void update_basis(const BasisContent& content) override;
+    void set_basis_note(const std::string& note) override;
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -97,6 +107,7 @@ private:
     bool is_box(HWND window) const;
     int scaled(int pixels) const { return zoomed(pixels, zoom_); }
     COLORREF background_under(std::size_t index) const;
+    void show_disabled_tooltip(std::size_t index);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -110,9 +121,14 @@ private:
     HBRUSH marked_brush_ = nullptr;
     int zoom_ = 100;
     std::unique_ptr<YearsWindow> years_;
+    std::unique_ptr<BasisWindow> basis_;
     std::array<bool, controls.size()> marked_{};
     std::array<HWND, controls.size()> controls_{};
     std::array<bool, controls.size()> tooltip_added_{};
+    // Each control's tooltip; a disabled box's is also a tool of the window
+    // over the box's place, since the mouse over it reaches only the window.
+    std::array<std::wstring, controls.size()> tooltips_{};
+    std::array<bool, controls.size()> disabled_tip_added_{};
     std::array<bool, form_actions.size()> action_enabled_{};
     std::function<NumberSettings()> read_settings_;
     FormPresenter presenter_;

@@ -1,4 +1,6 @@
-// unitfund.exe: the window on the Windows API.
+// unitfund.exe [FILE]: the window on the Windows API, with the policy file
+// FILE opened in it.
+#include <cstdlib>
 #include <string>
 
 #include "texts/locale_settings.h"
@@ -24,5 +26,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     unitfund::win32::FormWindow form(instance, unitfund::application_title(executable_path()),
                                      unitfund::read_locale_settings);
     form.show(show_command);
+    // The command line as the C runtime has split it, in UTF-16, so that any
+    // file name comes through; shown first, so that a file that cannot be
+    // read is explained over the window.
+    if (__argc > 1 && __wargv != nullptr)
+        form.open_policy(unitfund::win32::narrow(__wargv[1]));
     return unitfund::win32::run_message_loop(form);
 }

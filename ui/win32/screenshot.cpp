@@ -1,11 +1,14 @@
-// unitfund_screenshot.exe OUT.bmp: the window after one year of the default
-// policy, as the screen shows it, for scripts/windows-screenshot; not
-// installed.
+// unitfund_screenshot.exe OUT.bmp [--policy FILE] [--basis BASIS.bmp]: the
+// window after one year of the default policy (or of the policy file FILE,
+// opened and Reset), as the screen shows it, for scripts/windows-screenshot;
+// with --basis, the Basis window as well. Not installed.
 #include <string>
+#include <string_view>
 
 #include "texts/locale_settings.h"
 #include "ui/win32/capture.h"
 #include "ui/win32/form_window.h"
+#include "ui/win32/wide_text.h"
 
 namespace {
 
@@ -19,22 +22,47 @@ void pump(unitfund::win32::FormWindow& form) {
     }
 }
 
-} // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    if (argc != 2)
-        return 2;
-    unitfund::win32::FormWindow form(GetModuleHandleW(nullptr), "unitfund",
-                                     unitfund::read_locale_settings);
-    form.show(SW_SHOWNORMAL);
-    for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5", "Button7",
-                               "Button3", "Button6", "Button4"})
-        SendMessageW(form.control(button), BM_CLICK, 0, 0);
-    // Long enough for the window system to have drawn everything.
+// Long enough for the window system to have drawn everything.
+void settle(unitfund::win32::FormWindow& form) {
     for (int i = 0; i < 20; ++i) {
         pump(form);
         Sleep(50);
     }
-    return unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), argv[1]) ? 0
-                                                                                               : 1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    using unitfund::win32::FormWindow;
+    if (argc < 2 || argc % 2 != 0)
+        return 2;
+    std::wstring policy, basis;
+    for (int a = 2; a + 1 < argc; a += 2) {
+        const std::wstring_view option = argv[a];
+        if (option == L"--policy")
+            policy = argv[a + 1];
+        else if (option == L"--basis")
+            basis = argv[a + 1];
+        else
+            return 2;
+    }
+    FormWindow form(GetModuleHandleW(nullptr), "unitfund", unitfund::read_locale_settings);
+    form.show(SW_SHOWNORMAL);
+    if (!policy.empty())
+        form.open_policy(unitfund::win32::narrow(policy));
+    for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5", "Button7",
+                               "Button3", "Button6", "Button4"})
+        SendMessageW(form.control(button), BM_CLICK, 0, 0);
+    settle(form);
+    if (!unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), argv[1]))
+        return 1;
+    if (basis.empty())
+        return 0;
+    SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(unitfund::FormAction::Basis), 0);
+    settle(form);
+    return form.basis() != nullptr &&
+                   unitfund::win32::write_bmp(
+                       unitfund::win32::capture_client(form.basis()->window()), basis)
+               ? 0
+               : 1;
 }

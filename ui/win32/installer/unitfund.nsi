@@ -5,6 +5,7 @@
 ;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DUNITFUND_EXE=... -DTABLE_EXE=...
 ;            -DREADME=... -DLICENSE=... -DICON=... unitfund.nsi
 Unicode true
+!include WinMessages.nsh
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware false
@@ -12,6 +13,10 @@ ManifestDPIAware false
 !define NAME "Unit Fund Evolution"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\unitfund"
 !define SHORTCUT "$SMPROGRAMS\${NAME}.lnk"
+!define RUN_ONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
+; The class of the program's main window (ui/win32/form_window.cpp), by
+; which the uninstaller finds it running.
+!define WINDOW_CLASS "UnitFundEvolution"
 
 Name "${NAME}"
 Caption "${NAME} ${VERSION} Setup"
@@ -41,8 +46,28 @@ Function .onInit
   SetShellVarContext current
 FunctionEnd
 
+; A running program's files cannot be removed. The uninstaller asks to close
+; it (silently, it closes it), or stops, leaving everything as it was; a
+; program that does not close in time, or a table tool still running, has
+; its files removed at the next sign-in, and the uninstaller says so.
 Function un.onInit
   SetShellVarContext current
+  FindWindow $0 "${WINDOW_CLASS}"
+  IntCmp $0 0 not_running
+  MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION \
+    "${NAME} is running.$\r$\n$\r$\nChoose OK to close it and uninstall, or Cancel to leave it installed." \
+    /SD IDOK IDOK close
+  Abort
+close:
+  StrCpy $1 0
+close_next:
+  FindWindow $0 "${WINDOW_CLASS}"
+  IntCmp $0 0 not_running
+  SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+  Sleep 100
+  IntOp $1 $1 + 1
+  IntCmp $1 100 not_running close_next not_running
+not_running:
 FunctionEnd
 
 Section "unitfund"
@@ -70,11 +95,29 @@ SectionEnd
 
 Section "Uninstall"
   Delete "${SHORTCUT}"
+  ; A program just closed may take a moment to let go of its file.
+  StrCpy $1 0
+retry_program:
   Delete "$INSTDIR\unitfund.exe"
+  IfFileExists "$INSTDIR\unitfund.exe" 0 program_gone
+  IntOp $1 $1 + 1
+  IntCmp $1 30 program_gone 0 program_gone
+  Sleep 100
+  Goto retry_program
+program_gone:
   Delete "$INSTDIR\unitfund-table.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; A file still in use: the folder goes when the user next signs in (a
+  ; per-user entry, needing no administrator rights).
+  IfFileExists "$INSTDIR\*.*" 0 removed
+  WriteRegStr HKCU "${RUN_ONCE_KEY}" "unitfund uninstall" \
+    '"$SYSDIR\cmd.exe" /c rd /s /q "$INSTDIR"'
+  MessageBox MB_OK|MB_ICONINFORMATION \
+    "${NAME} is still in use: its folder $INSTDIR is removed when you next sign in to Windows." \
+    /SD IDOK
+removed:
 SectionEnd

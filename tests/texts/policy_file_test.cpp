@@ -1,0 +1,136 @@
+#include "texts/policy_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/policy.h"
+
+namespace unitfund {
+namespace {
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    std::string text; // PolicyFileError::text()
+};
+
+class BadPolicyFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadPolicyFile, IsRefusedWithItsPlace) {
+    const PolicyFileRead read = read_policy_file(GetParam().bytes, NumberSettings{});
+    ASSERT_TRUE(std::holds_alternative<PolicyFileError>(read));
+    EXPECT_EQ(std::get<PolicyFileError>(read).text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPolicyFile,
+    ::testing::Values(
+        BadFile{"MalformedToml", "[assumptions]\npremiums = \"1000\nterm = \"4\"\n",
+                "line 2, column 17: not a policy file: Error while parsing string: unescaped "
+                "control characters other than TAB (U+0009) are explicitly prohibited"},
+        BadFile{"UnknownKey", "[assumptions]\npremium = \"1000\"\n",
+                "line 2, column 1: unknown key in [assumptions] \"premium\"; the nearest known "
+                "is \"premiums\""},
+        BadFile{"UnknownTable", "[basic]\n",
+                "line 1, column 2: unknown table \"basic\"; the nearest known is \"basis\""},
+        BadFile{"NotAString", "[assumptions]\nterm = 4\n",
+                "line 2, column 8: [assumptions] term: the value must be a text in quotation "
+                "marks"},
+        BadFile{"NotAList", "[basis]\nexpenses = \"150\"\n",
+                "line 2, column 12: [basis] expenses: the value must be a list of texts, "
+                "[\"1\", \"2\"]"},
+        BadFile{"RefusedByTheBox", "[assumptions]\npremiums = \"1,000\"\n",
+                "line 2, column 12: [assumptions] premiums: \"1,000\" is an invalid float"},
+        BadFile{"RefusedByTheTermBox", "[assumptions]\nterm = \"4.0\"\n",
+                "line 2, column 8: [assumptions] term: \"4.0\" is an invalid integer"},
+        BadFile{"RefusedInAList", "[basis]\nexpenses = [\"150\", \"x\"]\n",
+                "line 2, column 20: [basis] expenses, item 2: \"x\" is an invalid float"},
+        BadFile{"UnknownDeathBenefit", "[basis]\ndeath-benefit = \"sum\"\n",
+                "line 2, column 17: [basis] death-benefit: \"sum\" is neither \"greater\" nor "
+                "\"sum-plus-fund\""},
+        BadFile{"TableWithAMissingAge",
+                "[mortality]\ntable = \"\"\"\nage,q\n40,0.1\n42,0.1\n\"\"\"\n",
+                "line 2, column 9: [mortality] table: mortality table, line 3: age 42 follows "
+                "40; age 41 is missing"},
+        BadFile{"TableWithADuplicatedAge", "[mortality]\ntable = \"40,0.1\\n40,0.2\"\n",
+                "line 2, column 9: [mortality] table: mortality table, line 2: age 40 is given "
+                "twice"},
+        BadFile{"AgeGivenByKeyAndTable", "[mortality]\n40 = \"0.1\"\ntable = \"40,0.2\"\n",
+                "line 1, column 1: mortality: age 40 is given twice"},
+        BadFile{"NotUtf8", "[assumptions]\nsa = \"50\xE9\"\n",
+                "line 2, column 9: the file is not UTF-8 text"},
+        BadFile{"OverOneMegabyte", std::string(policy_file_max_bytes + 1, '#'),
+                "the file is larger than 1 MB, too large for a policy file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PolicyFile, AnEmptyFileIsTheDesignsPolicy) {
+    const PolicyFileRead read = read_policy_file("", NumberSettings{});
+    ASSERT_TRUE(std::holds_alternative<PolicyTexts>(read));
+    EXPECT_EQ(std::get<PolicyTexts>(read).boxes, default_assumption_texts());
+    EXPECT_TRUE(std::get<PolicyTexts>(read).basis.is_design());
+}
+
+TEST(PolicyFile, ABoxTheScreenCannotReadIsNotSaved) {
+    PolicyTexts texts{default_assumption_texts(), {}};
+    texts.boxes[static_cast<std::size_t>(AssumptionBox::Premiums)] = "abc";
+    const auto written = write_policy_file(texts, NumberSettings{});
+    ASSERT_TRUE(std::holds_alternative<PolicyFileError>(written));
+    EXPECT_EQ(std::get<PolicyFileError>(written).text(), "Premiums: \"abc\" is an invalid float");
+}
+
+// Saved in one locale and opened in another, a policy keeps its values to the
+// bit, its texts written as each locale types them.
+struct Locale {
+    const char* name;
+    NumberSettings settings;
+};
+
+class PolicyFileRoundTrip : public ::testing::TestWithParam<Locale> {};
+
+TEST_P(PolicyFileRoundTrip, SaveThenOpenGivesTheSamePolicy) {
+    const NumberSettings& settings = GetParam().settings;
+    const char d = settings.decimal_separator;
+    PolicyTexts texts{default_assumption_texts(d), {}};
+    texts.boxes[static_cast<std::size_t>(AssumptionBox::Amc)] = std::string("0") + d + "0075";
+    texts.boxes[static_cast<std::size_t>(AssumptionBox::Term)] = "4";
+    texts.basis.allocations = {std::string("0") + d + "75", std::string("1") + d + "05"};
+    texts.basis.expenses = {"150", "75", "25"};
+    texts.basis.withdrawals = {std::string("0") + d + "03", "0"};
+    texts.basis.surrender_charge = std::string("0") + d + "02";
+    texts.basis.death_benefit = DeathBenefitForm::SumPlusFund;
+    texts.basis.mortality = MortalityChoice::AllAges;
+    texts.basis.all_ages = std::string("0") + d + "01";
+    texts.basis.ages = {{"60", std::string("0") + d + "03"}, {"61", std::string("0") + d + "04"}};
+
+    const auto written = write_policy_file(texts, settings);
+    ASSERT_TRUE(std::holds_alternative<std::string>(written))
+        << std::get<PolicyFileError>(written).text();
+    const std::string& file = std::get<std::string>(written);
+    EXPECT_NE(file.find("amc = \"0.0075\""), std::string::npos) << file;
+
+    for (const Locale& other : {GetParam(), Locale{"C", NumberSettings{}}}) {
+        const PolicyFileRead read = read_policy_file(file, other.settings);
+        ASSERT_TRUE(std::holds_alternative<PolicyTexts>(read))
+            << std::get<PolicyFileError>(read).text();
+        const PolicyTexts& back = std::get<PolicyTexts>(read);
+        EXPECT_EQ(getdata(back.boxes, other.settings).AMC, getdata(texts.boxes, settings).AMC);
+        Basis expected = read_basis(texts.basis, settings);
+        Basis got = read_basis(back.basis, other.settings);
+        EXPECT_EQ(got, expected) << other.name;
+    }
+    // Written again from what was read, the file is the same.
+    const PolicyFileRead read = read_policy_file(file, settings);
+    EXPECT_EQ(std::get<std::string>(write_policy_file(std::get<PolicyTexts>(read), settings)),
+              file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PolicyFileRoundTrip,
+                         ::testing::Values(Locale{"en_GB", {'.', ',', "\u00a3", 0, 1}},
+                                           Locale{"de_DE", {',', '.', "\u20ac", 3, 8}},
+                                           Locale{"fr_FR", {',', ' ', "\u20ac", 3, 8}},
+                                           Locale{"de_CH", {'.', '\'', "CHF", 2, 12}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace unitfund

@@ -1,0 +1,106 @@
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPen>
+
+namespace unitfund {
+
+namespace {
+
+constexpr int ring_width = 2;
+
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification) {}
+};
+
+QAccessibleInterface* accessible_of(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("unitfund::Announcer") && object && object->isWidgetType())
+        return new AnnouncerAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+FocusRing::FocusRing(QWidget& window)
+    : QWidget(&window) {
+    setObjectName(QStringLiteral("focus_ring"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { follow(now); });
+}
+
+void FocusRing::follow(QWidget* focused) {
+    if (target_)
+        target_->removeEventFilter(this);
+    target_ = focused && focused != parentWidget() && parentWidget()->isAncestorOf(focused)
+                  ? focused
+                  : nullptr;
+    if (target_)
+        target_->installEventFilter(this);
+    place();
+}
+
+void FocusRing::place() {
+    if (!target_ || !target_->isVisible()) {
+        hide();
+        return;
+    }
+    const QRect around(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size());
+    setGeometry(around.adjusted(-ring_width, -ring_width, ring_width, ring_width));
+    raise();
+    show();
+    update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == target_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            place();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The window's text colour, which reads on its background and on a box's.
+void FocusRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText), ring_width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(ring_width / 2.0, ring_width / 2.0, -ring_width / 2.0,
+                                             -ring_width / 2.0));
+}
+
+Announcer::Announcer(QWidget& window)
+    : QWidget(&window) {
+    setObjectName(QStringLiteral("announcement"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // Shown, for a screen reader to heed it, but a pixel with nothing drawn.
+    setGeometry(0, 0, 1, 1);
+    // Its screen reader's object is a notification, made by this factory.
+    static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);
+    static_cast<void>(factory_installed);
+}
+
+void Announcer::announce(const QString& text) {
+    if (!text.isEmpty())
+        setAccessibleName(text);
+}
+
+} // namespace unitfund

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace unitfund {
+
+// A mark around whichever control of its window has the keyboard focus: a
+// frame two pixels outside the control, drawn over its neighbours and
+// transparent to the mouse, so that no control moves or changes its size.
+// It follows the control as it moves, grows or hides.
+class FocusRing : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FocusRing(QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow(QWidget* focused);
+    void place();
+
+    QPointer<QWidget> target_;
+};
+
+// Says, once, what a step changed, to assistive technology: a notification
+// with nothing to see, whose name is the latest announcement and whose
+// change of name is the event a screen reader hears.
+class Announcer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget& window);
+    void announce(const QString& text);
+};
+
+} // namespace unitfund
