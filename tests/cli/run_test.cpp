@@ -167,9 +167,11 @@ TEST(RunTable, WritesTheTerminalsCharacterSet) {
         SCOPED_TRACE(terminal ? "terminal" : "pipe");
         std::ostringstream out, err;
         EXPECT_EQ(run_table(typed, settings, out, err, terminal), exit_policy_error);
-        EXPECT_EQ(err.str(), terminal ? "\"\\u009B31m\xa3\" is an invalid float.\n"
-                                      : "\"\x9b"
-                                        "31m\xa3\" is an invalid float.\n");
+        EXPECT_EQ(err.str(), std::string("unitfund-table: option --premiums: ") +
+                                 (terminal ? "\"\\u009B31m\xa3\" is an invalid float.\n"
+                                           : "\"\x9b"
+                                             "31m\xa3\" is an invalid float.\n") +
+                                 "Try 'unitfund-table --help'.\n");
     }
 }
 
