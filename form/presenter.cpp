@@ -14,6 +14,7 @@
 #include "report/walk.h"
 #include "report/workbook.h"
 #include "texts/error_message.h"
+#include "texts/policy_link.h"
 
 namespace unitfund {
 
@@ -438,6 +439,28 @@ std::optional<std::string> FormPresenter::policy_text() const {
     if (std::string* text = std::get_if<std::string>(&written))
         return std::move(*text);
     return std::nullopt;
+}
+
+void FormPresenter::open_policy_link(std::string_view fragment) {
+    if (!carries_policy(fragment))
+        return;
+    if (const std::optional<std::string> bytes = policy_link_bytes(fragment))
+        open_policy(policy_link_name, *bytes);
+    else
+        open_read(policy_link_name,
+                  PolicyFileError{"the link is cut short or altered: its policy is not "
+                                  "base64url text",
+                                  std::nullopt, std::nullopt});
+}
+
+void FormPresenter::copy_policy_link(std::string_view address) {
+    std::variant<std::string, PolicyFileError> written =
+        write_policy_file({box_texts(), basis_.texts()}, settings_);
+    if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
+        report(error->text());
+        return;
+    }
+    view_.copy_to_clipboard(policy_link(address, std::get<std::string>(written)));
 }
 
 // The texts are checked before the user is asked where to save them.

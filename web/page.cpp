@@ -11,10 +11,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "form/presenter.h"
 #include "form/view.h"
 #include "texts/browser_locale.h"
+#include "texts/policy_file.h"
 #include "web/json_text.h"
 
 namespace {
@@ -22,14 +25,9 @@ namespace {
 using namespace unitfund;
 
 // --- What the script does for the view --------------------------------------
-// Every text goes across as UTF-8 bytes and their count, never as a C string,
-// so that a NUL in a typed text is kept and reaches the number conversion,
-// which rejects it as the desktop does. Module.view is the script's view
-// object; the script encodes its texts with TextEncoder, which writes a lone
-// surrogate as U+FFFD, and decodes the program's with TextDecoder.
+// Each takes its texts as UTF-8; Module.view is the script's view object.
 
-// A text the script hands back, in memory the program frees; its size in bytes
-// is written to `size`.
+// A text the script hands back, in memory the program frees.
 EM_JS(char*, js_box_text, (const char* box, std::size_t box_size, std::size_t* size), {
     const bytes = new TextEncoder().encode(
         Module.view.boxText(new TextDecoder().decode(HEAPU8.subarray(box, box + box_size))));
@@ -40,21 +38,19 @@ EM_JS(char*, js_box_text, (const char* box, std::size_t box_size, std::size_t* s
 });
 EM_JS(void, js_set_box_text,
       (const char* box, std::size_t box_size, const char* text, std::size_t text_size), {
-          const decoder = new TextDecoder();
-          Module.view.setBoxText(decoder.decode(HEAPU8.subarray(box, box + box_size)),
-                                 decoder.decode(HEAPU8.subarray(text, text + text_size)));
+          Module.view.setBoxText(new TextDecoder().decode(HEAPU8.subarray(box, box + box_size)),
+                                 new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
       });
 EM_JS(void, js_set_text,
       (const char* label, std::size_t label_size, const char* text, std::size_t text_size), {
-          const decoder = new TextDecoder();
-          Module.view.setText(decoder.decode(HEAPU8.subarray(label, label + label_size)),
-                              decoder.decode(HEAPU8.subarray(text, text + text_size)));
+          Module.view.setText(new TextDecoder().decode(HEAPU8.subarray(label, label + label_size)),
+                              new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
       });
 EM_JS(void, js_set_tooltip,
       (const char* control, std::size_t control_size, const char* text, std::size_t text_size), {
-          const decoder = new TextDecoder();
-          Module.view.setTooltip(decoder.decode(HEAPU8.subarray(control, control + control_size)),
-                                 decoder.decode(HEAPU8.subarray(text, text + text_size)));
+          Module.view.setTooltip(
+              new TextDecoder().decode(HEAPU8.subarray(control, control + control_size)),
+              new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
       });
 EM_JS(void, js_set_enabled, (const char* button, std::size_t button_size, int enabled), {
     Module.view.setEnabled(new TextDecoder().decode(HEAPU8.subarray(button, button + button_size)),
@@ -85,28 +81,63 @@ EM_ASYNC_JS(int, js_ask,
              const char* first, std::size_t first_size, const char* second, std::size_t second_size,
              int default_button),
             {
-                const decoder = new TextDecoder();
-                function at(start, size) {
-                    return decoder.decode(HEAPU8.subarray(start, start + size));
-                }
-                return await Module.view.ask(at(title, title_size), at(text, text_size),
-                                             [ at(first, first_size), at(second, second_size) ],
-                                             default_button);
+                return await Module.view.ask(
+                    new TextDecoder().decode(HEAPU8.subarray(title, title + title_size)),
+                    new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)),
+                    [
+                        new TextDecoder().decode(HEAPU8.subarray(first, first + first_size)),
+                        new TextDecoder().decode(HEAPU8.subarray(second, second + second_size))
+                    ],
+                    default_button);
             });
 EM_JS(void, js_end_program, (), { Module.view.endProgram(); });
 EM_JS(void, js_offer_download,
-      (const char* name, std::size_t name_size, const char* text, std::size_t text_size), {
-          const decoder = new TextDecoder();
-          Module.view.offerDownload(decoder.decode(HEAPU8.subarray(name, name + name_size)),
-                                    decoder.decode(HEAPU8.subarray(text, text + text_size)));
+      (const char* name, std::size_t name_size, const char* text, std::size_t text_size,
+       const char* type, std::size_t type_size),
+      {
+          Module.view.offerDownload(
+              new TextDecoder().decode(HEAPU8.subarray(name, name + name_size)),
+              new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)),
+              new TextDecoder().decode(HEAPU8.subarray(type, type + type_size)));
       });
+// The file picker; the script calls unitfund_open_file when a file is picked.
+EM_JS(void, js_ask_open_file, (const char* extension, std::size_t extension_size), {
+    Module.view.askOpenFile(
+        new TextDecoder().decode(HEAPU8.subarray(extension, extension + extension_size)));
+});
+// The bytes of the file picked, in memory the program frees.
+EM_JS(char*, js_take_file, (int* size), {
+    const bytes = Module.view.takeFile();
+    const memory = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, memory);
+    HEAP32[size >> 2] = bytes.length;
+    return memory;
+});
+EM_JS(void, js_show_basis, (const char* content, std::size_t content_size, int open), {
+    Module.view.showBasis(
+        JSON.parse(new TextDecoder().decode(HEAPU8.subarray(content, content + content_size))),
+        open != 0);
+});
+EM_JS(void, js_set_basis_note, (const char* note, std::size_t note_size), {
+    Module.view.setBasisNote(new TextDecoder().decode(HEAPU8.subarray(note, note + note_size)));
+});
 EM_JS(void, js_copy_to_clipboard, (const char* text, std::size_t text_size), {
     Module.view.copyToClipboard(new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
 });
-// What a function the script called gives back: the script reads it from
-// Module.handedOver once the call returns.
-EM_JS(void, js_hand_over, (const char* text, std::size_t text_size),
-      { Module.handedOver = new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)); });
+
+// Calls one of the functions above with each text as its bytes and their
+// count: never a C string, so that a NUL in a typed text is kept.
+std::tuple<const char*, std::size_t> spread(std::string_view text) {
+    return {text.data(), text.size()};
+}
+template <typename T>
+requires std::is_arithmetic_v<T> std::tuple<T> spread(T value) {
+    return {value};
+}
+template <typename Function, typename... Args>
+auto with_texts(Function function, const Args&... args) {
+    return std::apply(function, std::tuple_cat(spread(args)...));
+}
 
 class PageView final : public FormView {
 public:
@@ -122,43 +153,41 @@ public:
         return result;
     }
     void set_box_text(std::string_view box, const std::string& text) override {
-        js_set_box_text(box.data(), box.size(), text.data(), text.size());
+        with_texts(js_set_box_text, std::string_view(box), text);
     }
     void set_text(std::string_view label, const std::string& text) override {
-        js_set_text(label.data(), label.size(), text.data(), text.size());
+        with_texts(js_set_text, std::string_view(label), text);
     }
     void set_tooltip(std::string_view control, const std::string& text) override {
-        js_set_tooltip(control.data(), control.size(), text.data(), text.size());
+        with_texts(js_set_tooltip, std::string_view(control), text);
     }
     void set_enabled(std::string_view button, bool enabled) override {
-        js_set_enabled(button.data(), button.size(), enabled);
+        with_texts(js_set_enabled, std::string_view(button), enabled);
     }
     void set_focus(std::string_view control) override {
-        js_set_focus(control.data(), control.size());
+        with_texts(js_set_focus, std::string_view(control));
     }
     void set_action_enabled(FormAction action, bool enabled) override {
-        js_set_action_enabled(static_cast<int>(action), enabled);
+        with_texts(js_set_action_enabled, static_cast<int>(action), enabled);
     }
     void set_marked(std::string_view box, bool marked) override {
-        js_set_marked(box.data(), box.size(), marked);
+        with_texts(js_set_marked, std::string_view(box), marked);
     }
-    void select_box(std::string_view box) override { js_select_box(box.data(), box.size()); }
-    void set_zoom(int percent) override { js_set_zoom(percent); }
+    void select_box(std::string_view box) override {
+        with_texts(js_select_box, std::string_view(box));
+    }
+    void set_zoom(int percent) override { with_texts(js_set_zoom, percent); }
     void show_years(const TextTable& table) override {
-        const std::string json = table_json(table);
-        js_show_years(json.data(), json.size(), 1);
+        with_texts(js_show_years, table_json(table), 1);
     }
     void update_years(const TextTable& table) override {
-        const std::string json = table_json(table);
-        js_show_years(json.data(), json.size(), 0);
+        with_texts(js_show_years, table_json(table), 0);
     }
 
     DialogChoice ask(const ErrorDialogContent& dialog) override {
-        const std::string_view first = dialog.buttons[0];
-        const std::string_view second = dialog.buttons[1];
-        const int answer = js_ask(dialog.title.data(), dialog.title.size(), dialog.text.data(),
-                                  dialog.text.size(), first.data(), first.size(), second.data(),
-                                  second.size(), static_cast<int>(dialog.default_button));
+        const int answer = with_texts(
+            js_ask, dialog.title, dialog.text, std::string_view(dialog.buttons[0]),
+            std::string_view(dialog.buttons[1]), static_cast<int>(dialog.default_button));
         return answer == 1 ? DialogChoice::Abort : DialogChoice::Ok;
     }
     // A page cannot end its process: every control is disabled and the page
@@ -177,20 +206,27 @@ public:
         if (presenter_)
             if (const std::optional<std::string> document =
                     policy ? presenter_->policy_text() : presenter_->report_page())
-                js_offer_download(suggested_name.data(), suggested_name.size(), document->data(),
-                                  document->size());
+                with_texts(js_offer_download, std::string_view(suggested_name), *document,
+                           policy ? std::string_view(policy_file_mime_type)
+                                  : "text/html;charset=utf-8");
         return std::nullopt;
     }
-    // No file picker nor Basis window on the page yet: Open policy… and
-    // Basis do nothing here.
-    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+    // The browser's file picker answers later: the script reads the file
+    // picked and calls unitfund_open_file (or unitfund_open_too_large).
+    std::optional<std::string> ask_open_path(std::span<const SaveType> types) override {
+        if (!types.empty())
+            with_texts(js_ask_open_file, "." + std::string(types[0].extensions[0]));
         return std::nullopt;
     }
-    void show_basis(const BasisContent&) override {}
-    void update_basis(const BasisContent&) override {}
-    void set_basis_note(const std::string&) override {}
+    void show_basis(const BasisContent& content) override {
+        with_texts(js_show_basis, basis_content_json(content), 1);
+    }
+    void update_basis(const BasisContent& content) override {
+        with_texts(js_show_basis, basis_content_json(content), 0);
+    }
+    void set_basis_note(const std::string& note) override { with_texts(js_set_basis_note, note); }
     void copy_to_clipboard(const std::string& text) override {
-        js_copy_to_clipboard(text.data(), text.size());
+        with_texts(js_copy_to_clipboard, text);
     }
 
 private:
@@ -201,12 +237,14 @@ private:
 PageView view;
 std::unique_ptr<FormPresenter> presenter;
 BrowserNumberFormat browser_format;
+std::string returned; // the last text handed to the script
 
-void hand_over(const std::string& text) {
-    js_hand_over(text.data(), text.size());
+const char* hand_over(std::string text) {
+    returned = std::move(text);
+    return returned.c_str();
 }
 
-// A text the script passes: UTF-8 bytes and their count.
+// A text the script passes: its UTF-8 bytes and their count.
 std::string passed(const char* text, std::size_t size) {
     return size == 0 ? std::string() : std::string(text, size);
 }
@@ -218,18 +256,17 @@ bool running() {
 } // namespace
 
 // --- What the script calls ----------------------------------------------------
-// Each text comes as a pointer and a size in bytes; what a function gives
-// back is handed over through js_hand_over.
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void unitfund_layout() {
-    hand_over(layout_json());
+EMSCRIPTEN_KEEPALIVE const char* unitfund_layout() {
+    return hand_over(layout_json());
 }
 
 // The currency whose format the script reads, for the browser's region.
-EMSCRIPTEN_KEEPALIVE void unitfund_region_currency(const char* region, std::size_t region_size) {
-    hand_over(std::string(region_currency(passed(region, region_size))));
+EMSCRIPTEN_KEEPALIVE const char* unitfund_region_currency(const char* region,
+                                                          std::size_t region_size) {
+    return hand_over(std::string(region_currency(passed(region, region_size))));
 }
 
 // The browser's number format, as its Intl.NumberFormat wrote it: the
@@ -261,15 +298,13 @@ EMSCRIPTEN_KEEPALIVE void unitfund_start(const char* title, std::size_t title_si
 
 // The settings in use: decimal and thousands separator, the two pattern
 // numbers and the symbol, tab-separated.
-EMSCRIPTEN_KEEPALIVE void unitfund_settings() {
-    if (!presenter) {
-        hand_over({});
-        return;
-    }
+EMSCRIPTEN_KEEPALIVE const char* unitfund_settings() {
+    if (!presenter)
+        return "";
     const NumberSettings& s = presenter->settings();
-    hand_over(std::string(1, s.decimal_separator) + '\t' + s.thousands_separator + '\t' +
-              std::to_string(s.positive_currency_pattern) + '\t' +
-              std::to_string(s.negative_currency_pattern) + '\t' + s.currency_symbol);
+    return hand_over(std::string(1, s.decimal_separator) + '\t' + s.thousands_separator + '\t' +
+                     std::to_string(s.positive_currency_pattern) + '\t' +
+                     std::to_string(s.negative_currency_pattern) + '\t' + s.currency_symbol);
 }
 
 // These may show the error dialog and wait for its answer: the script calls
@@ -286,6 +321,92 @@ EMSCRIPTEN_KEEPALIVE void unitfund_act(int action) {
 EMSCRIPTEN_KEEPALIVE void unitfund_box_edited(const char* box, std::size_t box_size) {
     if (running())
         presenter->box_edited(passed(box, box_size));
+}
+
+// The file the user picked, by its name: its bytes from the script.
+EMSCRIPTEN_KEEPALIVE void unitfund_open_file(const char* name, std::size_t name_size) {
+    int size = 0;
+    char* const bytes = js_take_file(&size);
+    const std::string file(bytes, static_cast<std::size_t>(size));
+    std::free(bytes);
+    if (running())
+        presenter->open_policy(passed(name, name_size), file);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_open_too_large(const char* name, std::size_t name_size) {
+    if (running())
+        presenter->open_policy_too_large(passed(name, name_size));
+}
+// The files larger than this the script leaves unread.
+EMSCRIPTEN_KEEPALIVE double unitfund_file_limit() {
+    return static_cast<double>(policy_file_max_bytes);
+}
+// The address's fragment, at the start or when it changes.
+EMSCRIPTEN_KEEPALIVE void unitfund_open_link(const char* fragment, std::size_t fragment_size) {
+    if (running())
+        presenter->open_policy_link(passed(fragment, fragment_size));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_copy_link(const char* address, std::size_t address_size) {
+    if (running())
+        presenter->copy_policy_link(passed(address, address_size));
+}
+
+// The Basis window's edits, by their row and column numbers and their
+// choices' numbers (basis_layout_json).
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_year(int row, int column, const char* text,
+                                             std::size_t text_size) {
+    if (running())
+        presenter->edit_year(std::size_t(row), static_cast<YearColumn>(column),
+                             passed(text, text_size));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_basis_button(int button, int row) {
+    if (!running())
+        return;
+    switch (static_cast<BasisButton>(button)) {
+    case BasisButton::AddYear:
+        presenter->add_year();
+        break;
+    case BasisButton::RemoveYear:
+        presenter->remove_year();
+        break;
+    case BasisButton::AddAge:
+        presenter->add_age();
+        break;
+    case BasisButton::RemoveAge:
+        presenter->remove_age(std::size_t(row));
+        break;
+    case BasisButton::PasteAges:
+        break; // the script hands over the text pasted: unitfund_paste_ages
+    }
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_choose_penalty(int kind) {
+    if (running())
+        presenter->choose_penalty(static_cast<SurrenderPenalty::Kind>(kind));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_penalty(const char* text, std::size_t text_size) {
+    if (running())
+        presenter->edit_penalty(passed(text, text_size));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_choose_death_benefit(int form) {
+    if (running())
+        presenter->choose_death_benefit(static_cast<DeathBenefitForm>(form));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_choose_mortality(int choice) {
+    if (running())
+        presenter->choose_mortality(static_cast<MortalityChoice>(choice));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_all_ages(const char* text, std::size_t text_size) {
+    if (running())
+        presenter->edit_all_ages(passed(text, text_size));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_age(int row, int column, const char* text,
+                                            std::size_t text_size) {
+    if (running())
+        presenter->edit_age(std::size_t(row), static_cast<AgeColumn>(column),
+                            passed(text, text_size));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_paste_ages(const char* text, std::size_t text_size) {
+    if (running())
+        presenter->paste_ages(passed(text, text_size));
 }
 
 } // extern "C"
