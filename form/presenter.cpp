@@ -420,7 +420,11 @@ void FormPresenter::open_policy_too_large(std::string_view name) {
 // and the policy and its figures wait for Reset.
 void FormPresenter::open_read(std::string_view name, const PolicyFileRead& read) {
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&read)) {
-        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text(), {name});
+        // A file's name is the user's; the link's is ours.
+        std::vector<std::string_view> typed;
+        if (name != policy_link_name)
+            typed.push_back(name);
+        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text(), typed);
         return;
     }
     const PolicyTexts& texts = std::get<PolicyTexts>(read);
