@@ -631,7 +631,7 @@ class PageTest(unittest.TestCase):
                 settle(driver)
                 self.assertEqual(snapshot(driver)["boxes"], expected[0]["boxes"], name)
                 self.assertEqual(driver.execute_script(BASIS_STATE), expected[1]["basis"], name)
-            self.assertIn('Cannot open the policy "bad.unitfund": line 2, column 1: unknown key',
+            self.assertIn('Cannot open the policy "\u2068bad.unitfund\u2069": line 2, column 1: unknown key',
                           expected[2]["dialogs"][0]["text"])
         finally:
             shutil.rmtree(downloads, ignore_errors=True)
