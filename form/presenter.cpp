@@ -369,8 +369,7 @@ void FormPresenter::set_zoom(int percent) {
 // have run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
     std::vector<SaveType> types{report_type};
-    // The workbook's formulas know only the design's basis.
-    const bool workbook = workbook_writer_available && reset_basis_read_.is_design();
+    const bool workbook = workbook_writer_available;
     if (workbook)
         types.push_back(workbook_type);
     const std::optional<std::string> path = view_.ask_save_path(suggested_report_name, types);
@@ -380,8 +379,9 @@ void FormPresenter::save_report() {
     std::string_view what = "report";
     if (workbook && names_workbook(*path)) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
-            *reset_texts_, default_risk_discount_text(settings_), false, settings_, *path);
+        std::variant<std::string, WorkbookFailure> workbook =
+            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_,
+                            *path, reset_basis_read_);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
             // The workbook was never made: no fault of the file's.
             const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());

@@ -82,6 +82,7 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
             ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), y.amc), y.death_benefit);
         row.surrender = 0;
         if (y.withdrawal_rate != 0) {
+            test.withdrawals = true;
             // Of each policy in force at the start, 1 - q survive the year and
             // w of those withdraw, leaving the insurer the rest of the units.
             row.surrender =
@@ -139,8 +140,8 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
         const double largest =
             std::max({std::fabs(y.non_allocation + y.spread), std::fabs(y.expenses),
                       std::fabs(interest_factor * row.cash_flow), std::fabs(y.amc),
-                      std::fabs(y.death_benefit), std::fabs(row.profit),
-                      std::fabs((1 - y.mortality_rate) * row.reserve)});
+                      std::fabs(y.death_benefit), std::fabs(row.surrender), std::fabs(row.profit),
+                      std::fabs(staying[t] * row.reserve)});
         signature[t] = settled(row.signature, {row.in_force * largest});
         if (signature[t] == 0 && row.signature != 0)
             test.residue_years.push_back(row.year);

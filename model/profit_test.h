@@ -72,6 +72,7 @@ struct ProfitTest {
     std::optional<double> irr;                // only when the signature changes sign once
     std::optional<std::int32_t> payback_year; // first year from which the NPV stays >= 0
     int signature_sign_changes = 0;           // zeros skipped; the IRR needs exactly 1
+    bool withdrawals = false;                 // some year's withdrawal rate is not 0
     std::vector<std::int32_t> residue_years;  // whose signature counts as 0 (residue_limit)
 
     friend bool operator==(const ProfitTest&, const ProfitTest&) = default;
@@ -85,7 +86,7 @@ struct ProfitTest {
 // counts as 0 for the signature's changes of sign, the IRR and the payback
 // year; the rows keep it as worked out. The amounts of S_t are P_t times each
 // of non-allocation + spread, expenses, (1 + STERLING_I) x c_t, AMC, death
-// benefit, PR_t and (1 - q_t) x V_t; those of a cumulative NPV are the one
+// benefit, the surrender profit, PR_t and p_t x V_t; those of a cumulative NPV are the one
 // before it and the discounted signature added.
 inline constexpr double residue_limit = 0x1p-48;
 
