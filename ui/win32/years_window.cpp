@@ -135,8 +135,11 @@ LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam
         ShowWindow(window, SW_HIDE);
         return 0;
     case WM_CONTEXTMENU:
-        // The main window's menu, for the same actions.
-        return SendMessageW(GetWindow(window, GW_OWNER), WM_CONTEXTMENU, wparam, lparam);
+        // The main window's menu, for the same actions; none while a modal
+        // dialog has disabled the main window.
+        if (HWND owner = GetWindow(window, GW_OWNER); owner != nullptr && IsWindowEnabled(owner))
+            return SendMessageW(owner, WM_CONTEXTMENU, wparam, lparam);
+        return 0;
     case WM_NOTIFY:
         if (years != nullptr && reinterpret_cast<NMHDR*>(lparam)->code == LVN_GETINFOTIPW) {
             auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
