@@ -981,7 +981,7 @@ void FormPresenter::save_exercise() {
         report(error->text());
         return;
     }
-    const std::array<SaveType, 1> types{policy_save_type};
+    const std::array<SaveType, 1> types{exercise_save_type};
     const std::optional<std::string> path = view_.ask_save_path(suggested_exercise_name, types);
     if (!path)
         return;

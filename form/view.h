@@ -86,7 +86,9 @@ struct SaveType {
 inline constexpr SaveType policy_save_type = {"Policy file", {"unitfund", ""}};
 // The results page of a practice, which Save results… offers.
 inline constexpr SaveType results_save_type = {"Results page", {"html", "htm"}};
-// An exercise is a policy file too: Save as exercise… offers policy_save_type.
+// An exercise, a policy file with its [exercise] table, which Save as
+// exercise… offers.
+inline constexpr SaveType exercise_save_type = {"Exercise", {"unitfund", ""}};
 
 // How a figure's answer stands in practice: waiting for an answer, right,
 // wrong (the right figure beside it), or shown by Show me. The view draws
@@ -167,7 +169,8 @@ public:
     // A view that chooses no path (a browser) offers the document as a
     // download under the suggested name instead and returns none: the
     // presenter's report_page() for the report's types, its policy_text()
-    // for the policy file's type (policy_save_type).
+    // for the policy file's type (policy_save_type), its results_page() for
+    // results_save_type and its exercise_text() for exercise_save_type.
     virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                                      std::span<const SaveType> types) = 0;
     // The system's open dialog, offering the types in their order. A view
