@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolTip>
@@ -30,6 +31,9 @@ QTableWidget* read_only_table(QWidget* owner, const char* name) {
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
+    // Whole: the window scrolls, not the tables in it.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return table;
 }
 
@@ -42,11 +46,15 @@ QTableWidgetItem* item_of(const TableCell& cell, Qt::Alignment alignment) {
 
 // Every row shown, no scroll bar: the table as tall as its rows.
 void fit_height(QTableWidget& table) {
-    int height = 2 * table.frameWidth() +
-                 (table.horizontalHeader()->isVisible() ? table.horizontalHeader()->height() : 0);
+    int height =
+        2 * table.frameWidth() +
+        (table.horizontalHeader()->isHidden() ? 0 : table.horizontalHeader()->sizeHint().height());
     for (int r = 0; r < table.rowCount(); ++r)
         height += table.rowHeight(r);
-    table.setFixedHeight(height);
+    int width = 2 * table.frameWidth();
+    for (int c = 0; c < table.columnCount(); ++c)
+        width += table.columnWidth(c);
+    table.setFixedSize(width, height);
 }
 
 } // namespace
@@ -158,11 +166,22 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     summary_->horizontalHeader()->hide();
     summary_->setColumnCount(2);
     summary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    for (QWidget* part : {static_cast<QWidget*>(basis_), static_cast<QWidget*>(message_),
+                          static_cast<QWidget*>(table_), static_cast<QWidget*>(summary_),
+                          static_cast<QWidget*>(chart_title_), static_cast<QWidget*>(bars_)})
+        part->setParent(page);
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(basis_);
     layout->addWidget(message_);
-    layout->addWidget(table_);
+    layout->addWidget(table_, 0, Qt::AlignLeft);
     layout->addWidget(summary_, 0, Qt::AlignLeft);
     layout->addWidget(chart_title_);
     layout->addWidget(bars_);
@@ -207,8 +226,6 @@ void ProfitWindow::show_content(const ProfitContent& content) {
         summary_->setItem(int(r), 1, item_of(content.summary[r].value, Qt::AlignRight));
     }
     summary_->resizeColumnsToContents();
-    summary_->setFixedWidth(2 * summary_->frameWidth() + summary_->columnWidth(0) +
-                            summary_->columnWidth(1));
     fit_height(*summary_);
     bars_->set_bars(content.bars);
 
@@ -216,11 +233,9 @@ void ProfitWindow::show_content(const ProfitContent& content) {
     if (sized_)
         return;
     sized_ = true;
-    int width = 2 * table_->frameWidth() + 24;
-    for (int c = 0; c < table_->columnCount(); ++c)
-        width += table_->columnWidth(c);
-    width = std::max(width, 480);
-    int height = sizeHint().height();
+    int width = std::max(table_->width() + 40, 480);
+    const auto* scroll = static_cast<const QScrollArea*>(layout()->itemAt(0)->widget());
+    int height = scroll->widget()->sizeHint().height() + 4;
     if (const QScreen* shown_on = screen()) {
         width = std::min(width, shown_on->availableGeometry().width() - 40);
         height = std::min(height, shown_on->availableGeometry().height() - 40);
