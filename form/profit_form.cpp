@@ -6,7 +6,6 @@
 #include "model/profit_test.h"
 #include "report/profit_run.h"
 #include "report/profit_table.h"
-#include "report/svg_chart.h"
 #include "report/walk.h"
 #include "texts/amount_text.h"
 #include "texts/amounts.h"
@@ -39,22 +38,16 @@ ProfitContent profit_content(const AssumptionTexts& texts, const Basis& basis,
                     ", without reserves.";
     const PolicyWalk walk = walk_policy(texts, settings, {}, basis);
 
-    std::vector<ChartYear> chart;
-    for (const YearRow& row : walk.rows)
-        chart.push_back({row.year, row.unit_fund, row.sterling_fund, {}});
-
     if (walk.failure) {
         content.message = "The profit test needs every year of the policy, and the walk stopped " +
                           (walk.rows.empty() ? std::string("before any year was complete")
                                              : "after " + years_text(walk.rows.size())) +
                           ": " + error_sentence(*walk.failure);
-        content.chart_svg = svg_chart(chart, settings);
         return content;
     }
     const ProfitRun run = profit_test_of_walk(walk.rows, discount, false, settings);
     if (!run.test) {
         content.message = "The profit test stopped: " + error_sentence(run.failure.value_or(""));
-        content.chart_svg = svg_chart(chart, settings);
         return content;
     }
     const ProfitTest& test = *run.test;
@@ -79,8 +72,6 @@ ProfitContent profit_content(const AssumptionTexts& texts, const Basis& basis,
             {row.year, largest > 0 && std::isfinite(row.signature) ? row.signature / largest : 0,
              signature});
         content.table.rows.push_back(std::move(cells));
-        if (t < chart.size())
-            chart[t].signature = row.signature;
     }
     for (const SummaryLine& line : summary_lines) {
         const std::optional<double> value = summary_value(test, line.figure);
@@ -92,7 +83,6 @@ ProfitContent profit_content(const AssumptionTexts& texts, const Basis& basis,
              {value ? figure_text(line.form, *value, settings) : std::string("none"),
               std::move(tooltip)}});
     }
-    content.chart_svg = svg_chart(chart, settings);
     return content;
 }
 

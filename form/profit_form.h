@@ -53,9 +53,6 @@ struct ProfitContent {
     std::vector<SummaryRow> summary;
     std::vector<SignatureBar> bars;
     std::string message; // why there is no test; empty when it ran
-    // The report's chart of the funds and the signature, as inline SVG, for a
-    // view that draws SVG (a page); empty when there is nothing to draw.
-    std::string chart_svg;
 
     friend bool operator==(const ProfitContent&, const ProfitContent&) = default;
 };

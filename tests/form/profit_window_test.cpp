@@ -64,7 +64,6 @@ TEST(ProfitWindow, ShowsTheLastResetsProfitTestTableSummaryAndBars) {
     }
     EXPECT_EQ(largest, 1);
     EXPECT_EQ(content.bars[0].value, content.table.rows[0][6]); // the signature's cell
-    EXPECT_TRUE(content.chart_svg.starts_with("<svg"));
 }
 
 // The window follows Reset, not the boxes: a typed premium changes nothing

@@ -17,10 +17,11 @@ constexpr DWORD profit_style = WS_OVERLAPPEDWINDOW;
 constexpr int margin = 8;
 constexpr int chart_height = 150;
 
-HWND report_list(HINSTANCE instance, HWND owner, int id) {
+HWND report_list(HINSTANCE instance, HWND owner, int id, DWORD style = 0) {
     HWND list = CreateWindowExW(
-        0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER, 0,
-        0, 100, 100, owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        0, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER | style, 0, 0, 100, 100,
+        owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     ListView_SetExtendedListViewStyle(list, LVS_EX_INFOTIP | LVS_EX_LABELTIP |
                                                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
                                                 LVS_EX_GRIDLINES);
@@ -30,14 +31,22 @@ HWND report_list(HINSTANCE instance, HWND owner, int id) {
 constexpr int table_id = 1;
 constexpr int summary_id = 2;
 
-// The list's height for all its rows and its header.
+// The list's height for all its rows and its header, within its border.
 int list_height(HWND list, int rows) {
-    const DWORD size = ListView_ApproximateViewRect(list, -1, -1, std::max(rows, 1));
-    return HIWORD(size) + 4;
+    RECT header{};
+    GetWindowRect(ListView_GetHeader(list), &header);
+    RECT item{};
+    int row_height = 0;
+    if (ListView_GetItemCount(list) > 0 && ListView_GetItemRect(list, 0, &item, LVIR_BOUNDS))
+        row_height = item.bottom - item.top;
+    else
+        row_height = HIWORD(ListView_ApproximateViewRect(list, -1, -1, 1));
+    return (header.bottom - header.top) + std::max(rows, 1) * row_height +
+           2 * GetSystemMetrics(SM_CYBORDER) + 2;
 }
 
 int list_width(HWND list, std::size_t columns) {
-    int width = 4;
+    int width = 2 * GetSystemMetrics(SM_CXBORDER) + 2;
     for (int c = 0; c < static_cast<int>(columns); ++c)
         width += ListView_GetColumnWidth(list, c);
     return width;
@@ -67,7 +76,8 @@ ProfitWindow::ProfitWindow(HINSTANCE instance, HWND owner, HFONT font)
     line_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 100, 20,
                             window_, nullptr, instance, nullptr);
     table_ = report_list(instance, window_, table_id);
-    summary_ = report_list(instance, window_, summary_id);
+    // The summary is shown whole, its five lines never scrolled.
+    summary_ = report_list(instance, window_, summary_id, LVS_NOSCROLL);
     set_font(font);
 }
 
@@ -150,7 +160,7 @@ void ProfitWindow::lay_out(int width, int height) {
                table_height, TRUE);
     top += table_height + margin;
     MoveWindow(summary_, margin, top,
-               std::min(inner, list_width(summary_, summary_content_.header.size())),
+               std::min(inner, list_width(summary_, summary_content_.header.size()) + 4),
                summary_height, TRUE);
     top += summary_height + margin;
     chart_ = {margin, top, margin + inner, std::max<LONG>(top, height - margin)};

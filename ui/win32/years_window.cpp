@@ -84,8 +84,23 @@ void show_in_list(HWND list, const TextTable& table) {
                 ListView_SetItem(list, &item);
         }
     }
-    for (int c = 0; c < static_cast<int>(table.header.size()); ++c)
-        ListView_SetColumnWidth(list, c, LVSCW_AUTOSIZE_USEHEADER);
+    // Each column as wide as its header or its widest cell, whichever is
+    // wider. The header's width is measured here: the list's own measure of
+    // it stretches the last column over whatever room is left.
+    HDC dc = GetDC(list);
+    HGDIOBJ old_font =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (int c = 0; c < static_cast<int>(table.header.size()); ++c) {
+        ListView_SetColumnWidth(list, c, LVSCW_AUTOSIZE);
+        const std::wstring name = widen(table.header[static_cast<std::size_t>(c)]);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+        const int header = size.cx + 16; // the header item's margins
+        if (ListView_GetColumnWidth(list, c) < header)
+            ListView_SetColumnWidth(list, c, header);
+    }
+    SelectObject(dc, old_font);
+    ReleaseDC(list, dc);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
