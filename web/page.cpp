@@ -75,6 +75,8 @@ EM_JS(char*, js_take_file, (int* size), {
 });
 EM_JS(void, js_show_basis, (const char* content, int open),
       { Module.view.showBasis(JSON.parse(UTF8ToString(content)), open != 0); });
+EM_JS(void, js_show_profit, (const char* content, int open),
+      { Module.view.showProfit(JSON.parse(UTF8ToString(content)), open != 0); });
 EM_JS(void, js_set_basis_note, (const char* note),
       { Module.view.setBasisNote(UTF8ToString(note)); });
 EM_JS(void, js_copy_to_clipboard, (const char* text),
@@ -122,6 +124,12 @@ public:
     }
     void update_years(const TextTable& table) override {
         js_show_years(table_json(table).c_str(), 0);
+    }
+    void show_profit(const ProfitContent& content) override {
+        js_show_profit(profit_content_json(content).c_str(), 1);
+    }
+    void update_profit(const ProfitContent& content) override {
+        js_show_profit(profit_content_json(content).c_str(), 0);
     }
 
     DialogChoice ask(const ErrorDialogContent& dialog) override {
