@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 
 namespace unitfund {
@@ -26,12 +27,14 @@ struct WorkbookFailure {
     bool policy_error; // the policy's message, not the writer's
 };
 
-// The .xlsx file's bytes for the policy, with the profit test at that risk
-// discount rate, with or without reserves, to be saved at `destination` (a
-// file's name, whose folder takes the writer's scratch files; "" or "-" for
-// none). Without the writer, always a failure of the writer.
+// The .xlsx file's bytes for the policy on that basis, with the profit test
+// at that risk discount rate, with or without reserves, to be saved at
+// `destination` (a file's name, whose folder takes the writer's scratch
+// files; "" or "-" for none). Without the writer, always a failure of the
+// writer.
 std::variant<std::string, WorkbookFailure>
 policy_workbook(const AssumptionTexts& texts, std::string_view risk_discount_text, bool zeroise,
-                const NumberSettings& settings, std::string_view destination = "");
+                const NumberSettings& settings, std::string_view destination = "",
+                const Basis& basis = {});
 
 } // namespace unitfund

@@ -23,9 +23,9 @@ std::string folder_of(std::string_view destination) {
 
 std::variant<std::string, WorkbookFailure>
 policy_workbook(const AssumptionTexts& texts, std::string_view risk_discount_text, bool zeroise,
-                const NumberSettings& settings, std::string_view destination) {
+                const NumberSettings& settings, std::string_view destination, const Basis& basis) {
     const std::variant<WorkbookContent, std::string> content =
-        workbook_content(texts, risk_discount_text, zeroise, settings);
+        workbook_content(texts, risk_discount_text, zeroise, settings, basis);
     if (const std::string* failure = std::get_if<std::string>(&content))
         return WorkbookFailure{*failure, true};
     try {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
 #include "report/profit_run.h"
@@ -22,16 +23,16 @@ struct WorkbookContent {
     Assumptions assumptions; // the numbers the texts gave, and the mortality table
     std::vector<YearRow> rows;
     ProfitRun profit; // its test is there
+    Basis basis;      // what the policy adds to the boxes
 };
 
 // The workbook's content, or the message of the first failure: the walk's
 // (a bad text, the arithmetic, the mortality table), then the risk discount
 // text's, then the profit test's, as the report orders them. A workbook is
 // made only of a policy that ran its term.
-std::variant<WorkbookContent, std::string> workbook_content(const AssumptionTexts& texts,
-                                                            std::string_view risk_discount_text,
-                                                            bool zeroise,
-                                                            const NumberSettings& settings);
+std::variant<WorkbookContent, std::string>
+workbook_content(const AssumptionTexts& texts, std::string_view risk_discount_text, bool zeroise,
+                 const NumberSettings& settings, const Basis& basis = {});
 
 // The workbook could not be made (a file-size limit, no temporary folder
 // that takes a file); what() is the reason, whole: "File too large", "the

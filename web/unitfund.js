@@ -565,12 +565,15 @@
   // The designed size where the page is wide enough; else scaled down to its
   // width, or, narrower still, one column; either way times the zoom, which
   // the user chose and may take beyond the page's width.
-  function fit() {
-    const width = document.documentElement.clientWidth;
+  function fit(width = document.documentElement.clientWidth) {
     const column = width < columnWidth;
     document.body.classList.toggle('column', column);
     const zoomed = zoom / 100;
-    document.documentElement.style.setProperty('--f', Math.min(1, width / layout.width) * zoomed);
+    // Set only when it changes (the style sheet's is 1): a change restyles
+    // and lays out the whole page again.
+    const scale = String(Math.min(1, width / layout.width) * zoomed);
+    if ((document.documentElement.style.getPropertyValue('--f') || '1') !== scale)
+      document.documentElement.style.setProperty('--f', scale);
     if (column) {
       const dw = Number(diagramPart.style.getPropertyValue('--dw'));
       diagramPart.style.setProperty('--g', Math.min(1, (width - 16) / dw) * zoomed);
@@ -675,12 +678,17 @@
 
   // --- Start ----------------------------------------------------------------------
 
+  // The browser's number format for the language, as far as it needs no
+  // answer from the program: read while the program compiles.
+  function browserNumberFormat(locale) {
+    const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
+    return { locale, plain, region: locale.maximize().region || '' };
+  }
+
   // The browser's number format, handed to the program, which works out the
   // settings from it as the desktop does from its locale.
-  function handNumberFormat(locale) {
+  function handNumberFormat({ locale, plain, region }) {
     const part = (parts, type) => (parts.find((p) => p.type === type) || { value: '' }).value;
-    const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
-    const region = locale.maximize().region || '';
     const currency = program.ccall('unitfund_region_currency', 'string', ['string'], [region]);
     let positive = [];
     let negative = [];
@@ -696,11 +704,14 @@
         program.ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
   }
 
-  function start(instance) {
+  function start(instance, numberFormat) {
     program = instance;
     layout = JSON.parse(program.ccall('unitfund_layout', 'string', [], []));
+    // The page's width, read while the page is still empty and quick to lay
+    // out, so that the window is laid out once, already fitted.
+    const width = document.documentElement.clientWidth;
     build();
-    handNumberFormat(language());
+    handNumberFormat(numberFormat);
     program.ccall('unitfund_start', null, ['string'], ['unitfund']);
     fileLimit = program.ccall('unitfund_file_limit', 'number', [], []);
     fileInput.addEventListener('change', openPicked);
@@ -710,8 +721,8 @@
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
     page.dataset.numberSettings = program.ccall('unitfund_settings', 'string', [], []);
-    fit();
-    addEventListener('resize', fit);
+    fit(width);
+    addEventListener('resize', () => fit());
     document.addEventListener('keydown', onKey);
     page.addEventListener('contextmenu', (event) => {
       if (ended || event.target instanceof HTMLInputElement) return;
@@ -729,12 +740,15 @@
     });
     document.getElementById('restart').addEventListener('click', () => location.reload());
     elements.get(layout.tabOrder[0]).focus();
+    // A scroll bar that came with the window narrows the page: fitted again.
+    if (document.documentElement.clientWidth !== width) fit();
     document.body.dataset.ready = 'true';
     performance.mark('unitfund-ready'); // the window built and Reset usable
   }
 
-  // The program, embedded in the page in base64: handed over, so that the
-  // module fetches nothing.
+  // The program, embedded in the page as gzip in base64: decoded, then
+  // inflated and compiled as one stream, so that compiling begins with the
+  // first bytes inflated; the module fetches nothing.
   function embeddedProgram() {
     const text = document.getElementById('program').textContent;
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
@@ -743,6 +757,36 @@
     for (let i = 0; i < bytes.length; i++) program[i] = bytes.charCodeAt(i);
     return program;
   }
-  const wasmBinary = embeddedProgram();
-  createUnitFund({ view, wasmBinary }).then(start);
+  // A browser that cannot start the program says so in the page.
+  function cannotStart(error) {
+    console.error('unitfund: the program could not be started:', error);
+    endedLine.firstChild.textContent =
+      'This browser cannot start the program: it needs a current browser with WebAssembly. ';
+    endedLine.querySelector('button').hidden = true; // starting again would not help
+    endedLine.hidden = false;
+    page.style.display = 'none'; // no empty window above the line
+  }
+  function instantiateWasm(imports, receive) {
+    if (typeof DecompressionStream !== 'function') {
+      cannotStart(new Error('no DecompressionStream'));
+      return {};
+    }
+    const bytes = embeddedProgram();
+    // In pieces, so that compiling the first begins while the rest inflate.
+    const compressed = new ReadableStream({
+      start(controller) {
+        for (let at = 0; at < bytes.length; at += 32768) controller.enqueue(bytes.subarray(at, at + 32768));
+        controller.close();
+      },
+    });
+    const inflated = compressed.pipeThrough(new DecompressionStream('gzip'));
+    const program = new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } });
+    WebAssembly.instantiateStreaming(program, imports).then(
+      (result) => receive(result.instance, result.module),
+      cannotStart);
+    return {}; // the exports follow through receive
+  }
+  const started = createUnitFund({ view, instantiateWasm });
+  const numberFormat = browserNumberFormat(language());
+  started.then((instance) => start(instance, numberFormat));
 })();

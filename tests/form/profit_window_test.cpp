@@ -4,11 +4,24 @@
 
 #include "form/presenter.h"
 #include "form/recording_view.h"
+#include "report/profit_table.h"
 
 namespace unitfund {
 namespace {
 
 using testing_support::Started;
+
+// A figure's column in the window's table: after the year, in the report's order.
+std::size_t column_of(ProfitFigure figure) {
+    for (std::size_t c = 0; c < profit_columns.size(); ++c)
+        if (profit_columns[c].kind == figure)
+            return c + 1;
+    return 0;
+}
+const std::size_t cash_flow = column_of(ProfitFigure::CashFlow);
+const std::size_t profit = column_of(ProfitFigure::Profit);
+const std::size_t signature = column_of(ProfitFigure::Signature);
+const std::size_t discount = column_of(ProfitFigure::Discount);
 
 TEST(ProfitWindow, UnavailableUntilTheFirstReset) {
     Started s;
@@ -36,16 +49,16 @@ TEST(ProfitWindow, ShowsTheLastResetsProfitTestTableSummaryAndBars) {
               "Per policy in force at the start, at a risk discount rate of 0.1, without "
               "reserves.");
     EXPECT_TRUE(content.message.empty());
-    ASSERT_EQ(content.table.header.size(), 10u);
+    ASSERT_EQ(content.table.header.size(), profit_columns.size() + 1);
     EXPECT_EQ(content.table.header[0], "Year");
-    EXPECT_EQ(content.table.header[3], "Profit");
+    EXPECT_EQ(content.table.header[profit], "Profit");
     ASSERT_EQ(content.table.rows.size(), 5u);
     EXPECT_EQ(content.table.rows[0][0].text, "1");
-    EXPECT_EQ(content.table.rows[0][2].text, "£375.00"); // cash flow
-    EXPECT_EQ(content.table.rows[0][3].text, "£342.61");
-    EXPECT_TRUE(content.table.rows[0][3].tooltip.starts_with("Profit = "));
-    EXPECT_TRUE(content.table.rows[0][3].tooltip.ends_with("342.614175"));
-    EXPECT_EQ(content.table.rows[0][7].text, "0.909091"); // discount, a factor
+    EXPECT_EQ(content.table.rows[0][cash_flow].text, "£375.00");
+    EXPECT_EQ(content.table.rows[0][profit].text, "£342.61");
+    EXPECT_TRUE(content.table.rows[0][profit].tooltip.starts_with("Profit = "));
+    EXPECT_TRUE(content.table.rows[0][profit].tooltip.ends_with("342.614175"));
+    EXPECT_EQ(content.table.rows[0][discount].text, "0.909091"); // a factor
 
     ASSERT_EQ(content.summary.size(), 5u);
     EXPECT_EQ(content.summary[0].title, "Net present value");
@@ -63,7 +76,7 @@ TEST(ProfitWindow, ShowsTheLastResetsProfitTestTableSummaryAndBars) {
         largest = std::max(largest, std::abs(bar.share));
     }
     EXPECT_EQ(largest, 1);
-    EXPECT_EQ(content.bars[0].value, content.table.rows[0][6]); // the signature's cell
+    EXPECT_EQ(content.bars[0].value, content.table.rows[0][signature]);
 }
 
 // The window follows Reset, not the boxes: a typed premium changes nothing
@@ -81,7 +94,7 @@ TEST(ProfitWindow, EveryResetThatWorksUpdatesAnOpenedWindow) {
     EXPECT_FALSE(s.view.profit_updated) << "a step does not change the policy's test";
     s.presenter.click("Resetbtn");
     ASSERT_TRUE(s.view.profit_updated);
-    EXPECT_NE(s.view.profit_updated->table.rows[0][3].text, first.table.rows[0][3].text);
+    EXPECT_NE(s.view.profit_updated->table.rows[0][profit].text, first.table.rows[0][profit].text);
     EXPECT_EQ(s.view.profit_updated, s.presenter.profit_test_content());
 
     s.view.profit_updated.reset();
@@ -89,7 +102,8 @@ TEST(ProfitWindow, EveryResetThatWorksUpdatesAnOpenedWindow) {
     s.presenter.click("Resetbtn");
     EXPECT_FALSE(s.view.profit_updated);
     s.presenter.act(FormAction::ProfitTest);
-    EXPECT_EQ(s.view.profit_shown->table.rows[0][2].text, "£900.00") << "the last good Reset's";
+    EXPECT_EQ(s.view.profit_shown->table.rows[0][cash_flow].text, "£900.00")
+        << "the last good Reset's";
 }
 
 // A walk that stops before its term has no test: the window says why.

@@ -196,10 +196,14 @@ TEST(Form1ProfitTest, CtrlPOpensTheInsurersViewOfTheLastReset) {
     ASSERT_TRUE(tool.test);
     const QTableWidget& table = window->table();
     ASSERT_EQ(table.rowCount(), 5);
-    EXPECT_EQ(table.horizontalHeaderItem(3)->text(), "Profit");
-    EXPECT_EQ(table.item(1, 3)->text().toStdString(),
+    int profit = -1;
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (table.horizontalHeaderItem(c)->text() == "Profit")
+            profit = c;
+    ASSERT_GT(profit, 0);
+    EXPECT_EQ(table.item(1, profit)->text().toStdString(),
               figure_text(FigureForm::Money, tool.test->rows[1].profit, uk_settings()));
-    EXPECT_TRUE(table.item(1, 3)->toolTip().startsWith("Profit = "));
+    EXPECT_TRUE(table.item(1, profit)->toolTip().startsWith("Profit = "));
     const QTableWidget& summary = window->summary();
     EXPECT_EQ(summary.item(0, 0)->text(), "Net present value");
     EXPECT_EQ(summary.item(0, 1)->text().toStdString(),
@@ -207,7 +211,7 @@ TEST(Form1ProfitTest, CtrlPOpensTheInsurersViewOfTheLastReset) {
 
     box(form, "Edit1")->setText(QStringLiteral("2000"));
     click(form, {"Resetbtn"});
-    EXPECT_NE(table.item(1, 3)->text().toStdString(),
+    EXPECT_NE(table.item(1, profit)->text().toStdString(),
               figure_text(FigureForm::Money, tool.test->rows[1].profit, uk_settings()));
 }
 

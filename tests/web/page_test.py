@@ -838,11 +838,11 @@ class PageTest(unittest.TestCase):
         header, years = records[0], [r for r in records[1:6]]
         summary = {r[0]: r[1] for r in records[7:] if len(r) == 2}
         self.assertEqual(shown["title"], "Profit test")
-        self.assertEqual(shown["header"][3], "Profit")
+        column = shown["header"].index("Profit")
         self.assertEqual(len(shown["rows"]), 5)
         profit = float(years[1][header.index("profit")])
-        self.assertEqual(shown["rows"][1][3]["text"], f"£{profit:,.2f}")
-        self.assertTrue(shown["rows"][1][3]["tooltip"].startswith("Profit = "))
+        self.assertEqual(shown["rows"][1][column]["text"], f"£{profit:,.2f}")
+        self.assertTrue(shown["rows"][1][column]["tooltip"].startswith("Profit = "))
         self.assertEqual(shown["summary"][0],
                          ["Net present value", f"£{float(summary['npv']):,.2f}"])
         # Each bar as tall as its signature beside the largest.
@@ -855,7 +855,7 @@ class PageTest(unittest.TestCase):
         settle(driver)
         self.assertNotEqual(driver.execute_script(
             "return document.querySelector('#profit .profit-table tbody tr:nth-child(2)')"
-            ".cells[3].textContent"), f"£{profit:,.2f}")
+            f".cells[{column}].textContent"), f"£{profit:,.2f}")
 
     def test_phone_one_column_no_overflow_and_large_controls(self):
         driver = self.browser(size=(390, 844), mobile=True)

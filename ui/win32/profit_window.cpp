@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/win32/wide_text.h"
+#include "texts/wide_text.h"
 #include "ui/win32/years_window.h"
 
 namespace unitfund::win32 {
