@@ -32,7 +32,7 @@ struct ToolOption {
     // write, where "-" is standard output.
     enum class File : std::uint8_t { No, Read, Write } file = File::No;
 };
-constexpr std::array<ToolOption, 9> tool_options = {{
+constexpr std::array<ToolOption, 10> tool_options = {{
     {"csv", &TableOptions::csv},
     {"explain", &TableOptions::explain},
     {"help", &TableOptions::help},
@@ -41,6 +41,7 @@ constexpr std::array<ToolOption, 9> tool_options = {{
     {"report", nullptr, &TableOptions::report, ToolOption::File::Write},
     {"xlsx", nullptr, &TableOptions::xlsx, ToolOption::File::Write},
     {policy_option, nullptr, &TableOptions::policy, ToolOption::File::Read},
+    {"compare", nullptr, &TableOptions::compare, ToolOption::File::Read},
     {risk_discount_option, nullptr, &TableOptions::risk_discount},
 }};
 static_assert(
@@ -132,6 +133,9 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
                                  " cannot be combined");
     if (options.report && options.xlsx)
         throw UsageError("options --report and --xlsx cannot be combined");
+    // Two policies side by side are one page of their own.
+    if (options.compare && (!options.policy || !options.report))
+        throw UsageError("option --compare needs --policy and --report");
     // The walk has no use for them: without --profit (or a document that
     // holds the profit test) they would be ignored in silence.
     const bool profit_test = options.profit || options.report || options.xlsx;
@@ -173,7 +177,7 @@ std::string usage_text(char decimal_separator) {
                        "                      [--report FILE]" +
                        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
                        " [--help]\n"
-                       "                      [--policy FILE]\n"
+                       "                      [--policy FILE [--compare FILE --report FILE]]\n"
                        "\n"
                        "Presses Reset with the assumption texts, then runs the eight steps in\n"
                        "cycle order, year after year, until no step is available, and prints\n"
@@ -194,6 +198,12 @@ std::string usage_text(char decimal_separator) {
     text += line("", "policy runs on its [basis] and [mortality] (rates");
     text += line("", "and expenses by year, mortality by age,");
     text += line("", "withdrawals, the death benefit's form)");
+    text += line("--compare FILE", "with --policy and --report: a second policy file,");
+    text += line("", "read as --policy's (the options above fill both),");
+    text += line("", "the report then the two side by side: their");
+    text += line("", "assumptions, year-end funds and profit summaries");
+    text += line("", "in parallel columns, each row where they differ");
+    text += line("", "marked");
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";

@@ -511,6 +511,10 @@ ReportContent report_content(const AssumptionTexts& texts, std::string_view risk
     return content;
 }
 
+std::string_view report_style_sheet() {
+    return style_sheet;
+}
+
 const std::optional<std::string>& report_failure(const ReportContent& content) {
     return content.walk.failure ? content.walk.failure : content.profit.failure;
 }

@@ -41,6 +41,7 @@ public:
     std::optional<BasisContent> basis_shown, basis_updated;
     std::vector<std::string> basis_notes;
     std::vector<std::string> announced;
+    std::optional<ProfitContent> profit_shown, profit_updated;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -110,6 +111,8 @@ public:
     void show_basis(const BasisContent& content) override { basis_shown = content; }
     void update_basis(const BasisContent& content) override { basis_updated = content; }
     void set_basis_note(const std::string& note) override { basis_notes.push_back(note); }
+    void show_profit(const ProfitContent& content) override { profit_shown = content; }
+    void update_profit(const ProfitContent& content) override { profit_updated = content; }
 
     std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
     std::vector<std::string> enabled_steps() const {

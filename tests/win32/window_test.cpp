@@ -77,6 +77,8 @@ public:
     void show_basis(const BasisContent&) override {}
     void update_basis(const BasisContent&) override {}
     void set_basis_note(const std::string&) override {}
+    void show_profit(const ProfitContent&) override {}
+    void update_profit(const ProfitContent&) override {}
 };
 
 // Wine's en-GB, which these tests run under (LC_ALL): the United Kingdom's

@@ -103,6 +103,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
 FormWindow::~FormWindow() {
     years_.reset();
     basis_.reset();
+    profit_.reset();
     if (window_ != nullptr && IsWindow(window_)) {
         quit_when_closed = false;
         DestroyWindow(window_);
@@ -283,6 +284,9 @@ void FormWindow::show_context_menu(LPARAM where) {
 bool FormWindow::filter(MSG& message) {
     // The years window takes the same shortcuts.
     if (years_ && (message.hwnd == years_->window() || IsChild(years_->window(), message.hwnd)))
+        return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
+    // And the Profit test window.
+    if (profit_ && (message.hwnd == profit_->window() || IsChild(profit_->window(), message.hwnd)))
         return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
     // So does the Basis window, where Ctrl+Z in a box is the box's own undo;
     // then its dialog keys.
@@ -552,6 +556,8 @@ void FormWindow::set_zoom(int percent) {
         years_->set_font(small_font_);
     if (basis_)
         basis_->set_font(small_font_);
+    if (profit_)
+        profit_->set_font(small_font_);
     DeleteObject(old_small);
     DeleteObject(old_large);
     const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
@@ -571,6 +577,19 @@ void FormWindow::show_years(const TextTable& table) {
 void FormWindow::update_years(const TextTable& table) {
     if (years_ && years_->visible())
         years_->show_table(table);
+}
+
+void FormWindow::show_profit(const ProfitContent& content) {
+    if (!profit_)
+        profit_ = std::make_unique<ProfitWindow>(instance_, window_, small_font_);
+    profit_->show_content(content);
+    ShowWindow(profit_->window(), SW_SHOW);
+    SetForegroundWindow(profit_->window());
+}
+
+void FormWindow::update_profit(const ProfitContent& content) {
+    if (profit_ && profit_->visible())
+        profit_->show_content(content);
 }
 
 void FormWindow::show_basis(const BasisContent& content) {

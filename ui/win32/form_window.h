@@ -15,6 +15,7 @@
 #include "texts/windows_api.h"
 #include "ui/win32/basis_window.h"
 #include "ui/win32/error_dialog.h"
+#include "ui/win32/profit_window.h"
 #include "ui/win32/years_window.h"
 
 namespace unitfund::win32 {
@@ -57,6 +58,8 @@ public:
     const YearsWindow* years() const { return years_.get(); }
     // The Basis window, once the presenter has opened it.
     const BasisWindow* basis() const { return basis_.get(); }
+    // The Profit test window, likewise.
+    const ProfitWindow* profit() const { return profit_.get(); }
     // The context menu as it would open now, each entry with its shortcut;
     // the caller destroys it.
     HMENU context_menu() const;
@@ -85,6 +88,8 @@ private:
     void set_zoom(int percent) override;
     void show_years(const TextTable& table) override;
     void update_years(const TextTable& table) override;
+    void show_profit(const ProfitContent& content) override;
+    void update_profit(const ProfitContent& content) override;
     DialogChoice ask(const ErrorDialogContent& dialog) override;
     void end_program() override;
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
@@ -122,6 +127,7 @@ private:
     int zoom_ = 100;
     std::unique_ptr<YearsWindow> years_;
     std::unique_ptr<BasisWindow> basis_;
+    std::unique_ptr<ProfitWindow> profit_;
     std::array<bool, controls.size()> marked_{};
     std::array<HWND, controls.size()> controls_{};
     std::array<bool, controls.size()> tooltip_added_{};

@@ -1,7 +1,8 @@
-// unitfund_screenshot.exe OUT.bmp [--policy FILE] [--basis BASIS.bmp]: the
-// window after one year of the default policy (or of the policy file FILE,
-// opened and Reset), as the screen shows it, for scripts/windows-screenshot;
-// with --basis, the Basis window as well. Not installed.
+// unitfund_screenshot.exe OUT.bmp [--policy FILE] [--basis BASIS.bmp]
+// [--profit PROFIT.bmp]: the window after one year of the default policy (or
+// of the policy file FILE, opened and Reset), as the screen shows it, for
+// scripts/windows-screenshot; with --basis, the Basis window as well, and
+// with --profit the Profit test window. Not installed.
 #include <string>
 #include <string_view>
 
@@ -36,13 +37,15 @@ int wmain(int argc, wchar_t** argv) {
     using unitfund::win32::FormWindow;
     if (argc < 2 || argc % 2 != 0)
         return 2;
-    std::wstring policy, basis;
+    std::wstring policy, basis, profit;
     for (int a = 2; a + 1 < argc; a += 2) {
         const std::wstring_view option = argv[a];
         if (option == L"--policy")
             policy = argv[a + 1];
         else if (option == L"--basis")
             basis = argv[a + 1];
+        else if (option == L"--profit")
+            profit = argv[a + 1];
         else
             return 2;
     }
@@ -56,13 +59,23 @@ int wmain(int argc, wchar_t** argv) {
     settle(form);
     if (!unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), argv[1]))
         return 1;
-    if (basis.empty())
-        return 0;
-    SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(unitfund::FormAction::Basis), 0);
-    settle(form);
-    return form.basis() != nullptr &&
-                   unitfund::win32::write_bmp(
-                       unitfund::win32::capture_client(form.basis()->window()), basis)
-               ? 0
-               : 1;
+    if (!basis.empty()) {
+        SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(unitfund::FormAction::Basis),
+                     0);
+        settle(form);
+        if (form.basis() == nullptr ||
+            !unitfund::win32::write_bmp(unitfund::win32::capture_client(form.basis()->window()),
+                                        basis))
+            return 1;
+    }
+    if (!profit.empty()) {
+        SendMessageW(form.window(), WM_COMMAND,
+                     FormWindow::command_of(unitfund::FormAction::ProfitTest), 0);
+        settle(form);
+        if (form.profit() == nullptr ||
+            !unitfund::win32::write_bmp(unitfund::win32::capture_client(form.profit()->window()),
+                                        profit))
+            return 1;
+    }
+    return 0;
 }
