@@ -51,8 +51,22 @@ YearsWindow::~YearsWindow() {
 void YearsWindow::set_font(HFONT font) {
     font_ = font;
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    for (int c = 0; c < static_cast<int>(table_.header.size()); ++c)
-        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
+    fit_columns();
+}
+
+// Each column as wide as its title and its widest cell, with the list's
+// margins: the list's own sizing cuts the titles under some systems and
+// stretches the last column over whatever width is left, to none at all.
+void YearsWindow::fit_columns() {
+    constexpr int cell_margin = 16, title_margin = 20;
+    for (std::size_t c = 0; c < table_.header.size(); ++c) {
+        int width = ListView_GetStringWidth(list_, widen(table_.header[c]).c_str()) + title_margin;
+        for (const auto& row : table_.rows)
+            if (c < row.size())
+                width = std::max(width, ListView_GetStringWidth(list_, widen(row[c].text).c_str()) +
+                                            cell_margin);
+        ListView_SetColumnWidth(list_, static_cast<int>(c), width);
+    }
 }
 
 void YearsWindow::show_table(const TextTable& table) {
@@ -85,8 +99,7 @@ void YearsWindow::show_table(const TextTable& table) {
                 ListView_SetItem(list_, &item);
         }
     }
-    for (int c = 0; c < static_cast<int>(table.header.size()); ++c)
-        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
+    fit_columns();
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
     if (!table.rows.empty())

@@ -32,6 +32,7 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     void fit_to_table();
+    void fit_columns();
 
     HWND window_ = nullptr;
     HWND list_ = nullptr;
