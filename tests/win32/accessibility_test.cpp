@@ -6,7 +6,9 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -269,8 +271,36 @@ TEST(Win32Accessibility, AHighContrastThemesColoursAreUsed) {
     EXPECT_GT(lit, 20) << "white text on black";
 }
 
-// Each caption ends before its box, in the font the window chose.
-TEST(Win32Accessibility, NoCaptionRunsIntoItsBox) {
+// How far a text's ink reaches in that font, drawn on a bitmap wide enough.
+int ink_width(const std::wstring& text, HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, 600, -60, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    const HGDIOBJ old_font = SelectObject(dc, font);
+    RECT all{0, 0, 600, 60};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    int right = 0;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 600; ++x)
+            if ((pixels[y * 600 + x] & 0xffffffu) != 0xffffffu)
+                right = std::max(right, x + 1);
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return right;
+}
+
+// Each caption shows whole, its last character's ink too, and ends before
+// its box, in the font the window chose.
+TEST(Win32Accessibility, EveryCaptionShowsWholeBeforeItsBox) {
     Window window;
     for (const Control& caption : controls) {
         if (caption.kind != ControlKind::Caption)
@@ -279,6 +309,10 @@ TEST(Win32Accessibility, NoCaptionRunsIntoItsBox) {
         GetWindowRect(window[caption.name], &text);
         GetWindowRect(window[caption.buddy], &box);
         EXPECT_LE(text.right, box.left) << caption.name << " \"" << caption.text << "\"";
+        const auto font =
+            reinterpret_cast<HFONT>(SendMessageW(window[caption.name], WM_GETFONT, 0, 0));
+        EXPECT_GE(text.right - text.left, ink_width(widen(caption.text), font))
+            << caption.name << " \"" << caption.text << "\"";
     }
 }
 

@@ -238,13 +238,17 @@ void FormWindow::create_controls() {
     SendMessageW(explanation_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// A text's size on one line in that font; an empty text's is one pixel.
+// A text's size on one line in that font, its last character's ink
+// included; an empty text's is one pixel.
 SIZE FormWindow::text_size(const std::wstring& text, HFONT font) const {
     SIZE size{1, 1};
     if (text.empty())
         return size;
     const HGDIOBJ old = SelectObject(measure_dc_, font);
     GetTextExtentPoint32W(measure_dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    // Smoothing shades the last character's edge a pixel past its advance
+    // (the bracket of "(Yr 1)"): room for it, so that the label clips none.
+    size.cx += 1;
     SelectObject(measure_dc_, old);
     return size;
 }
