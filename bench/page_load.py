@@ -1,15 +1,25 @@
-"""unitfund.html against a static page of the same elements: the time from
-navigation to the window drawn with Reset usable, as a ratio of medians, and
-the file's size whole and compressed, each against its goal.
+"""The page's start-up as a user meets it: from navigation start to the first
+frame drawn with the first box holding its default text, in headless
+Chromium, for the shipped page against a floor that ships nothing of ours to
+run: the same page's document as it stands after start-up, saved as static
+HTML without its scripts. Both are opened from file:// as a double-click
+opens them, alternately, in PAIRS pairs (each pair in turn in the other
+order, after one pair that is not counted); prints every time, each side's
+median, the ratio of the medians against its goal, and the file's size whole
+and compressed against theirs.
 
-The page's window is drawn by its script once the program has started, so
-its first contentful paint comes after the mark 'unitfund-ready' (the window
-built, Reset enabled); the static page is that same document as the script
-left it, without the script, drawn by the browser alone.
-  page_load.py PAGE CHROMEDRIVER [RUNS]
+The moment is taken the same way on both pages by a script that the browser
+itself adds to each document before it loads (not the page's, so the page's
+Content-Security-Policy does not apply to it): at each animation frame it
+looks for the first box; in the first frame where the box holds its text, it
+posts a message to itself, which runs once that frame has been drawn, and the
+time then is the figure.
+  page_load.py PAGE CHROMEDRIVER [PAIRS]
 """
 
 import gzip
+import json
+import os
 import pathlib
 import re
 import shutil
@@ -23,11 +33,38 @@ from selenium.webdriver.chrome.service import Service
 
 page_path = pathlib.Path(sys.argv[1]).resolve()
 chromedriver = sys.argv[2]
-runs = int(sys.argv[3]) if len(sys.argv) > 3 else 21
+pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 21
 
 SIZE_GOAL = 1_000_000
 GZIP_GOAL = 350_000
 RATIO_GOAL = 1.5
+
+# Added to every document before its own scripts run; EXPECTED is the first
+# box's text.
+WATCH = r"""
+(() => {
+  const expected = EXPECTED;
+  if (location.protocol !== 'file:') return;
+  const look = () => {
+    const box = document.querySelector('#window input');
+    if (box && box.value === expected) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { window.__firstFrame = performance.now(); };
+      channel.port2.postMessage(0);
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+})();
+"""
+
+# The document as the page's script left it, with each box's text kept as
+# markup (a box's typed or set text is not an attribute).
+SNAPSHOT = """
+for (const box of document.querySelectorAll('input')) box.setAttribute('value', box.value);
+return [document.querySelector('#window input').value, document.documentElement.outerHTML];
+"""
 
 
 def chrome(profile):
@@ -49,54 +86,66 @@ def wait_for(driver, script, seconds=20.0):
     raise AssertionError(f"timed out: {script}")
 
 
-FIRST_PAINT = ("const p = performance.getEntriesByName('first-contentful-paint')[0];"
-               "return p ? p.startTime : null")
-READY = ("const m = performance.getEntriesByName('unitfund-ready')[0];"
-         "return m ? m.startTime : null")
-
-
 def figure(label, value, goal, unit):
     print(f"size {label}: {value} {unit} (goal < {goal} {unit}) {'met' if value < goal else 'MISSED'}")
 
 
+def static_copy(driver, work):
+    """The page after start-up as static HTML without scripts, and the first
+    box's text."""
+    driver.get(page_path.as_uri())
+    wait_for(driver, "return document.body.dataset.ready === 'true' ? true : null")
+    expected, html = driver.execute_script(SNAPSHOT)
+    html = re.sub(r"<script\b[^>]*>.*?</script>", "", html, flags=re.S)
+    # Without a script there is nothing for the policy to allow, and the
+    # styles the script set on elements are attributes now, which it would
+    # refuse.
+    html = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", html)
+    html = html.replace(' data-ready="true"', "")
+    static = work / "static.html"
+    static.write_text("<!DOCTYPE html>\n" + html, encoding="utf-8")
+    assert "<script" not in html and expected, "the static copy keeps a script or lacks the box"
+    return static, expected
+
+
+def first_frame(driver, path):
+    driver.get("about:blank")
+    driver.get(path.as_uri())
+    return wait_for(driver, "return window.__firstFrame ?? null")
+
+
 def main():
     data = page_path.read_bytes()
-    figure("unitfund.html", len(data), SIZE_GOAL, "bytes")
-    figure("unitfund.html gzip -9", len(gzip.compress(data, 9)), GZIP_GOAL, "bytes")
+    figure(page_path.name, len(data), SIZE_GOAL, "bytes")
+    figure(f"{page_path.name} gzip -9", len(gzip.compress(data, 9)), GZIP_GOAL, "bytes")
 
     work = pathlib.Path(tempfile.mkdtemp(prefix="unitfund-page-bench-"))
     driver = chrome(work / "profile")
     try:
-        driver.get(page_path.as_uri())
-        wait_for(driver, READY)
-        html = driver.execute_script("return document.documentElement.outerHTML")
-        # The same document without its script; no script, so no policy for one.
-        html = re.sub(r"<script>.*?</script>", "", html, flags=re.S)
-        html = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", html)
-        static = work / "static.html"
-        static.write_text("<!DOCTYPE html>\n" + html, encoding="utf-8")
-        assert "Resetbtn" in html
-
+        static, expected = static_copy(driver, work)
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": WATCH.replace("EXPECTED", json.dumps(expected))})
         times = {"page": [], "static": []}
-        for run in range(runs + 1):
-            for kind, path in (("page", page_path), ("static", static)):
-                driver.get("about:blank")
-                driver.get(path.as_uri())
-                painted = wait_for(driver, FIRST_PAINT)
-                if kind == "page":
-                    ready = wait_for(driver, READY)
-                    assert painted >= ready, "the first paint came before the window"
-                if run > 0:  # the first of each warms the browser's caches
-                    times[kind].append(painted)
+        sides = [("static", static), ("page", page_path)]
+        for pair in range(-1, pairs):
+            for kind, path in sides if pair % 2 == 0 else reversed(sides):
+                ms = first_frame(driver, path)
+                if pair >= 0:
+                    times[kind].append(ms)
     finally:
         driver.quit()
         shutil.rmtree(work, ignore_errors=True)
+    for kind, label in (("static", "static copy"), (page_path.name, page_path.name)):
+        values = times["static" if kind == "static" else "page"]
+        print(f"{label}, navigation to the first box drawn with its text (ms): "
+              f"{' '.join(f'{v:.0f}' for v in values)} -> median {statistics.median(values):.1f}")
     page = statistics.median(times["page"])
-    static = statistics.median(times["static"])
-    ratio = page / static
-    print(f"ratio page load to the window drawn with Reset usable, unitfund.html / static page: "
-          f"{ratio:.2f}x (medians {page:.1f} ms / {static:.1f} ms over {runs} loads each; "
+    floor = statistics.median(times["static"])
+    ratio = page / floor
+    print(f"ratio page start-up to the first box drawn with its text, {page_path.name} / static copy: "
+          f"{ratio:.2f}x (medians {page:.1f} ms / {floor:.1f} ms over {pairs} pairs; "
           f"goal <= {RATIO_GOAL}x) {'met' if ratio <= RATIO_GOAL else 'MISSED'}")
+    print(f"load average: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
 
 main()

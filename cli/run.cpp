@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -149,23 +150,18 @@ int write_report(const TableOptions& options, const Basis& basis, const NumberSe
 // already there is left as it was.
 int write_workbook(const TableOptions& options, const Basis& basis, const NumberSettings& settings,
                    std::ostream& out, Messages& messages) {
-    // The workbook's formulas are the design's: they would not agree with
-    // a walk on any other basis, so none is written.
-    if (!basis.is_design()) {
-        messages.stream() << "unitfund-table: the workbook holds the design's basis only; "
-                             "this policy file's basis goes beyond the boxes\n";
-        return exit_policy_error;
-    }
-    const std::variant<std::string, WorkbookFailure> workbook = policy_workbook(
-        options.texts, risk_discount_text(options, settings), options.zeroise, settings);
     const std::string& path = *options.xlsx;
+    const std::variant<std::string, WorkbookFailure> workbook =
+        policy_workbook(options.texts, risk_discount_text(options, settings), options.zeroise,
+                        settings, path, basis);
     if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
         if (failure->policy_error) {
             messages.policy_error(failure->message);
             return exit_policy_error;
         }
-        messages.write_error(failure->message,
-                             path == "-" ? std::nullopt : std::optional<std::string_view>(path));
+        // Not yet the file's fault: the workbook was never made.
+        messages.stream() << "unitfund-table: cannot make the workbook: " << failure->message
+                          << '\n';
         return exit_write_error;
     }
     return delivered(path, std::get<std::string>(workbook), out, messages) ? exit_done
@@ -189,8 +185,13 @@ int run_profit(const TableOptions& options, const Basis& basis, const NumberSett
         }
         return exit_done;
     }
+    // The header the test would have had: with the surrender profit where
+    // the basis has a withdrawal.
+    const bool withdrawals =
+        std::ranges::any_of(basis.withdrawals, [](double w) { return w != 0; });
     if (!options.explain)
-        out << (options.csv ? profit_rows_csv({}) : profit_rows_text({}, settings));
+        out << (options.csv ? profit_rows_csv({}, withdrawals)
+                            : profit_rows_text({}, withdrawals, settings));
     out.flush();
     messages.policy_error(run.failure.value_or(""));
     return exit_policy_error;

@@ -14,6 +14,7 @@
 #include "report/walk.h"
 #include "report/workbook.h"
 #include "texts/error_message.h"
+#include "texts/policy_link.h"
 
 namespace unitfund {
 
@@ -25,6 +26,18 @@ constexpr std::string_view suggested_report_name = "policy.html";
 constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
 static_assert(policy_file_extension.substr(1) == policy_save_type.extensions[0]);
+
+// Whether the name ends in the workbook's extension, whatever its case.
+bool names_workbook(std::string_view path) {
+    const std::string_view extension = workbook_type.extensions[0];
+    if (path.size() <= extension.size() || path[path.size() - extension.size() - 1] != '.')
+        return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+                      [](char ours, char theirs) {
+                          return ours ==
+                                 (theirs >= 'A' && theirs <= 'Z' ? theirs - 'A' + 'a' : theirs);
+                      });
+}
 
 std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
@@ -345,13 +358,12 @@ void FormPresenter::set_zoom(int percent) {
     enable_actions();
 }
 
-// A name ending in ".xlsx" is saved as the workbook, any other as the
-// report. The workbook, as the table tool makes it, needs the policy to have
-// run its term; without it the policy's own message says why.
+// A name ending in ".xlsx", in any case ("P.XLSX"), is saved as the
+// workbook, any other as the report. The workbook, as the table tool makes it, needs the policy to
+// have run its term; without it the policy's own message says why.
 void FormPresenter::save_report() {
     std::vector<SaveType> types{report_type};
-    // The workbook's formulas know only the design's basis.
-    const bool workbook = workbook_writer_available && reset_basis_read_.is_design();
+    const bool workbook = workbook_writer_available;
     if (workbook)
         types.push_back(workbook_type);
     const std::optional<std::string> path = view_.ask_save_path(suggested_report_name, types);
@@ -359,14 +371,15 @@ void FormPresenter::save_report() {
         return;
     std::string document;
     std::string_view what = "report";
-    if (workbook && path->ends_with(".xlsx")) {
+    if (workbook && names_workbook(*path)) {
         what = "workbook";
         std::variant<std::string, WorkbookFailure> workbook =
-            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_);
+            policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_,
+                            *path, reset_basis_read_);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
-            report(failure->policy_error
-                       ? failure->message
-                       : "Cannot save the workbook to \"" + *path + "\": " + failure->message);
+            // The workbook was never made: no fault of the file's.
+            report(failure->policy_error ? failure->message
+                                         : "Cannot make the workbook: " + failure->message);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
@@ -417,6 +430,28 @@ std::optional<std::string> FormPresenter::policy_text() const {
     if (std::string* text = std::get_if<std::string>(&written))
         return std::move(*text);
     return std::nullopt;
+}
+
+void FormPresenter::open_policy_link(std::string_view fragment) {
+    if (!carries_policy(fragment))
+        return;
+    if (const std::optional<std::string> bytes = policy_link_bytes(fragment))
+        open_policy(policy_link_name, *bytes);
+    else
+        open_read(policy_link_name,
+                  PolicyFileError{"the link is cut short or altered: its policy is not "
+                                  "base64url text",
+                                  std::nullopt, std::nullopt});
+}
+
+void FormPresenter::copy_policy_link(std::string_view address) {
+    std::variant<std::string, PolicyFileError> written =
+        write_policy_file({box_texts(), basis_.texts()}, settings_);
+    if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
+        report(error->text());
+        return;
+    }
+    view_.copy_to_clipboard(policy_link(address, std::get<std::string>(written)));
 }
 
 // The texts are checked before the user is asked where to save them.

@@ -31,6 +31,9 @@ inline constexpr std::string_view changed_basis_note =
     "Press Reset to start the policy with this basis";
 // What Save policy… suggests.
 inline constexpr std::string_view suggested_policy_name = "policy.unitfund";
+// The action of a window that has an address of its own (a page): the
+// address that carries the policy (policy_link.h), to the clipboard.
+inline constexpr std::string_view copy_policy_link_text = "Copy link to this policy";
 
 // The window's behaviour, without any toolkit: what Reset and each step
 // write and blank, with each figure's explanation as its tooltip, which
@@ -110,6 +113,15 @@ public:
     // The policy file's text for the boxes and the basis as they stand; none
     // where a text would not read.
     std::optional<std::string> policy_text() const;
+    // A link's fragment (with or without its "#"): the policy it carries
+    // opened as open_policy opens a file, by the name policy_link_name; a
+    // fragment that carries none does nothing, and one that is no base64url
+    // is reported as a file that cannot be read.
+    void open_policy_link(std::string_view fragment);
+    // `address` with the fragment that carries the policy as Save policy…
+    // would write it, to the clipboard; a text that would not read is
+    // reported as Save policy… reports it, and nothing is copied.
+    void copy_policy_link(std::string_view address);
 
     // The Basis window's edits, as the user makes them (basis_form.h). Each
     // changes only what the window holds, read at the next Reset: the

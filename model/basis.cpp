@@ -83,12 +83,16 @@ MortalityRates mortality_rates(const MortalityBasis& mortality) {
 }
 
 std::vector<AssumptionBox> boxes_replaced(const Basis& basis) {
+    // One at a time: GCC 12's optimiser takes an insert of a list into an
+    // empty vector for an overflow.
     std::vector<AssumptionBox> boxes;
     if (!basis.allocations.empty())
-        boxes.insert(boxes.end(), {AssumptionBox::Allocation1, AssumptionBox::Allocation2});
+        for (const AssumptionBox box : {AssumptionBox::Allocation1, AssumptionBox::Allocation2})
+            boxes.push_back(box);
     if (!basis.expenses.empty())
-        boxes.insert(boxes.end(),
-                     {AssumptionBox::InitialE, AssumptionBox::RenewalE, AssumptionBox::IncreaseE});
+        for (const AssumptionBox box :
+             {AssumptionBox::InitialE, AssumptionBox::RenewalE, AssumptionBox::IncreaseE})
+            boxes.push_back(box);
     return boxes;
 }
 

@@ -59,6 +59,7 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
             ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), y.amc), y.death_benefit);
         row.surrender = 0;
         if (y.withdrawal_rate != 0) {
+            test.withdrawals = true;
             // Of each policy in force at the start, 1 - q survive the year and
             // w of those withdraw, leaving the insurer the rest of the units.
             row.surrender =

@@ -72,6 +72,7 @@ struct ProfitTest {
     std::optional<double> irr;                // only when the signature changes sign once
     std::optional<std::int32_t> payback_year; // first year from which the NPV stays >= 0
     int signature_sign_changes = 0;           // zeros skipped; the IRR needs exactly 1
+    bool withdrawals = false;                 // some year's withdrawal rate is not 0
 
     friend bool operator==(const ProfitTest&, const ProfitTest&) = default;
 };

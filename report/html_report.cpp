@@ -170,19 +170,110 @@ std::string screen_or_paper(std::string_view screen, std::string_view paper,
            "</span><span class=\"print-only\">" + std::string(paper) + "</span>";
 }
 
-void write_assumptions(std::string& page, const AssumptionTexts& texts,
+// A by-year list in the locale's numbers: "150, 75, 25".
+std::string by_year_text(const std::vector<double>& values, const NumberSettings& settings) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += (i == 0 ? "" : ", ") + general_text(values[i], settings);
+    return text;
+}
+
+std::string mortality_choice_text(const MortalityBasis& mortality, const NumberSettings& settings) {
+    std::string text;
+    if (mortality.all_ages)
+        text = general_text(*mortality.all_ages, settings) + " at every age";
+    else if (mortality.standard_ultimate)
+        text = "the standard ultimate table, Makeham's law with A = " +
+               general_text(0.00022, settings) + ", B = " + general_text(2.7e-6, settings) +
+               ", c = " + general_text(1.124, settings);
+    else if (!mortality.ages.empty())
+        text = "only the ages listed";
+    else
+        text = general_text(mortality_rate_at_every_age, settings) + " at every age";
+    if (mortality.ages.empty() || (!mortality.all_ages && !mortality.standard_ultimate))
+        return text;
+    std::vector<AgeRate> ages = mortality.ages;
+    std::sort(ages.begin(), ages.end(),
+              [](const AgeRate& a, const AgeRate& b) { return a.age < b.age; });
+    text += "; over it, by attained age: ";
+    for (std::size_t i = 0; i < ages.size(); ++i)
+        text += (i == 0 ? "" : ", ") + integer_text(ages[i].age) + ": " +
+                general_text(ages[i].q, settings);
+    return text;
+}
+
+std::string surrender_value_text(const SurrenderPenalty& penalty, const NumberSettings& settings) {
+    switch (penalty.kind) {
+    case SurrenderPenalty::Kind::None:
+        break;
+    case SurrenderPenalty::Kind::Amount:
+        return "the bid value of the units less " + currency_penny_text(penalty.value, settings) +
+               ", never below 0";
+    case SurrenderPenalty::Kind::Rate:
+        return "the bid value of the units less " + general_text(penalty.value, settings) +
+               " of it, never below 0";
+    }
+    return "the bid value of the units";
+}
+
+// The basis beyond the boxes, a row an item; a year-by-year list's last
+// entry repeats, a withdrawal list's does not.
+void write_basis(std::string& page, const ReportContent& content, const NumberSettings& settings) {
+    const Basis& basis = content.basis;
+    const auto row = [&](std::string_view item, const std::string& text) {
+        page += "<tr><th scope=\"row\">" + esc(item) + "</th><td>" + esc(text) + "</td></tr>\n";
+    };
+    page += "<h3>The basis beyond the boxes</h3>\n<div class=\"assumptions\"><table>\n<thead><tr>"
+            "<th scope=\"col\">Item</th><th scope=\"col\">Value</th></tr></thead>\n<tbody>\n";
+    if (!basis.allocations.empty())
+        row("Allocation rate by policy year",
+            by_year_text(basis.allocations, settings) + " (the last repeating)");
+    if (!basis.expenses.empty())
+        row("Expenses by policy year",
+            by_year_text(basis.expenses, settings) + " (the last repeating), paid after Invest");
+    row("Mortality", mortality_choice_text(basis.mortality, settings));
+    std::vector<double> used;
+    for (const ExplainedYear& year : content.walk.years)
+        used.push_back(year.row.mortality_rate);
+    if (!used.empty())
+        row("Mortality rate used, by policy year", by_year_text(used, settings));
+    if (!basis.withdrawals.empty())
+        row("Withdrawals by policy year",
+            by_year_text(basis.withdrawals, settings) +
+                " (of those in force at the year's end, after deaths; none after the list, "
+                "nor in the last year, when the policy matures)");
+    if (!basis.withdrawals.empty() || basis.penalty.kind != SurrenderPenalty::Kind::None)
+        row("Surrender value", surrender_value_text(basis.penalty, settings));
+    row("Death benefit", basis.death_benefit == DeathBenefitForm::SumPlusFund
+                             ? "the sum assured plus the fund"
+                             : "the greater of the sum assured and the fund");
+    page += "</tbody></table></div>\n";
+}
+
+void write_assumptions(std::string& page, const ReportContent& content,
                        const NumberSettings& settings) {
+    const bool design = content.basis.is_design();
     page += "<section aria-labelledby=\"assumptions\">\n<h2 id=\"assumptions\">The "
-            "assumptions</h2>\n<p>As typed into the window's boxes, and the mortality rate the "
-            "model takes at every age.</p>\n<div class=\"assumptions\"><table>\n<thead><tr><th "
+            "assumptions</h2>\n<p>As typed into the window's boxes, and " +
+            std::string(design ? "the mortality rate the model takes at every age."
+                               : "the basis the policy file adds to them.") +
+            "</p>\n<div class=\"assumptions\"><table>\n<thead><tr><th "
             "scope=\"col\">Box</th><th scope=\"col\">Text</th></tr></thead>\n<tbody>\n";
-    for (const AssumptionInfo& info : assumption_infos)
+    const std::vector<AssumptionBox> replaced = boxes_replaced(content.basis);
+    for (const AssumptionInfo& info : assumption_infos) {
+        const bool unused = std::find(replaced.begin(), replaced.end(), info.box) != replaced.end();
         page += "<tr><th scope=\"row\">" + esc(info.caption) + "</th><td>" +
-                typed(texts[static_cast<std::size_t>(info.box)]) + "</td></tr>\n";
-    page += "<tr class=\"given\"><th scope=\"row\">Mortality rate, at every age (not "
-            "typed)</th><td>" +
-            esc(general_text(mortality_rate_at_every_age, settings)) + "</td></tr>\n";
-    page += "</tbody></table></div>\n</section>\n";
+                typed(content.texts[static_cast<std::size_t>(info.box)]) +
+                (unused ? " (replaced by the basis)" : "") + "</td></tr>\n";
+    }
+    if (design)
+        page += "<tr class=\"given\"><th scope=\"row\">Mortality rate, at every age (not "
+                "typed)</th><td>" +
+                esc(general_text(mortality_rate_at_every_age, settings)) + "</td></tr>\n";
+    page += "</tbody></table></div>\n";
+    if (!design)
+        write_basis(page, content, settings);
+    page += "</section>\n";
 }
 
 // What the cost of the death benefit rests on: the report's columns beside
@@ -345,7 +436,8 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
             "</p>\n";
     page += "<div class=\"scroll\"><table class=\"profit\">\n<thead><tr>";
     page += "<th scope=\"col\" class=\"num\">" + esc(amount_name(Amount::Year)) + "</th>";
-    for (const ProfitColumn& column : profit_columns)
+    const std::vector<ProfitColumn> columns = shown_profit_columns(test.withdrawals);
+    for (const ProfitColumn& column : columns)
         page += "<th scope=\"col\" class=\"num\">" + esc(profit_figure_name(column.kind)) + "</th>";
     page += "</tr></thead>\n<tbody>\n";
     static const std::string unexplained;
@@ -353,7 +445,7 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
         const ProfitRow& row = test.rows[t];
         const bool explained = t < explanation.rows.size();
         page += "<tr>" + cell(integer_text(row.year));
-        for (const ProfitColumn& column : profit_columns)
+        for (const ProfitColumn& column : columns)
             page += profit_cell(column.form, row.*column.figure,
                                 explained ? explanation.of(t, column.kind) : unexplained, settings);
         page += "</tr>\n";
@@ -392,7 +484,7 @@ void write_profit(std::string& page, const ReportContent& content, const NumberS
 
 ReportContent report_content(const AssumptionTexts& texts, std::string_view risk_discount_text,
                              bool zeroise, const NumberSettings& settings, const Basis& basis) {
-    ReportContent content{texts, explain_years(texts, settings, basis), {}};
+    ReportContent content{texts, explain_years(texts, settings, basis), {}, basis};
     ProfitSection& profit = content.profit;
     profit.risk_discount_text = risk_discount_text;
     profit.zeroise = zeroise;
@@ -437,7 +529,7 @@ std::string html_report(const ReportContent& content, const NumberSettings& sett
             years_text(content.walk.years.size()) +
             ": where each premium goes, how the two funds grow, and what the insurer makes.</p>\n"
             "</header>\n<main>\n";
-    write_assumptions(page, content.texts, settings);
+    write_assumptions(page, content, settings);
     write_walk(page, content, settings);
     write_chart(page, content, settings);
     write_profit(page, content, settings);

@@ -29,6 +29,7 @@ struct ReportContent {
     AssumptionTexts texts; // as typed into the boxes, in UTF-8
     ExplainedWalk walk;
     ProfitSection profit;
+    Basis basis; // what the policy adds to the boxes
 };
 
 // Everything the report shows of the policy the texts describe: the walk
@@ -50,7 +51,10 @@ const std::optional<std::string>& report_failure(const ReportContent& content);
 // Content-Security-Policy allows no script and no outside load). Its words
 // are English (lang="en"), its numbers in the locale's forms. It shows the
 // assumptions as typed beside the boxes' captions, and the mortality rate
-// taken at every age; the walk, a row a year, in the window's text forms (the
+// taken at every age or, where the basis goes beyond the boxes, the basis:
+// its year-by-year rows (the boxes they replace saying so), the mortality
+// choice and the rates the walk used, the withdrawals, the surrender value
+// and the death benefit's form; the walk, a row a year, in the window's text forms (the
 // texts of the table tool's table) with the sum at risk and the mortality
 // rate beside the cost of the death benefit, each figure with its
 // explanation as its tooltip, and every step's explanation in a list that

@@ -31,6 +31,14 @@ std::string figure_text(FigureForm form, double value, const NumberSettings& set
     return integer_text(static_cast<std::int32_t>(value));
 }
 
+std::vector<ProfitColumn> shown_profit_columns(bool withdrawals) {
+    std::vector<ProfitColumn> columns;
+    for (const ProfitColumn& column : profit_columns)
+        if (withdrawals || column.kind != ProfitFigure::Surrender)
+            columns.push_back(column);
+    return columns;
+}
+
 std::optional<double> summary_value(const ProfitTest& test, ProfitSummary figure) {
     switch (figure) {
     case ProfitSummary::Npv:
@@ -63,15 +71,17 @@ std::vector<SummaryFigure> summary_figures(const ProfitTest& test,
     return figures;
 }
 
-std::string profit_rows_text(std::span<const ProfitRow> rows, const NumberSettings& settings) {
+std::string profit_rows_text(std::span<const ProfitRow> rows, bool withdrawals,
+                             const NumberSettings& settings) {
+    const std::vector<ProfitColumn> columns = shown_profit_columns(withdrawals);
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> header{std::string(year_column_name)};
-    for (const ProfitColumn& column : profit_columns)
+    for (const ProfitColumn& column : columns)
         header.emplace_back(column.name);
     lines.push_back(std::move(header));
     for (const ProfitRow& row : rows) {
         std::vector<std::string> line{integer_text(row.year)};
-        for (const ProfitColumn& column : profit_columns)
+        for (const ProfitColumn& column : columns)
             line.push_back(general_text(row.*column.figure, settings));
         lines.push_back(std::move(line));
     }
@@ -100,17 +110,19 @@ std::string profit_summary_text(const ProfitTest& test, const NumberSettings& se
 }
 
 std::string profit_table_text(const ProfitTest& test, const NumberSettings& settings) {
-    return profit_rows_text(test.rows, settings) + "\n" + profit_summary_text(test, settings);
+    return profit_rows_text(test.rows, test.withdrawals, settings) + "\n" +
+           profit_summary_text(test, settings);
 }
 
-std::string profit_rows_csv(std::span<const ProfitRow> rows) {
+std::string profit_rows_csv(std::span<const ProfitRow> rows, bool withdrawals) {
+    const std::vector<ProfitColumn> columns = shown_profit_columns(withdrawals);
     std::vector<std::string> fields{std::string(year_column_name)};
-    for (const ProfitColumn& column : profit_columns)
+    for (const ProfitColumn& column : columns)
         fields.emplace_back(column.name);
     std::string text = csv_record(fields);
     for (const ProfitRow& row : rows) {
         fields = {integer_text(row.year)};
-        for (const ProfitColumn& column : profit_columns)
+        for (const ProfitColumn& column : columns)
             fields.push_back(shortest_text(row.*column.figure));
         text += csv_record(fields);
     }
@@ -118,7 +130,7 @@ std::string profit_rows_csv(std::span<const ProfitRow> rows) {
 }
 
 std::string profit_csv_text(const ProfitTest& test) {
-    std::string text = profit_rows_csv(test.rows) + csv_record({});
+    std::string text = profit_rows_csv(test.rows, test.withdrawals) + csv_record({});
     text += csv_record(std::vector<std::string>{"name", "value"});
     for (const SummaryFigure& figure : summary_figures(test, shortest_text))
         text += csv_record(

@@ -36,6 +36,7 @@ struct ProfitColumn {
 inline constexpr std::array<ProfitColumn, profit_figure_count> profit_columns = {{
     {"in_force", &ProfitRow::in_force, ProfitFigure::InForce, FigureForm::Factor},
     {"cash_flow", &ProfitRow::cash_flow, ProfitFigure::CashFlow, FigureForm::Money},
+    {"surrender", &ProfitRow::surrender, ProfitFigure::Surrender, FigureForm::Money},
     {"profit", &ProfitRow::profit, ProfitFigure::Profit, FigureForm::Money},
     {"reserve", &ProfitRow::reserve, ProfitFigure::Reserve, FigureForm::Money},
     {"profit_after_reserves", &ProfitRow::profit_after_reserves, ProfitFigure::ProfitAfterReserves,
@@ -46,6 +47,11 @@ inline constexpr std::array<ProfitColumn, profit_figure_count> profit_columns = 
      FigureForm::Money},
     {"cumulative_npv", &ProfitRow::cumulative_npv, ProfitFigure::CumulativeNpv, FigureForm::Money},
 }};
+
+// The columns a profit test shows: every one of profit_columns, but the
+// surrender profit only when some year has withdrawals, so that a policy
+// without them has the columns it has always had.
+std::vector<ProfitColumn> shown_profit_columns(bool withdrawals);
 
 // The summary's lines in their order: the name in the outputs, the name for
 // people, which figure (and so which sentence) it is, and how the report
@@ -80,12 +86,15 @@ std::vector<SummaryFigure> summary_figures(const ProfitTest& test,
                                            const std::function<std::string(double)>& real_text);
 
 // The rows for people: the header, then one line per year, the year as
-// integer text and every figure as the window's general number text,
-// right-aligned like the walk's table. With no rows, the header alone:
+// integer text and every figure of shown_profit_columns(withdrawals) as the
+// window's general number text, right-aligned like the walk's table. With no
+// rows, the header alone:
 //   "year  in_force  cash_flow  profit  reserve  profit_after_reserves ...\n"
 // With the default policy's first year, "," as decimal separator:
 //   "   1         1        375  342,614175        0 ...\n"
-std::string profit_rows_text(std::span<const ProfitRow> rows, const NumberSettings& settings);
+// With withdrawals, "surrender" follows "cash_flow".
+std::string profit_rows_text(std::span<const ProfitRow> rows, bool withdrawals,
+                             const NumberSettings& settings);
 
 // The summary for people: one line per figure, its name, then its general
 // number text ("none" for a missing figure), the values right-aligned:
@@ -100,10 +109,11 @@ std::string profit_summary_text(const ProfitTest& test, const NumberSettings& se
 std::string profit_table_text(const ProfitTest& test, const NumberSettings& settings);
 
 // The rows as CSV, as csv_text writes the walk (csv_record): the header,
-// then one record per year, every figure its shortest_text:
+// then one record per year, every figure of shown_profit_columns(withdrawals)
+// its shortest_text:
 //   "year,in_force,...,cumulative_npv\r\n"
 //   "1,1,375,342.614175,0,342.614175,342.614175,0.9090909090909091,...\r\n"
-std::string profit_rows_csv(std::span<const ProfitRow> rows);
+std::string profit_rows_csv(std::span<const ProfitRow> rows, bool withdrawals);
 
 // The rows, one empty line, then "name,value" and one record per summary
 // figure: "npv,423.2250937792228", ..., "margin," for a missing one,

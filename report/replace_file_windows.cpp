@@ -42,7 +42,27 @@ std::string reason(DWORD error) {
     return result;
 }
 
+// A name beside the file that nothing else uses: "report.html.123456789.tmp".
+// A name near the longest a folder takes (255 UTF-16 units) keeps only as
+// much of its start as fits, cut between two characters.
+std::wstring sibling_name(const std::wstring& target, unsigned number) {
+    const std::size_t slash = target.find_last_of(L"\\/:");
+    const std::size_t base = slash == std::wstring::npos ? 0 : slash + 1;
+    const std::wstring suffix = L"." + std::to_wstring(number) + L".tmp";
+    std::wstring name = target.substr(base);
+    const std::size_t room = 255 - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        if (cut > 0 && name[cut] >= 0xDC00 && name[cut] <= 0xDFFF)
+            --cut;
+        name.resize(cut);
+    }
+    return target.substr(0, base) + name + suffix;
+}
+
 } // namespace
+
+void ignore_file_size_signal() {}
 
 std::optional<std::string> replace_file(const std::string& path, std::string_view content) {
     const std::wstring target = wide(path);
@@ -50,7 +70,7 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = target + L"." + std::to_wstring(seed()) + L".tmp";
+        temporary = sibling_name(target, seed());
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "model/steps.h"
 #include "report/year_row.h"
@@ -77,7 +78,20 @@ private:
 // A column's workbook formula for one year, in the order the model works it
 // out (model/policy.cpp), reading the named assumption cells (PREMIUMS, ...),
 // this year's earlier cells and last year's end figures.
-using WalkFormula = std::string (*)(const WalkCells& cells);
+// It has no default: a column row without its formula does not compile.
+class WalkFormula {
+public:
+    using Function = std::string (*)(const WalkCells& cells);
+    // From a lambda without captures, as each row writes its formula.
+    template <typename Lambda>
+    requires std::is_convertible_v<Lambda, Function>
+    constexpr WalkFormula(Lambda lambda) // NOLINT(google-explicit-constructor)
+        : function_(lambda) {}
+    std::string operator()(const WalkCells& cells) const { return function_(cells); }
+
+private:
+    Function function_;
+};
 
 // A column outside the amount columns: the year before them, and the
 // workbook's mortality rate after them.
@@ -233,15 +247,14 @@ inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = 
      }},
 }};
 
-// One row per column, in the order of WalkColumn, each with its names, its
-// note and its formula.
+// One row per column, in the order of WalkColumn, each with its names and its
+// note (its formula cannot be left out: WalkFormula has no default).
 static_assert(
     [] {
         for (std::size_t i = 0; i < amount_columns.size(); ++i) {
             const AmountColumn& column = amount_columns[i];
             if (static_cast<std::size_t>(column.column) != i || column.name.empty() ||
-                column.title.empty() || column.note.empty() || column.formula == nullptr ||
-                column.value == nullptr)
+                column.title.empty() || column.note.empty() || column.value == nullptr)
                 return false;
         }
         return true;

@@ -5,7 +5,8 @@ namespace unitfund {
 const bool workbook_writer_available = false;
 
 std::variant<std::string, WorkbookFailure> policy_workbook(const AssumptionTexts&, std::string_view,
-                                                           bool, const NumberSettings&) {
+                                                           bool, const NumberSettings&,
+                                                           std::string_view, const Basis&) {
     return WorkbookFailure{"this build has no spreadsheet writer", false};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/assumptions.h"
+#include "model/basis.h"
 #include "model/number_settings.h"
 #include "model/profit_test.h"
 #include "report/profit_run.h"
@@ -22,19 +23,20 @@ struct WorkbookContent {
     Assumptions assumptions; // the numbers the texts gave, and the mortality table
     std::vector<YearRow> rows;
     ProfitRun profit; // its test is there
+    Basis basis;      // what the policy adds to the boxes
 };
 
 // The workbook's content, or the message of the first failure: the walk's
 // (a bad text, the arithmetic, the mortality table), then the risk discount
 // text's, then the profit test's, as the report orders them. A workbook is
 // made only of a policy that ran its term.
-std::variant<WorkbookContent, std::string> workbook_content(const AssumptionTexts& texts,
-                                                            std::string_view risk_discount_text,
-                                                            bool zeroise,
-                                                            const NumberSettings& settings);
+std::variant<WorkbookContent, std::string>
+workbook_content(const AssumptionTexts& texts, std::string_view risk_discount_text, bool zeroise,
+                 const NumberSettings& settings, const Basis& basis = {});
 
-// The workbook could not be made (no temporary file, a full disk); what()
-// is the reason.
+// The workbook could not be made (a file-size limit, no temporary folder
+// that takes a file); what() is the reason, whole: "File too large", "the
+// temporary folder \"/tmp\": No space left on device".
 class WorkbookError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -64,7 +66,12 @@ inline constexpr std::size_t longest_cell_text = 32000;
 //   totals its summary needs, the summary (summary_lines), and a chart of the
 //   two funds and the signature.
 // Money is shown in the locale's currency symbol and patterns, rates in the
-// general format. Throws WorkbookError when the workbook cannot be made.
-std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings);
+// general format. The file is made in memory where the system allows, and
+// the writer's own scratch files (each gone as soon as it is made) in
+// `destination_folder`, the folder the workbook is saved to, or where that
+// takes no file (or is "") in the temporary folder (TMPDIR). Throws
+// WorkbookError when the workbook cannot be made.
+std::string xlsx_workbook(const WorkbookContent& content, const NumberSettings& settings,
+                          const std::string& destination_folder = "");
 
 } // namespace unitfund

@@ -34,8 +34,8 @@ public:
 
     // Indexed by ProfitFigure.
     std::array<std::string, profit_figure_count> sentences(std::size_t t) const {
-        return {in_force(t),  cash_flow(t), profit(t),     reserve(t),   after_reserves(t),
-                signature(t), discount(t),  discounted(t), cumulative(t)};
+        return {in_force(t),       cash_flow(t), surrender(t), profit(t),     reserve(t),
+                after_reserves(t), signature(t), discount(t),  discounted(t), cumulative(t)};
     }
 
 private:
@@ -45,14 +45,28 @@ private:
         return str(profit_figure_name(figure)) + " = ";
     }
     std::string year(std::size_t t) const { return integer_text(rows_[t].year); }
-    std::string survival(std::size_t t) const {
-        return "(1" + str(minus_sign) + "mortality rate " + n(years_[t].mortality_rate) + ")";
+    // The chance of staying in force from year t to the next: "(1 − mortality
+    // rate 0.01)", and with withdrawals "((1 − mortality rate 0.01) × (1 −
+    // withdrawal rate 0.03))", as the test multiplies them. `whose` names the
+    // year where it is not the sentence's own: "year 3's ".
+    std::string survival(std::size_t t, const std::string& whose = "") const {
+        const ProfitYear& y = years_[t];
+        const std::string dying =
+            "(1" + str(minus_sign) + whose + "mortality rate " + n(y.mortality_rate) + ")";
+        if (y.withdrawal_rate == 0)
+            return dying;
+        return "(" + dying + str(times_sign) + "(1" + str(minus_sign) + whose + "withdrawal rate " +
+               n(y.withdrawal_rate) + "))";
     }
 
     std::string in_force(std::size_t t) const {
         if (t == 0)
             return named(ProfitFigure::InForce) + n(rows_[t].in_force) +
                    ": every policy starts year 1 in force";
+        if (years_[t - 1].withdrawal_rate != 0)
+            return named(ProfitFigure::InForce) + "in force " + n(rows_[t - 1].in_force) +
+                   str(times_sign) + survival(t - 1, "year " + year(t - 1) + "'s ") + " = " +
+                   n(rows_[t].in_force);
         return named(ProfitFigure::InForce) + "in force " + n(rows_[t - 1].in_force) +
                str(times_sign) + "(1" + str(minus_sign) + "mortality rate " +
                n(years_[t - 1].mortality_rate) + " in year " + year(t - 1) +
@@ -66,12 +80,28 @@ private:
                n(y.expenses) + " = " + n(rows_[t].cash_flow);
     }
 
+    // What the insurer keeps of the units of those who withdraw at the
+    // year's end: of each policy in force at the start, 1 − q survive the
+    // year and w of those withdraw.
+    std::string surrender(std::size_t t) const {
+        const ProfitYear& y = years_[t];
+        const std::string value = n(rows_[t].surrender);
+        if (y.withdrawal_rate == 0)
+            return named(ProfitFigure::Surrender) + value + ": no withdrawals in year " + year(t);
+        return named(ProfitFigure::Surrender) + "(1" + str(minus_sign) + "mortality rate " +
+               n(y.mortality_rate) + ")" + str(times_sign) + "withdrawal rate " +
+               n(y.withdrawal_rate) + str(times_sign) + "bid value less surrender value " +
+               n(y.surrender_kept) + " = " + value;
+    }
+
     std::string profit(std::size_t t) const {
         const ProfitYear& y = years_[t];
+        const std::string kept =
+            y.withdrawal_rate == 0 ? "" : " + surrender profit " + n(rows_[t].surrender);
         return named(ProfitFigure::Profit) + "(1 + interest " + n(basis_.sterling_i) + ")" +
                str(times_sign) + "cash flow " + n(rows_[t].cash_flow) + " + management charge " +
-               n(y.amc) + str(minus_sign) + "cost of death benefit " + n(y.death_benefit) + " = " +
-               n(rows_[t].profit);
+               n(y.amc) + str(minus_sign) + "cost of death benefit " + n(y.death_benefit) + kept +
+               " = " + n(rows_[t].profit);
     }
 
     std::string reserve(std::size_t t) const {
@@ -85,11 +115,10 @@ private:
         // Held for the next year's survivors, earning the sterling interest.
         const std::size_t next = t + 1;
         const std::string next_years = "year " + year(next) + "'s ";
-        return named(ProfitFigure::Reserve) + "max(0, ((1" + str(minus_sign) + next_years +
-               "mortality rate " + n(years_[next].mortality_rate) + ")" + str(times_sign) +
-               next_years + "reserve " + n(rows_[next].reserve) + str(minus_sign) + next_years +
-               "profit " + n(rows_[next].profit) + ") / (1 + interest " + n(basis_.sterling_i) +
-               ")) = " + value;
+        return named(ProfitFigure::Reserve) + "max(0, (" + survival(next, next_years) +
+               str(times_sign) + next_years + "reserve " + n(rows_[next].reserve) +
+               str(minus_sign) + next_years + "profit " + n(rows_[next].profit) +
+               ") / (1 + interest " + n(basis_.sterling_i) + ")) = " + value;
     }
 
     std::string after_reserves(std::size_t t) const {
@@ -154,6 +183,7 @@ ProfitExplanation explain_profit(std::span<const ProfitYear> years, const Profit
     const auto n = [&](double x) { return general_text(x, settings); };
     const YearTeller teller(years, basis, test, settings);
     ProfitExplanation explanation;
+    explanation.withdrawals = test.withdrawals;
     for (std::size_t t = 0; t < test.rows.size(); ++t) {
         explanation.years.push_back(test.rows[t].year);
         explanation.rows.push_back(teller.sentences(t));
@@ -205,9 +235,13 @@ ProfitExplanation explain_profit(std::span<const ProfitYear> years, const Profit
 
 std::vector<std::string> ProfitExplanation::lines() const {
     std::vector<std::string> lines;
-    for (std::size_t t = 0; t < rows.size(); ++t)
-        lines.push_back("Year " + integer_text(years[t]) + ": " +
-                        joined({rows[t].begin(), rows[t].end()}, "; "));
+    for (std::size_t t = 0; t < rows.size(); ++t) {
+        std::vector<std::string> told;
+        for (std::size_t f = 0; f < profit_figure_count; ++f)
+            if (withdrawals || static_cast<ProfitFigure>(f) != ProfitFigure::Surrender)
+                told.push_back(rows[t][f]);
+        lines.push_back("Year " + integer_text(years[t]) + ": " + joined(told, "; "));
+    }
     lines.insert(lines.end(), summary.begin(), summary.end());
     return lines;
 }

@@ -18,6 +18,7 @@ namespace unitfund {
 enum class ProfitFigure : std::uint8_t {
     InForce,
     CashFlow,
+    Surrender,
     Profit,
     Reserve,
     ProfitAfterReserves,
@@ -26,7 +27,7 @@ enum class ProfitFigure : std::uint8_t {
     DiscountedSignature,
     CumulativeNpv,
 };
-inline constexpr std::size_t profit_figure_count = 9;
+inline constexpr std::size_t profit_figure_count = 10;
 
 // The figures of the summary, in their order.
 enum class ProfitSummary : std::uint8_t { Npv, EpvPremiums, Margin, Irr, PaybackYear };
@@ -35,14 +36,9 @@ inline constexpr std::size_t summary_figure_count = 5;
 // Each year figure's name for people, indexed by ProfitFigure; it opens the
 // figure's explanation and heads its column on the page.
 inline constexpr std::array<std::string_view, profit_figure_count> profit_figure_names = {
-    "In force",
-    "Cash flow",
-    "Profit",
-    "Reserve",
-    "Profit after reserves",
-    "Signature",
-    "Discount",
-    "Discounted signature",
+    "In force",      "Cash flow", "Surrender profit",
+    "Profit",        "Reserve",   "Profit after reserves",
+    "Signature",     "Discount",  "Discounted signature",
     "Cumulative NPV"};
 
 constexpr std::string_view profit_figure_name(ProfitFigure figure) {
@@ -60,6 +56,7 @@ struct ProfitExplanation {
     std::vector<std::int32_t> years;                                // each row's year
     std::vector<std::array<std::string, profit_figure_count>> rows; // by ProfitFigure
     std::array<std::string, summary_figure_count> summary;          // by ProfitSummary
+    bool withdrawals = false; // as the test's: without them no line tells the surrender profit
 
     const std::string& of(std::size_t row, ProfitFigure figure) const {
         return rows[row][static_cast<std::size_t>(figure)];
@@ -69,7 +66,8 @@ struct ProfitExplanation {
     }
 
     // What --explain --profit prints: one line per year, "Year 2: " and its
-    // sentences joined by "; ", then one line per summary figure.
+    // sentences joined by "; " (the surrender profit's only with
+    // withdrawals), then one line per summary figure.
     std::vector<std::string> lines() const;
 };
 

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "report/replace_file.h"
 #include "texts/locale_settings.h"
 #include "ui/form1.h"
 #include "ui/start_up.h"
 
 int main(int argc, char* argv[]) {
+    unitfund::ignore_file_size_signal();
     // The window is laid out in physical pixels: no scaling for the screen.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const unitfund::NumberSettings settings = unitfund::read_locale_settings();

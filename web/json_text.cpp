@@ -5,6 +5,7 @@
 
 #include "form/accessible.h"
 #include "form/layout.h"
+#include "form/presenter.h"
 #include "form/view.h"
 #include "texts/amounts.h"
 
@@ -92,7 +93,57 @@ std::string layout_json() {
            ",\"largeTextHeight\":" + std::to_string(large_text_height) +
            ",\"controls\":" + json_array(controls, control) + ",\"tabOrder\":" +
            json_array(tab_order, [](std::string_view n) { return json_string(n); }) +
-           ",\"actions\":" + json_array(form_actions, action) + "}";
+           ",\"actions\":" + json_array(form_actions, action) +
+           ",\"copyLink\":{\"text\":" + json_string(copy_policy_link_text) +
+           ",\"after\":" + std::to_string(static_cast<int>(FormAction::SavePolicy)) + "}" +
+           ",\"basis\":" + basis_layout_json() + "}";
+}
+
+std::string basis_layout_json() {
+    const BasisWindowTexts& t = basis_window_texts;
+    const auto column = [](const ColumnInfo& c) {
+        return "{\"title\":" + json_string(c.title) + ",\"tooltip\":" + json_string(c.tooltip) +
+               "}";
+    };
+    const auto choice = [](const auto& c) {
+        return "{\"id\":" + std::to_string(static_cast<int>(c.choice)) +
+               ",\"text\":" + json_string(c.text) + "}";
+    };
+    const auto text = [](std::string_view n) { return json_string(n); };
+    return "{\"title\":" + json_string(t.title) + ",\"years\":" + json_string(t.years) +
+           ",\"surrender\":" + json_string(t.surrender) + ",\"penalty\":" + json_string(t.penalty) +
+           ",\"deathBenefit\":" + json_string(t.death_benefit) +
+           ",\"mortality\":" + json_string(t.mortality) +
+           ",\"allAges\":" + json_string(t.all_ages) + ",\"ages\":" + json_string(t.ages) +
+           ",\"paste\":" + json_string(t.paste) +
+           ",\"yearTitle\":" + json_string(year_column_title) +
+           ",\"yearColumns\":" + json_array(year_columns, column) +
+           ",\"ageColumns\":" + json_array(age_columns, column) +
+           ",\"penaltyChoices\":" + json_array(penalty_choices, choice) +
+           ",\"deathBenefitChoices\":" + json_array(death_benefit_choices, choice) +
+           ",\"mortalityChoices\":" + json_array(mortality_choices, choice) +
+           ",\"buttons\":" + json_array(basis_button_texts, text) + "}";
+}
+
+std::string basis_content_json(const BasisContent& content) {
+    const auto text = [](const std::string& n) { return json_string(n); };
+    const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    return "{\"years\":" +
+           json_array(content.years, [&text](const auto& row) { return json_array(row, text); }) +
+           ",\"removeYear\":" + flag(content.remove_year_enabled) +
+           ",\"penalty\":" + std::to_string(static_cast<int>(content.penalty)) +
+           ",\"penaltyText\":" + json_string(content.penalty_text) +
+           ",\"penaltyTextEnabled\":" + flag(content.penalty_text_enabled) +
+           ",\"deathBenefit\":" + std::to_string(static_cast<int>(content.death_benefit)) +
+           ",\"mortality\":" + std::to_string(static_cast<int>(content.mortality)) +
+           ",\"allAges\":" + json_string(content.all_ages) +
+           ",\"allAgesEnabled\":" + flag(content.all_ages_enabled) + ",\"ages\":" +
+           json_array(content.ages,
+                      [](const AgeRateText& a) {
+                          return "[" + json_string(a.age) + "," + json_string(a.q) + "]";
+                      }) +
+           ",\"removeAge\":" + flag(content.remove_age_enabled) +
+           ",\"note\":" + json_string(content.note) + "}";
 }
 
 std::string table_json(const TextTable& table) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "form/basis_form.h"
 #include "report/table_text.h"
 
 namespace unitfund {
@@ -17,8 +18,20 @@ std::string json_string(std::string_view text);
 
 // The window's design: its title and size, every control of the layout
 // table, the tab order, the context menu's actions with their shortcuts, and
-// each value text's accessible name.
+// each value text's accessible name; the page's own action, the link that
+// carries the policy, with the action it follows in the menu; and the Basis
+// window's texts (basis_layout_json).
 std::string layout_json();
+
+// The Basis window's fixed texts, its columns, choices and buttons, each
+// choice with its number (its enum's value):
+// {"title": ..., "years": ..., "yearColumns": [{"title": ..., "tooltip": ...}],
+//  "penaltyChoices": [{"id": 0, "text": ...}], "buttons": [...], ...}
+std::string basis_layout_json();
+
+// What the Basis window shows that changes (BasisContent), its choices by
+// number: {"years": [["0.75", "150", ""]], "penalty": 1, "ages": [["60", "0.03"]], ...}
+std::string basis_content_json(const BasisContent& content);
 
 // {"header": [...], "rows": [[{"text": ..., "tooltip": ...}, ...], ...]}
 std::string table_json(const TextTable& table);

@@ -14,6 +14,7 @@
 #include "form/presenter.h"
 #include "form/view.h"
 #include "texts/browser_locale.h"
+#include "texts/policy_file.h"
 #include "web/json_text.h"
 
 namespace {
@@ -59,8 +60,23 @@ EM_ASYNC_JS(int, js_ask,
                                              default_button);
             });
 EM_JS(void, js_end_program, (), { Module.view.endProgram(); });
-EM_JS(void, js_offer_download, (const char* name, const char* text),
-      { Module.view.offerDownload(UTF8ToString(name), UTF8ToString(text)); });
+EM_JS(void, js_offer_download, (const char* name, const char* text, const char* type),
+      { Module.view.offerDownload(UTF8ToString(name), UTF8ToString(text), UTF8ToString(type)); });
+// The file picker; the script calls unitfund_open_file when a file is picked.
+EM_JS(void, js_ask_open_file, (const char* extension),
+      { Module.view.askOpenFile(UTF8ToString(extension)); });
+// The bytes of the file picked, in memory the program frees.
+EM_JS(char*, js_take_file, (int* size), {
+    const bytes = Module.view.takeFile();
+    const memory = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, memory);
+    HEAP32[size >> 2] = bytes.length;
+    return memory;
+});
+EM_JS(void, js_show_basis, (const char* content, int open),
+      { Module.view.showBasis(JSON.parse(UTF8ToString(content)), open != 0); });
+EM_JS(void, js_set_basis_note, (const char* note),
+      { Module.view.setBasisNote(UTF8ToString(note)); });
 EM_JS(void, js_copy_to_clipboard, (const char* text),
       { Module.view.copyToClipboard(UTF8ToString(text)); });
 
@@ -130,17 +146,25 @@ public:
         if (presenter_)
             if (const std::optional<std::string> document =
                     policy ? presenter_->policy_text() : presenter_->report_page())
-                js_offer_download(text_of(suggested_name).c_str(), document->c_str());
+                js_offer_download(text_of(suggested_name).c_str(), document->c_str(),
+                                  policy ? text_of(policy_file_mime_type).c_str()
+                                         : "text/html;charset=utf-8");
         return std::nullopt;
     }
-    // No file picker nor Basis window on the page yet: Open policy… and
-    // Basis do nothing here.
-    std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
+    // The browser's file picker answers later: the script reads the file
+    // picked and calls unitfund_open_file (or unitfund_open_too_large).
+    std::optional<std::string> ask_open_path(std::span<const SaveType> types) override {
+        if (!types.empty())
+            js_ask_open_file(("." + text_of(types[0].extensions[0])).c_str());
         return std::nullopt;
     }
-    void show_basis(const BasisContent&) override {}
-    void update_basis(const BasisContent&) override {}
-    void set_basis_note(const std::string&) override {}
+    void show_basis(const BasisContent& content) override {
+        js_show_basis(basis_content_json(content).c_str(), 1);
+    }
+    void update_basis(const BasisContent& content) override {
+        js_show_basis(basis_content_json(content).c_str(), 0);
+    }
+    void set_basis_note(const std::string& note) override { js_set_basis_note(note.c_str()); }
     void copy_to_clipboard(const std::string& text) override { js_copy_to_clipboard(text.c_str()); }
 
 private:
@@ -221,6 +245,88 @@ EMSCRIPTEN_KEEPALIVE void unitfund_act(int action) {
 EMSCRIPTEN_KEEPALIVE void unitfund_box_edited(const char* box) {
     if (running())
         presenter->box_edited(box);
+}
+
+// The file the user picked, by its name: its bytes from the script.
+EMSCRIPTEN_KEEPALIVE void unitfund_open_file(const char* name) {
+    int size = 0;
+    char* const bytes = js_take_file(&size);
+    const std::string file(bytes, static_cast<std::size_t>(size));
+    std::free(bytes);
+    if (running())
+        presenter->open_policy(name, file);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_open_too_large(const char* name) {
+    if (running())
+        presenter->open_policy_too_large(name);
+}
+// The files larger than this the script leaves unread.
+EMSCRIPTEN_KEEPALIVE double unitfund_file_limit() {
+    return static_cast<double>(policy_file_max_bytes);
+}
+// The address's fragment, at the start or when it changes.
+EMSCRIPTEN_KEEPALIVE void unitfund_open_link(const char* fragment) {
+    if (running())
+        presenter->open_policy_link(fragment);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_copy_link(const char* address) {
+    if (running())
+        presenter->copy_policy_link(address);
+}
+
+// The Basis window's edits, by their row and column numbers and their
+// choices' numbers (basis_layout_json).
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_year(int row, int column, const char* text) {
+    if (running())
+        presenter->edit_year(std::size_t(row), static_cast<YearColumn>(column), text);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_basis_button(int button, int row) {
+    if (!running())
+        return;
+    switch (static_cast<BasisButton>(button)) {
+    case BasisButton::AddYear:
+        presenter->add_year();
+        break;
+    case BasisButton::RemoveYear:
+        presenter->remove_year();
+        break;
+    case BasisButton::AddAge:
+        presenter->add_age();
+        break;
+    case BasisButton::RemoveAge:
+        presenter->remove_age(std::size_t(row));
+        break;
+    case BasisButton::PasteAges:
+        break; // the script hands over the text pasted: unitfund_paste_ages
+    }
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_choose_penalty(int kind) {
+    if (running())
+        presenter->choose_penalty(static_cast<SurrenderPenalty::Kind>(kind));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_penalty(const char* text) {
+    if (running())
+        presenter->edit_penalty(text);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_choose_death_benefit(int form) {
+    if (running())
+        presenter->choose_death_benefit(static_cast<DeathBenefitForm>(form));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_choose_mortality(int choice) {
+    if (running())
+        presenter->choose_mortality(static_cast<MortalityChoice>(choice));
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_all_ages(const char* text) {
+    if (running())
+        presenter->edit_all_ages(text);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_age(int row, int column, const char* text) {
+    if (running())
+        presenter->edit_age(std::size_t(row), static_cast<AgeColumn>(column), text);
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_paste_ages(const char* text) {
+    if (running())
+        presenter->paste_ages(text);
 }
 
 } // extern "C"

@@ -9,6 +9,8 @@
   const diagramPart = document.getElementById('diagram');
   const errorDialog = document.getElementById('error');
   const yearsDialog = document.getElementById('years');
+  const basisDialog = document.getElementById('basis');
+  const fileInput = document.getElementById('open-file');
   const menu = document.getElementById('menu');
   const tip = document.getElementById('tip');
   const endedLine = document.getElementById('ended');
@@ -24,6 +26,10 @@
   let ended = false;
   // The program's calls one after the other: one may wait for the dialog.
   let queue = Promise.resolve();
+  let pickedFile = null; // the bytes of the file picked, until the program takes them
+  let fileLimit = 0; // larger files are left unread
+  let basis = null; // the Basis window's controls
+  let basisReturn = null; // where the focus goes when the Basis window closes
 
   // The language: ?lang=de-DE, else the browser's first.
   function language() {
@@ -39,9 +45,30 @@
     return new Intl.Locale('en-GB');
   }
 
-  function call(name, types, args) {
-    queue = queue.then(() => (ended ? undefined : program.ccall(name, null, types, args, { async: true })));
+  function call(name, types, args, before) {
+    queue = queue.then(() => {
+      if (ended) return undefined;
+      if (before) before();
+      return program.ccall(name, null, types, args, { async: true });
+    });
     return queue;
+  }
+
+  // The file picked: its bytes to the program, or, too large, its name alone.
+  function openPicked() {
+    const file = fileInput.files[0];
+    fileInput.value = '';
+    if (!file) return;
+    if (file.size > fileLimit) {
+      call('unitfund_open_too_large', ['string'], [file.name]);
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      call('unitfund_open_file', ['string'], [file.name], () => {
+        pickedFile = bytes;
+      });
+    });
   }
 
   // --- The view the program talks to -----------------------------------------
@@ -145,19 +172,44 @@
       ended = true;
       for (const element of page.querySelectorAll('input, button')) element.disabled = true;
       if (yearsDialog.open) yearsDialog.close();
+      if (basisDialog.open) basisDialog.close();
       hideMenu();
       hideTip();
       endedLine.hidden = false;
       document.getElementById('restart').focus();
     },
-    offerDownload: (name, text) => {
+    offerDownload: (name, text, type) => {
       const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([text], { type: 'text/html;charset=utf-8' }));
+      link.href = URL.createObjectURL(new Blob([text], { type }));
       link.download = name;
       document.body.append(link);
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    },
+    askOpenFile: (extension) => {
+      fileInput.accept = extension;
+      fileInput.click();
+    },
+    takeFile: () => {
+      const bytes = pickedFile || new Uint8Array(0);
+      pickedFile = null;
+      return bytes;
+    },
+    showBasis: (content, open) => {
+      if (!open && !basisDialog.open) return;
+      fillBasis(content);
+      if (open) {
+        if (!basisDialog.open) {
+          basisReturn = document.activeElement;
+          basisDialog.show();
+        }
+        const first = basisDialog.querySelector('input:enabled, button:enabled');
+        if (first) first.focus();
+      }
+    },
+    setBasisNote: (note) => {
+      basisDialog.querySelector('.note').textContent = note;
     },
     copyToClipboard: (text) => {
       const fallback = () => {
@@ -173,6 +225,181 @@
       else fallback();
     },
   };
+
+  // --- The Basis window ----------------------------------------------------------
+
+  function make(tag, properties, ...children) {
+    const element = Object.assign(document.createElement(tag), properties);
+    element.append(...children);
+    return element;
+  }
+
+  // A group of radio buttons, each telling the program its choice's number.
+  function radios(name, choices, onChoose) {
+    const inputs = new Map();
+    const group = choices.map((c) => {
+      const input = make('input', { type: 'radio', name, value: c.id });
+      input.addEventListener('change', () => {
+        if (input.checked) call(onChoose, ['number'], [c.id]);
+      });
+      inputs.set(c.id, input);
+      return make('label', { className: 'choice' }, input, c.text);
+    });
+    return { group, inputs };
+  }
+
+  // A labelled text for one basis item.
+  function itemText(id, caption, onEdit) {
+    const input = make('input', { type: 'text', id, spellcheck: false, autocomplete: 'off' });
+    input.setAttribute('inputmode', 'decimal');
+    input.addEventListener('input', () => call(onEdit, ['string'], [input.value]));
+    return { input, row: make('div', { className: 'item' }, make('label', { htmlFor: id }, caption), input) };
+  }
+
+  // A table of texts: a header of columns, a row of inputs each, every input
+  // named by its column's header and its row's first header or input.
+  function textTable(id, head, columns) {
+    const table = make('table', { id, className: 'rows' });
+    const header = table.createTHead().insertRow();
+    const ids = [];
+    for (const [index, c] of [...head, ...columns].entries()) {
+      const cell = make('th', { scope: 'col', id: `${id}-h${index}`, textContent: c.title });
+      if (c.tooltip) cell.title = c.tooltip;
+      header.append(cell);
+      ids.push(cell.id);
+    }
+    table.createTBody();
+    return { table, ids, scroller: make('div', { className: 'scroller' }, table) };
+  }
+
+  // The rows of `table` as many as `rows`, each cell's input showing its text.
+  function fillRows(part, rows, makeRow) {
+    const body = part.table.tBodies[0];
+    while (body.rows.length > rows.length) body.deleteRow(-1);
+    while (body.rows.length < rows.length) makeRow(body.insertRow(), body.rows.length - 1);
+    rows.forEach((cells, r) => {
+      const inputs = body.rows[r].querySelectorAll('input');
+      cells.forEach((text, c) => {
+        if (inputs[c].value !== text) inputs[c].value = text;
+      });
+    });
+  }
+
+  function buildBasis() {
+    const t = layout.basis;
+    basisDialog.querySelector('h1').textContent = t.title;
+    const button = (index, onClick) => {
+      const made = make('button', { type: 'button', textContent: t.buttons[index] });
+      made.addEventListener('click', onClick);
+      return made;
+    };
+    const press = (index, row = 0) => () => call('unitfund_basis_button', ['number', 'number'], [index, row]);
+
+    // Year by year: the year, then a text per column.
+    const years = textTable('basis-years', [{ title: t.yearTitle }], t.yearColumns);
+    const makeYear = (line, r) => {
+      line.append(make('th', { scope: 'row', id: `basis-year-${r}`, textContent: String(r + 1) }));
+      t.yearColumns.forEach((c, column) => {
+        const input = make('input', { type: 'text', spellcheck: false, autocomplete: 'off' });
+        input.setAttribute('inputmode', 'decimal');
+        input.setAttribute('aria-labelledby', `${years.ids[column + 1]} ${years.ids[0]} basis-year-${r}`);
+        input.addEventListener('input', () =>
+          call('unitfund_edit_year', ['number', 'number', 'string'], [r, column, input.value]));
+        line.insertCell().append(input);
+      });
+    };
+    const addYear = button(0, press(0));
+    const removeYear = button(1, press(1));
+
+    const penalty = radios('basis-penalty', t.penaltyChoices, 'unitfund_choose_penalty');
+    const penaltyText = itemText('basis-penalty-text', t.penalty, 'unitfund_edit_penalty');
+    const death = radios('basis-death', t.deathBenefitChoices, 'unitfund_choose_death_benefit');
+    const mortality = radios('basis-mortality', t.mortalityChoices, 'unitfund_choose_mortality');
+    const allAges = itemText('basis-all-ages', t.allAges, 'unitfund_edit_all_ages');
+
+    // The ages: an age and its rate, the rate named by its age.
+    const ages = textTable('basis-ages', [], t.ageColumns);
+    const caption = make('caption', { textContent: t.ages });
+    ages.table.prepend(caption);
+    let selectedAge = -1;
+    const makeAge = (line, r) => {
+      const age = make('input', { type: 'text', id: `basis-age-${r}`, spellcheck: false, autocomplete: 'off' });
+      age.setAttribute('inputmode', 'numeric');
+      age.setAttribute('aria-labelledby', ages.ids[0]);
+      const rate = make('input', { type: 'text', spellcheck: false, autocomplete: 'off' });
+      rate.setAttribute('inputmode', 'decimal');
+      rate.setAttribute('aria-labelledby', `${ages.ids[1]} ${age.id}`);
+      [age, rate].forEach((input, column) => {
+        input.addEventListener('input', () =>
+          call('unitfund_edit_age', ['number', 'number', 'string'], [r, column, input.value]));
+        input.addEventListener('focus', () => {
+          selectedAge = r;
+          for (const row of ages.table.tBodies[0].rows) row.classList.toggle('selected', row === line);
+        });
+        line.insertCell().append(input);
+      });
+    };
+    const addAge = button(2, press(2));
+    // The row last in focus, or the last.
+    const removeAge = button(3, () => {
+      const count = ages.table.tBodies[0].rows.length;
+      const row = selectedAge >= 0 && selectedAge < count ? selectedAge : count - 1;
+      call('unitfund_basis_button', ['number', 'number'], [3, row]);
+    });
+    const paste = (text) => call('unitfund_paste_ages', ['string'], [text]);
+    const pasteButton = button(4, () => {
+      if (navigator.clipboard && navigator.clipboard.readText)
+        navigator.clipboard.readText().then(paste, () => ages.table.focus());
+      else ages.table.focus();
+    });
+    pasteButton.title = t.paste;
+    // Two columns pasted into the table (or into a cell, with a tab or a
+    // line break in them) replace the ages; a plain text goes into its cell.
+    ages.table.tabIndex = 0;
+    ages.table.setAttribute('aria-describedby', `${ages.table.id}-paste`);
+    ages.table.append(make('span', { id: `${ages.table.id}-paste`, hidden: true, textContent: t.paste }));
+    ages.table.addEventListener('paste', (event) => {
+      const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+      if (event.target instanceof HTMLInputElement && !/[\t\r\n]/.test(text)) return;
+      event.preventDefault();
+      paste(text);
+    });
+
+    const part = (legend, ...children) => make('fieldset', {}, make('legend', { textContent: legend }), ...children);
+    const rowOf = (...buttons) => make('div', { className: 'row-buttons' }, ...buttons);
+    basisDialog.querySelector('.basis-parts').append(
+      make('div', { className: 'basis-column' },
+        part(t.years, years.scroller, rowOf(addYear, removeYear)),
+        part(t.surrender, ...penalty.group, penaltyText.row),
+        part(t.deathBenefit, ...death.group)),
+      make('div', { className: 'basis-column' },
+        part(t.mortality, ...mortality.group, allAges.row, ages.scroller, rowOf(addAge, removeAge, pasteButton))));
+    basisDialog.querySelector('.buttons button').addEventListener('click', closeBasis);
+    basis = { years, makeYear, removeYear, penalty, penaltyText, death, mortality, allAges, ages, makeAge, removeAge };
+  }
+
+  function fillBasis(content) {
+    fillRows(basis.years, content.years, basis.makeYear);
+    fillRows(basis.ages, content.ages, basis.makeAge);
+    basis.removeYear.disabled = !content.removeYear;
+    basis.removeAge.disabled = !content.removeAge;
+    basis.penalty.inputs.get(content.penalty).checked = true;
+    basis.death.inputs.get(content.deathBenefit).checked = true;
+    basis.mortality.inputs.get(content.mortality).checked = true;
+    for (const [item, text, enabled] of [[basis.penaltyText, content.penaltyText, content.penaltyTextEnabled],
+      [basis.allAges, content.allAges, content.allAgesEnabled]]) {
+      if (item.input.value !== text) item.input.value = text;
+      item.input.disabled = !enabled;
+    }
+    view.setBasisNote(content.note);
+  }
+
+  function closeBasis() {
+    basisDialog.close();
+    const back = basisReturn && page.contains(basisReturn) ? basisReturn : elements.get(layout.tabOrder[0]);
+    basisReturn = null;
+    back.focus();
+  }
 
   // --- The window from the layout table ----------------------------------------
 
@@ -248,17 +475,21 @@
     diagramPart.style.setProperty('--dw', right - left + 16);
     diagramPart.style.setProperty('--dh', bottom - top + 8);
     buildMenu();
+    buildBasis();
   }
 
   // The designed size where the page is wide enough; else scaled down to its
   // width, or, narrower still, one column; either way times the zoom, which
   // the user chose and may take beyond the page's width.
-  function fit() {
-    const width = document.documentElement.clientWidth;
+  function fit(width = document.documentElement.clientWidth) {
     const column = width < columnWidth;
     document.body.classList.toggle('column', column);
     const zoomed = zoom / 100;
-    document.documentElement.style.setProperty('--f', Math.min(1, width / layout.width) * zoomed);
+    // Set only when it changes (the style sheet's is 1): a change restyles
+    // and lays out the whole page again.
+    const scale = String(Math.min(1, width / layout.width) * zoomed);
+    if ((document.documentElement.style.getPropertyValue('--f') || '1') !== scale)
+      document.documentElement.style.setProperty('--f', scale);
     if (column) {
       const dw = Number(diagramPart.style.getPropertyValue('--dw'));
       diagramPart.style.setProperty('--g', Math.min(1, (width - 16) / dw) * zoomed);
@@ -285,8 +516,17 @@
     delete tip.dataset.for;
   }
 
+  // The menu's entries: the program's actions, and after Save policy… the
+  // link that carries the policy, which only a page has.
+  const menuEntries = [];
   function buildMenu() {
+    const link = { text: layout.copyLink.text, shortcut: '' };
+    const actions = [];
     for (const action of layout.actions) {
+      actions.push(action);
+      if (action.id === layout.copyLink.after) actions.push(link);
+    }
+    for (const action of actions) {
       const entry = document.createElement('button');
       entry.type = 'button';
       entry.setAttribute('role', 'menuitem');
@@ -297,16 +537,20 @@
       entry.append(text, keys);
       entry.addEventListener('click', () => {
         hideMenu();
-        act(action.id);
+        if (action === link) copyLink();
+        else act(action.id);
       });
       menu.append(entry);
+      menuEntries.push({ entry, enabled: () => action === link || actionEnabled[action.id] });
     }
   }
 
+  function copyLink() {
+    if (!ended) call('unitfund_copy_link', ['string'], [location.href]);
+  }
+
   function showMenu(x, y) {
-    [...menu.children].forEach((entry, index) => {
-      entry.disabled = !actionEnabled[layout.actions[index].id];
-    });
+    for (const { entry, enabled } of menuEntries) entry.disabled = !enabled();
     menu.hidden = false;
     menu.style.left = `${Math.max(0, Math.min(x, document.documentElement.clientWidth - menu.offsetWidth))}px`;
     menu.style.top = `${Math.max(0, Math.min(y, document.documentElement.clientHeight - menu.offsetHeight))}px`;
@@ -336,6 +580,7 @@
     if (event.key === 'Escape') {
       hideMenu();
       hideTip();
+      if (basisDialog.open && basisDialog.contains(document.activeElement)) closeBasis();
       return;
     }
     const shortcut = shortcutOf(event);
@@ -349,12 +594,17 @@
 
   // --- Start ----------------------------------------------------------------------
 
+  // The browser's number format for the language, as far as it needs no
+  // answer from the program: read while the program compiles.
+  function browserNumberFormat(locale) {
+    const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
+    return { locale, plain, region: locale.maximize().region || '' };
+  }
+
   // The browser's number format, handed to the program, which works out the
   // settings from it as the desktop does from its locale.
-  function handNumberFormat(locale) {
+  function handNumberFormat({ locale, plain, region }) {
     const part = (parts, type) => (parts.find((p) => p.type === type) || { value: '' }).value;
-    const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
-    const region = locale.maximize().region || '';
     const currency = program.ccall('unitfund_region_currency', 'string', ['string'], [region]);
     let positive = [];
     let negative = [];
@@ -370,17 +620,25 @@
         program.ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
   }
 
-  function start(instance) {
+  function start(instance, numberFormat) {
     program = instance;
     layout = JSON.parse(program.ccall('unitfund_layout', 'string', [], []));
+    // The page's width, read while the page is still empty and quick to lay
+    // out, so that the window is laid out once, already fitted.
+    const width = document.documentElement.clientWidth;
     build();
-    handNumberFormat(language());
+    handNumberFormat(numberFormat);
     program.ccall('unitfund_start', null, ['string'], ['unitfund']);
+    fileLimit = program.ccall('unitfund_file_limit', 'number', [], []);
+    fileInput.addEventListener('change', openPicked);
+    // A link that carries a policy opens it; so does one pasted later.
+    call('unitfund_open_link', ['string'], [location.hash]);
+    addEventListener('hashchange', () => call('unitfund_open_link', ['string'], [location.hash]));
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
     page.dataset.numberSettings = program.ccall('unitfund_settings', 'string', [], []);
-    fit();
-    addEventListener('resize', fit);
+    fit(width);
+    addEventListener('resize', () => fit());
     document.addEventListener('keydown', onKey);
     page.addEventListener('contextmenu', (event) => {
       if (ended || event.target instanceof HTMLInputElement) return;
@@ -394,12 +652,15 @@
     yearsDialog.querySelector('.buttons button').addEventListener('click', () => yearsDialog.close());
     document.getElementById('restart').addEventListener('click', () => location.reload());
     elements.get(layout.tabOrder[0]).focus();
+    // A scroll bar that came with the window narrows the page: fitted again.
+    if (document.documentElement.clientWidth !== width) fit();
     document.body.dataset.ready = 'true';
     performance.mark('unitfund-ready'); // the window built and Reset usable
   }
 
-  // The program, embedded in the page in base64: handed over, so that the
-  // module fetches nothing.
+  // The program, embedded in the page as gzip in base64: decoded, then
+  // inflated and compiled as one stream, so that compiling begins with the
+  // first bytes inflated; the module fetches nothing.
   function embeddedProgram() {
     const text = document.getElementById('program').textContent;
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
@@ -408,6 +669,36 @@
     for (let i = 0; i < bytes.length; i++) program[i] = bytes.charCodeAt(i);
     return program;
   }
-  const wasmBinary = embeddedProgram();
-  createUnitFund({ view, wasmBinary }).then(start);
+  // A browser that cannot start the program says so in the page.
+  function cannotStart(error) {
+    console.error('unitfund: the program could not be started:', error);
+    endedLine.firstChild.textContent =
+      'This browser cannot start the program: it needs a current browser with WebAssembly. ';
+    endedLine.querySelector('button').hidden = true; // starting again would not help
+    endedLine.hidden = false;
+    page.style.display = 'none'; // no empty window above the line
+  }
+  function instantiateWasm(imports, receive) {
+    if (typeof DecompressionStream !== 'function') {
+      cannotStart(new Error('no DecompressionStream'));
+      return {};
+    }
+    const bytes = embeddedProgram();
+    // In pieces, so that compiling the first begins while the rest inflate.
+    const compressed = new ReadableStream({
+      start(controller) {
+        for (let at = 0; at < bytes.length; at += 32768) controller.enqueue(bytes.subarray(at, at + 32768));
+        controller.close();
+      },
+    });
+    const inflated = compressed.pipeThrough(new DecompressionStream('gzip'));
+    const program = new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } });
+    WebAssembly.instantiateStreaming(program, imports).then(
+      (result) => receive(result.instance, result.module),
+      cannotStart);
+    return {}; // the exports follow through receive
+  }
+  const started = createUnitFund({ view, instantiateWasm });
+  const numberFormat = browserNumberFormat(language());
+  started.then((instance) => start(instance, numberFormat));
 })();

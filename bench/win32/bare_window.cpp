@@ -1,8 +1,8 @@
-// The baseline for start-up on Windows: the smallest Windows API window worth
+// The floor for start-up on Windows: the smallest Windows API window worth
 // the name, one label in a top-level window with a client area of the
-// program's size at its place, linked as the program is, up to its first
-// frame.
-#include "bench/win32/first_frame.h"
+// program's size at its place, built and linked as unitfund.exe is (the same
+// compiler, flags and static runtime) but with nothing of ours in it.
+#include "ui/win32/windows.h"
 
 namespace {
 
@@ -33,6 +33,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
                     window, nullptr, instance, nullptr);
     ShowWindow(window, show_command);
     UpdateWindow(window);
-    return unitfund::bench::run_until_first_frame(
-        window, [window](MSG& message) { return IsDialogMessageW(window, &message) != FALSE; });
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
 }

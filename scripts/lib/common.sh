@@ -24,11 +24,11 @@ need_packages() {
 
 # What building and testing need (mandoc and man-db lint the manual pages;
 # libxlsxwriter writes the table tool's workbook; toml++ reads and writes the
-# policy files).
+# policy files; shared-mime-info checks the policy file's MIME type).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev fonts-liberation locales
                 desktop-file-utils appstream mandoc man-db libxlsxwriter-dev
-                libtomlplusplus-dev)
+                libtomlplusplus-dev shared-mime-info)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
 # with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian

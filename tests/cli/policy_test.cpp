@@ -126,6 +126,132 @@ TEST_F(CraigFromAPolicyFile, TheCommandLineOverridesTheFile) {
         << explained.out;
 }
 
+// The withdrawal policy worked by hand in the basis's tests: premium 1000
+// all allocated at no spread, AMC 1 %, nothing earned, no expenses, SA 0,
+// q = 0.02, withdrawals 10 %, 20 % (and 50 % in the year of maturity, never
+// used), penalty 50: what the insurer keeps is 0.98 x 0.1 x 50 = 4.9 in
+// year 1, 0.98 x 0.2 x 50 = 9.8 in year 2, 0 in year 3; in force 1, 0.882,
+// 0.691488; profit 14.9, 29.7, 29.701.
+constexpr const char* withdrawing = R"([assumptions]
+premiums = "1000"
+bo-spread = "0"
+amc = "0.01"
+unit-i = "0"
+sterling-i = "0"
+term = "3"
+sa = "0"
+[basis]
+allocations = ["1"]
+expenses = ["0"]
+withdrawals = ["0.1", "0.2", "0.5"]
+surrender-penalty = "50"
+[mortality]
+all-ages = "0.02"
+)";
+
+TEST(PolicyWithWithdrawals, TheProfitTestShowsAndExplainsTheSurrenderProfit) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("withdrawing-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          ".unitfund"))
+            .string();
+    std::ofstream(path) << withdrawing;
+
+    const Output csv = run({"--policy", path, "--profit", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "year,in_force,cash_flow,surrender,profit,reserve,profit_after_reserves,"
+                    "signature,discount,discounted_signature,cumulative_npv\r");
+    const double in_force[] = {1, 0.882, 0.691488};
+    const double surrender[] = {4.9, 9.8, 0};
+    const double profit[] = {14.9, 29.7, 29.701};
+    for (std::size_t t = 0; t < 3; ++t) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::vector<double> record;
+        std::istringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            record.push_back(std::stod(field));
+        ASSERT_EQ(record.size(), 11u) << line;
+        EXPECT_NEAR(record[1], in_force[t], 1e-12) << "year " << t + 1;
+        EXPECT_NEAR(record[3], surrender[t], 1e-9) << "year " << t + 1;
+        EXPECT_NEAR(record[4], profit[t], 1e-9) << "year " << t + 1;
+    }
+
+    const Output explained = run({"--policy", path, "--profit", "--explain"});
+    ASSERT_EQ(explained.status, 0) << explained.err;
+    for (const char* sentence :
+         {"Surrender profit = (1 \u2212 mortality rate 0.02) \u00d7 withdrawal rate 0.1 "
+          "\u00d7 bid value less surrender value 50 = 4.9",
+          "management charge 10 \u2212 cost of death benefit 0 + surrender profit 4.9 = 14.9",
+          "Year 2: In force = in force 1 \u00d7 ((1 \u2212 year 1's mortality rate 0.02) "
+          "\u00d7 (1 \u2212 year 1's withdrawal rate 0.1)) = 0.882",
+          "Surrender profit = 0: no withdrawals in year 3"})
+        EXPECT_NE(explained.out.find(sentence), std::string::npos) << sentence;
+
+    // A failed test leaves the header it would have had.
+    const Output failed = run({"--policy", path, "--profit", "--risk-discount", "x"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find("cash_flow  surrender  profit"), std::string::npos) << failed.out;
+    std::filesystem::remove(path);
+}
+
+#ifdef UNITFUND_README
+// The README's example file, as it stands there (the indented lines after
+// "### A policy file" up to the first blank line after them), is Craig's
+// policy with withdrawals of 3 % in years 1 and 2 and a penalty of 50. By
+// hand, year 1: q = 0.01 at 40, fund 742.5140625 > 50, so the insurer keeps
+// 50 of each withdrawal: surrender profit 0.99 x 0.03 x 50 = 1.485, profit
+// 127.411078125 + 1.485 = 128.896078125; in force in year 2 0.99 x 0.97 =
+// 0.9603.
+TEST(PolicyFileInTheReadme, IsWalkedAsItStands) {
+    std::ifstream in(UNITFUND_README);
+    ASSERT_TRUE(in) << UNITFUND_README;
+    std::string line;
+    while (std::getline(in, line) && line != "### A policy file") {
+    }
+    std::string example;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        const bool indented = line.starts_with("    ");
+        if (inside && !indented)
+            break;
+        if (indented) {
+            inside = true;
+            example += line.substr(4) + "\n";
+        }
+    }
+    ASSERT_NE(example.find("[basis]"), std::string::npos) << example;
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("readme-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          ".unitfund"))
+            .string();
+    std::ofstream(path) << example;
+    const Output csv = run({"--policy", path, "--profit", "--csv"});
+    std::filesystem::remove(path);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with("year,in_force,cash_flow,surrender,profit,")) << line;
+    std::vector<std::vector<double>> records;
+    while (std::getline(lines, line) && line != "\r") {
+        std::vector<double> record;
+        std::istringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ','))
+            record.push_back(std::stod(field));
+        records.push_back(record);
+    }
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_NEAR(records[0][3], 1.485, 1e-12);
+    EXPECT_NEAR(records[0][4], 128.896078125, 1e-9);
+    EXPECT_NEAR(records[1][1], 0.9603, 1e-15);
+}
+#endif
+
 TEST(PolicyOption, ABadFileIsItsMessageAndStatusOne) {
     const Output missing = run({"--policy", "/nonexistent/p.unitfund", "--profit"});
     EXPECT_EQ(missing.status, 1);

@@ -122,9 +122,9 @@ TEST(ProfitCsv, RowsThenAnEmptyLineThenTheSummary) {
         const std::vector<std::string> fields = split(lines[1 + t], ",");
         ASSERT_EQ(fields.size(), 10u);
         EXPECT_EQ(fields[0], std::to_string(t + 1));
-        for (std::size_t c = 0; c < profit_columns.size(); ++c)
-            EXPECT_EQ(read_back(fields[c + 1]), test.rows[t].*profit_columns[c].figure)
-                << profit_columns[c].name;
+        const std::vector<ProfitColumn> columns = shown_profit_columns(false);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            EXPECT_EQ(read_back(fields[c + 1]), test.rows[t].*columns[c].figure) << columns[c].name;
     }
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5], "name,value");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cli/options.h"
 #include "cli/run.h"
 #include "library_run.h"
 #include "support/locale_environment.h"
@@ -162,6 +164,121 @@ TEST(Tool, AReportPastTheFileSizeLimitLeavesTheOldOneWhole) {
                             "\": " + std::strerror(EFBIG) + "\n");
     EXPECT_EQ(read_file(path), "the good report");
     std::remove(path.c_str());
+}
+
+// Standard output sent to a file past the file-size limit: the tool says so
+// and exits with 1 instead of being ended by the limit's signal.
+class ToolPastTheFileSizeLimit : public ::testing::TestWithParam<std::vector<std::string_view>> {};
+
+TEST_P(ToolPastTheFileSizeLimit, SaysSoAndExitsWithOne) {
+    const std::string path =
+        ::testing::TempDir() + "unitfund_limited_" + std::to_string(getpid()) + ".out";
+    const Output tool = run_tool_into(">" + shell_quoted(path), GetParam(), "ulimit -f 4; ");
+    std::remove(path.c_str());
+    EXPECT_EQ(tool.status, exit_write_error);
+    EXPECT_EQ(tool.err, "unitfund-table: cannot write the output: " +
+                            std::string(std::strerror(EFBIG)) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ToolPastTheFileSizeLimit,
+                         ::testing::Values(std::vector<std::string_view>{"--csv", "--term", "40"},
+                                           std::vector<std::string_view>{"--report", "-"}));
+
+// A folder of the test's own, removed at the end.
+struct Folder {
+    explicit Folder(std::string_view tag) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path = ::testing::TempDir() + "unitfund_folder_" + std::to_string(getpid()) + "_" + name +
+               "_" + std::string(tag);
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code error;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
+        std::filesystem::remove_all(path, error);
+    }
+    std::size_t files() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path),
+                                                      std::filesystem::directory_iterator()));
+    }
+    std::string path;
+};
+
+// The workbook past the file-size limit says why in the program's words, and
+// leaves nothing in the temporary folder or where it was to go.
+TEST(Tool, AWorkbookPastTheFileSizeLimitSaysWhyAndLeavesNothing) {
+    if (!xlsx_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    const Folder temporary("temporary");
+    const Folder target("target");
+    const std::string path = target.path + "/policy.xlsx";
+    const Output tool = run_tool_into(">/dev/null", {"--xlsx", path},
+                                      "ulimit -f 4; TMPDIR=" + shell_quoted(temporary.path) + " ");
+    EXPECT_EQ(tool.status, exit_write_error);
+    EXPECT_EQ(tool.err, "unitfund-table: cannot make the workbook: " +
+                            std::string(std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(temporary.files(), 0u);
+    EXPECT_EQ(target.files(), 0u);
+}
+
+// A name that is the tool's own standard output, as "/dev/stdout" or a link
+// to it, is written there; the link stays.
+TEST(Tool, AReportToStandardOutputByNameGoesThere) {
+    const Folder folder("links");
+    const std::string link = folder.path + "/out";
+    std::filesystem::create_symlink("/dev/stdout", link);
+    const std::string got = folder.path + "/got.html";
+    for (const std::string& name : {link, std::string("/dev/stdout")}) {
+        const Output tool = run_tool_into(">" + shell_quoted(got), {"--report", name});
+        EXPECT_EQ(tool.status, exit_done) << name << ": " << tool.err;
+        EXPECT_EQ(read_file(got), run({"--report", "-"}).out) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+}
+
+// The workbook's scratch files go where it is saved, so that a temporary
+// folder the user may not write is no obstacle; where neither takes a file,
+// the message names the temporary folder, not the file.
+TEST(Tool, AWorkbookIsSavedWhateverTheTemporaryFolderAndNamesItWhenItMatters) {
+    if (!xlsx_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    const bool root = ::geteuid() == 0;
+    if (root && std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "setpriv, to run the tool as another user, is not installed";
+    const Folder temporary("temporary");
+    const Folder target("target");
+    namespace fs = std::filesystem;
+    fs::permissions(temporary.path, fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(target.path, fs::perms::all);
+    const std::string path = target.path + "/policy.xlsx";
+    const std::string command =
+        "TMPDIR=" + shell_quoted(temporary.path) + " LC_ALL=C " +
+        (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+        shell_quoted(UNITFUND_TABLE_EXE) + " --xlsx " + shell_quoted(path) + " 2>" +
+        shell_quoted(target.path + "/../unitfund_err_" + std::to_string(getpid()));
+    const std::string err_file = target.path + "/../unitfund_err_" + std::to_string(getpid());
+    EXPECT_EQ(std::system(command.c_str()), 0) << read_file(err_file);
+    EXPECT_TRUE(read_file(path).starts_with("PK"));
+    EXPECT_EQ(target.files(), 1u);
+
+    // Now the file may be written but not its folder, nor the temporary one.
+    if (root) {
+        EXPECT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(target.path, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    if (!root)
+        fs::permissions(target.path, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file(err_file), "unitfund-table: cannot make the workbook: the temporary "
+                                   "folder \"" +
+                                       temporary.path + "\": " + std::strerror(EACCES) + "\n");
+    std::remove(err_file.c_str());
 }
 
 TEST(Tool, TheMessageFollowsTheRowsOnOneTerminal) {

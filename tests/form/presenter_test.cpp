@@ -495,6 +495,48 @@ TEST(Presenter, SaveReportOffersTheWorkbookWhereThisBuildHasIt) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The workbook's extension chooses it whatever its case.
+TEST(Presenter, SaveReportChoosesTheWorkbookByItsExtensionInAnyCase) {
+    if (!workbook_writer_available)
+        GTEST_SKIP() << "this build has no workbook writer";
+    Started s;
+    s.presenter.click("Resetbtn");
+    for (const std::string extension : {"XLSX", "Xlsx"}) {
+        const std::filesystem::path path =
+            std::filesystem::path(::testing::TempDir()) /
+            ("unitfund_saved_" + std::to_string(::getpid()) + "." + extension);
+        s.view.save_path = path.string();
+        s.presenter.act(FormAction::SaveReport);
+        EXPECT_TRUE(read_file(path).starts_with("PK")) << extension;
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(s.view.dialogs.empty());
+}
+
+// Names in several scripts each save to a file of their own name.
+TEST(Presenter, SaveReportKeepsNamesInEveryScript) {
+    Started s;
+    s.presenter.click("Resetbtn");
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("unitfund_names_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::vector<std::u8string> names = {u8"\u00dc.html", u8"\u00e9.html",
+                                              u8"\u65e5\u672c.html", u8"\u03a9\u03bc\u03ad.html",
+                                              u8"\u0416\u0443\u043a.html"};
+    for (const std::u8string& name : names) {
+        s.view.save_path = folder.string() + "/" + std::string(name.begin(), name.end());
+        s.presenter.act(FormAction::SaveReport);
+        EXPECT_EQ(read_file(folder / name), s.presenter.report_page().value())
+            << std::string(name.begin(), name.end());
+    }
+    EXPECT_TRUE(s.view.dialogs.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(names.size()));
+    fs::remove_all(folder);
+}
+
 // The layout table agrees with the policy: each box is captioned with its
 // assumption's caption, and every control named by the presenter exists.
 TEST(Layout, EveryBoxHasItsAssumptionsCaptionAndEveryNameIsAControl) {

@@ -29,7 +29,7 @@ const NumberSettings uk = testing_support::uk_settings();
 using testing_support::count_of;
 
 ReportContent content_of(const AssumptionTexts& texts) {
-    return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt, {}}};
+    return {texts, explain_years(texts, uk), {"0.1", false, std::nullopt, std::nullopt, {}}, {}};
 }
 
 TEST(HtmlReport, OneSelfContainedPageThatLoadsNothing) {
@@ -63,6 +63,37 @@ TEST(HtmlReport, TheAssumptionsAsTypedBesideTheBoxesCaptions) {
                                 "typed)</th><td>0.01</td>"));
     EXPECT_THAT(html_report(content_of(texts), {',', '.', "\u20ac", 3, 8}),
                 HasSubstr("(not typed)</th><td>0,01</td>"));
+}
+
+// A basis beyond the boxes: each item in the locale's numbers, the boxes it
+// replaces saying so, and the rates the walk used (here the last age's own).
+TEST(HtmlReport, TheBasisBeyondTheBoxes) {
+    Basis basis;
+    basis.expenses = {150, 75.5};
+    basis.mortality.all_ages = 0.02;
+    basis.mortality.ages = {{42, 0.5}, {41, 0.03}};
+    basis.withdrawals = {0.1};
+    basis.penalty = {SurrenderPenalty::Kind::Amount, 50};
+    basis.death_benefit = DeathBenefitForm::SumPlusFund;
+    const AssumptionTexts texts =
+        texts_with({{AssumptionBox::Term, "3"}, {AssumptionBox::Age, "40"}});
+    const std::string page = html_report(report_content(texts, "0.1", false, uk, basis), uk);
+    for (const std::string& row : std::vector<std::string>{
+             "<th scope=\"row\">Expenses by policy year</th><td>150, 75.5 (the last repeating), "
+             "paid after Invest</td>",
+             "<th scope=\"row\">Mortality</th><td>0.02 at every age; over it, by attained age: 41: "
+             "0.03, 42: 0.5</td>",
+             "<th scope=\"row\">Mortality rate used, by policy year</th><td>0.02, 0.03, 0.5</td>",
+             "<th scope=\"row\">Withdrawals by policy year</th><td>0.1 (",
+             "<th scope=\"row\">Surrender value</th><td>the bid value of the units less " +
+                 html_escaped(currency_penny_text(50, uk)) + ", never below 0</td>",
+             "<th scope=\"row\">Death benefit</th><td>the sum assured plus the fund</td>"})
+        EXPECT_THAT(page, HasSubstr(row)) << row;
+    EXPECT_THAT(page, HasSubstr("<bdi>30</bdi> (replaced by the basis)</td>"));
+    EXPECT_THAT(page, Not(HasSubstr("Allocation rate by policy year")));
+    EXPECT_THAT(page, Not(HasSubstr("(not typed)")));
+    // The design's report has no such table.
+    EXPECT_THAT(html_report(content_of(texts), uk), Not(HasSubstr("beyond the boxes")));
 }
 
 // Each figure in the window's text form, with its explanation as its tooltip.

@@ -276,17 +276,18 @@ TEST_P(ChromiumProfit, TheRowsInTheReadersTermsTheirFullValuesInTheTooltips) {
     const ProfitCsv csv = profit_csv(output(GetParam().csv));
     const auto rows = body_rows(output(GetParam().dom), "<table class=\"profit\">");
     ASSERT_EQ(rows.size(), csv.rows.size());
+    const std::vector<ProfitColumn> columns = shown_profit_columns(false);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        ASSERT_EQ(rows[r].size(), 1 + profit_columns.size());
+        ASSERT_EQ(rows[r].size(), 1 + columns.size());
         EXPECT_EQ(rows[r][0].text, csv.rows[r][0]);
-        for (std::size_t c = 0; c < profit_columns.size(); ++c) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
             const double full = std::strtod(csv.rows[r][c + 1].c_str(), nullptr);
             const Cell& cell = rows[r][c + 1];
-            EXPECT_EQ(cell.text, figure_text(profit_columns[c].form, full, uk))
-                << profit_columns[c].name << ", year " << r + 1;
+            EXPECT_EQ(cell.text, figure_text(columns[c].form, full, uk))
+                << columns[c].name << ", year " << r + 1;
             EXPECT_THAT(attribute(cell.start_tag, "title").value_or(""),
                         HasSubstr(general_text(full, uk)))
-                << profit_columns[c].name << ", year " << r + 1;
+                << columns[c].name << ", year " << r + 1;
         }
     }
 }

@@ -221,17 +221,35 @@ PROFIT_SHEET = "Profit test"
 ASSUMPTIONS_SHEET = "Assumptions"
 
 
+def profit_width(book):
+    """The Profit test sheet's table: the year, the profit columns (the
+    surrender profit among them with withdrawals) and the two running totals,
+    an empty column before the summary's "name"."""
+    cells = book.sheets[PROFIT_SHEET]
+    c = 0
+    while cells.get(col(c) + "1", (None, None, None))[1] != "name":
+        c += 1
+    return c - 1
+
+
+def summary_columns(book):
+    """The summary's name and value columns, as letters."""
+    width = profit_width(book)
+    return col(width + 1), col(width + 2)
+
+
 def check_formulas(name, book):
     """Every figure of the walk, the profit test and its summary is a formula."""
-    for sheet, width in ((WALK_SHEET, 17), (PROFIT_SHEET, 12)):
+    for sheet, width in ((WALK_SHEET, 17), (PROFIT_SHEET, profit_width(book))):
         heads, rows = book.table(sheet, width)
         for r, row in enumerate(rows):
             for c, cell in enumerate(row):
                 if cell is None or cell[2] is None:
                     fail("%s: %s!%s%d (%s) is no formula" % (name, sheet, col(c), r + 2, heads[c]))
     cells = book.sheets[PROFIT_SHEET]
+    _, values = summary_columns(book)
     for r in range(2, 8):
-        ref = "O%d" % r
+        ref = "%s%d" % (values, r)
         if ref not in cells or cells[ref][2] is None:
             fail("%s: the summary's %s is no formula" % (name, ref))
 
@@ -280,9 +298,10 @@ def compare_sheet(name, book, sheet, width, expected_rows, tolerance, what):
 
 def compare_summary(name, book, summary, tolerance, what):
     cells = book.sheets[PROFIT_SHEET]
+    names, values = summary_columns(book)
     for r in range(2, 7):
-        figure = cells["N%d" % r][1]
-        kind, value, _ = cells["O%d" % r]
+        figure = cells["%s%d" % (names, r)][1]
+        kind, value, _ = cells["%s%d" % (values, r)]
         ours = summary[figure]
         if ours == "":
             if kind != "str" or value != "none":
@@ -291,6 +310,15 @@ def compare_summary(name, book, summary, tolerance, what):
         limit = IRR_TOLERANCE if figure == "irr" and what == "recalculated" else tolerance
         if kind != "n" or not close(float(ours), value, limit):
             fail("%s: %s %s is %r, the tool %s" % (name, what, figure, value, ours))
+
+
+def named_range_cell(book, name, index):
+    """(sheet, reference) of the index-th cell, from 0, of a name that stands
+    for a column of cells."""
+    sheet, ref = book.names[name].split("!")
+    first = ref.replace("$", "").split(":")[0]
+    letters = first.rstrip("0123456789")
+    return sheet.strip("'"), "%s%d" % (letters, int(first[len(letters):]) + index)
 
 
 def walk_arguments(args):
@@ -316,8 +344,46 @@ def check_against_tool(name, book, tool, args, env, tolerance, what):
     walk_rows, _ = csv_tables(walk.stdout.decode())
     profit_rows, summary = csv_tables(profit.stdout.decode())
     compare_sheet(name, book, WALK_SHEET, 17, walk_rows, tolerance, what)
-    compare_sheet(name, book, PROFIT_SHEET, 12, profit_rows, tolerance, what)
+    compare_sheet(name, book, PROFIT_SHEET, profit_width(book), profit_rows, tolerance, what)
     compare_summary(name, book, summary, tolerance, what)
+
+
+CRAIG = """[assumptions]
+premiums = "1000"
+bo-spread = "0.05"
+amc = "0.0075"
+unit-i = "0.05"
+sterling-i = "0.05"
+term = "4"
+sa = "3000"
+age = "40"
+[basis]
+allocations = ["0.75", "1.05"]
+expenses = ["150", "75", "25"]
+[mortality]
+all-ages = "0.01"
+"""
+
+WITHDRAWALS = """[assumptions]
+term = "6"
+age = "60"
+sa = "4000"
+[basis]
+withdrawals = ["0.05", "0.1"]
+surrender-charge = "0.1"
+death-benefit = "sum-plus-fund"
+[mortality]
+standard = "ultimate"
+62 = "0.05"
+"""
+
+PENALTY = """[assumptions]
+term = "5"
+renewal-e = "80"
+[basis]
+withdrawals = ["0.1", "0.1", "0.1", "0.1"]
+surrender-penalty = "40"
+"""
 
 
 def main():
@@ -353,6 +419,29 @@ def main():
                        "--sa", odd["SA"]], env_c,
                       {"TERM": "&7", "AGE": odd["AGE"], "SA": "5e3"}),
     }
+
+    # Policies from files, beyond the boxes: each file, and the file that
+    # gives the same policy as a changed cell of its workbook.
+    policies = {
+        # Allocation rates and expenses by year, a textbook's endowment.
+        "craig": CRAIG,
+        "craig_expenses_changed": CRAIG.replace('["150", "75", "25"]', '["150", "100", "25"]'),
+        # Withdrawals with a charge on the value, the standard table with one
+        # age over it, and the sum assured paid besides the fund.
+        "withdrawals": WITHDRAWALS,
+        "withdrawals_changed": WITHDRAWALS.replace('["0.05", "0.1"]', '["0.2", "0.1"]'),
+        # Withdrawals with a penalty, and losses that reserves remove.
+        "penalty": PENALTY,
+    }
+    policy_files = {}
+    for name, text in policies.items():
+        policy_files[name] = os.path.join(work, name + ".unitfund")
+        with open(policy_files[name], "w") as f:
+            f.write(text)
+    for name in ("craig", "withdrawals", "penalty"):
+        workbooks["policy_" + name] = (["--policy", policy_files[name]] +
+                                       (["--zeroise"] if name != "withdrawals" else []),
+                                       env_c, {})
 
     for name, (args, env, _) in workbooks.items():
         path = os.path.join(written, name + ".xlsx")
@@ -404,6 +493,15 @@ def main():
                         "--renewal-e", "45", "--increase-e", "0.03", "--sa", "20000",
                         "--risk-discount", "0.12"], base),
     }
+    craig_book = os.path.join(written, "policy_craig.xlsx")
+    withdrawals_book = os.path.join(written, "policy_withdrawals.xlsx")
+    by_year = lambda path, name, index: named_range_cell(Workbook(path), name, index)
+    changes["expenses_by_year"] = (
+        {by_year(craig_book, "EXPENSES_BY_YEAR", 1): 100},
+        ["--policy", policy_files["craig_expenses_changed"], "--zeroise"], craig_book)
+    changes["withdrawal_rate"] = (
+        {by_year(withdrawals_book, "WITHDRAWAL_RATES", 0): 0.2},
+        ["--policy", policy_files["withdrawals_changed"]], withdrawals_book)
     for name, (cells, _, source) in changes.items():
         with_cells_changed(source, os.path.join(changed, name + ".xlsx"), cells)
     # A rate of the mortality table: q at 61, the second year's age, doubled.

@@ -38,8 +38,10 @@ pathlib.Path(OUTPUT).mkdir(parents=True, exist_ok=True)
 
 STEP_ORDER = ["premiumbtn", "Button1", "Button2", "Button5", "Button7", "Button3", "Button6",
               "Button4"]
-ACTIONS = {"SaveReport": 0, "CopyWalk": 1, "Undo": 2, "YearsSoFar": 3, "ZoomIn": 4,
-           "ZoomOut": 5, "ActualSize": 6}
+# The context menu's actions by their number, in FormAction's order.
+ACTIONS = {name: number for number, name in enumerate(
+    ["OpenPolicy", "SavePolicy", "SaveReport", "CopyWalk", "Undo", "YearsSoFar", "Basis", "ZoomIn",
+     "ZoomOut", "ActualSize"])}
 GLIBC_LOCALES = {"en-GB": "en_GB.UTF-8", "de-DE": "de_DE.UTF-8"}
 
 # What the page shows, in the oracle's terms (web_oracle.cpp's snapshot).
@@ -53,7 +55,7 @@ for (const e of main.querySelectorAll('.control')) {
   } else if (!e.classList.contains('frame')) {
     state.texts[e.id] = e.textContent;
   }
-  if (e.classList.contains('button')) state.enabled[e.id] = !e.disabled;
+  if (e.classList.contains('button') || e.classList.contains('box')) state.enabled[e.id] = !e.disabled;
   if (e.title) state.tooltips[e.id] = e.title;
 }
 state.marked.sort();
@@ -63,6 +65,56 @@ state.ended = !document.getElementById('ended').hidden;
 return state;
 """
 
+
+# A textbook's policy: a four-year endowment with allocations, expenses and
+# withdrawals year by year, a surrender penalty, the sum assured plus the
+# fund on death and a rate of its own at one age.
+POLICY = """[assumptions]
+premiums = "1000"
+amc = "0.0075"
+unit-i = "0.05"
+sterling-i = "0.05"
+term = "4"
+sa = "3000"
+age = "40"
+
+[basis]
+allocations = ["0.75", "1.05"]
+expenses = ["150", "75", "25"]
+withdrawals = ["0.03", "0.03"]
+surrender-penalty = "50"
+death-benefit = "sum-plus-fund"
+
+[mortality]
+all-ages = "0.01"
+41 = "0.02"
+"""
+
+# What the Basis window shows, in the oracle's terms (basis_content_json).
+BASIS_STATE = r"""
+const d = document.getElementById('basis');
+const rows = (id) => [...document.querySelectorAll(`#${id} tbody tr`)]
+  .map(r => [...r.querySelectorAll('input')].map(i => i.value));
+const checked = (name) => Number(d.querySelector(`input[name=${name}]:checked`).value);
+const buttons = [...d.querySelectorAll('.row-buttons button')];
+return {years: rows('basis-years'), removeYear: !buttons[1].disabled,
+        penalty: checked('basis-penalty'),
+        penaltyText: document.getElementById('basis-penalty-text').value,
+        penaltyTextEnabled: !document.getElementById('basis-penalty-text').disabled,
+        deathBenefit: checked('basis-death'), mortality: checked('basis-mortality'),
+        allAges: document.getElementById('basis-all-ages').value,
+        allAgesEnabled: !document.getElementById('basis-all-ages').disabled,
+        ages: rows('basis-ages'), removeAge: !buttons[3].disabled,
+        note: d.querySelector('.note').textContent};
+"""
+
+# Two columns pasted into the ages' table, as a spreadsheet's copy gives them.
+PASTE = """
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.getElementById('basis-ages').dispatchEvent(
+  new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+"""
 
 # Reset, then each step the focus moves to, in the page itself: each
 # click's state, and the error dialog's words when it comes (then OK).
@@ -189,6 +241,47 @@ def type_box(driver, box, text):
     element.send_keys(text if text else Keys.BACKSPACE)
 
 
+def press_ctrl(driver, key, shift=False):
+    chain = ActionChains(driver).key_down(Keys.CONTROL)
+    if shift:
+        chain = chain.key_down(Keys.SHIFT)
+    chain = chain.send_keys(key)
+    if shift:
+        chain = chain.key_up(Keys.SHIFT)
+    chain.key_up(Keys.CONTROL).perform()
+
+
+def link_fragment(data):
+    return "#policy=" + base64.urlsafe_b64encode(data).decode().rstrip("=")
+
+
+def walks_as_logged(test, driver, log):
+    """Reset, then each step the focus moves to, every figure it writes and
+    its explanation as the table tool's --explain line says."""
+    names = driver.execute_script(
+        "return Object.fromEntries([...document.querySelectorAll('.value')]"
+        ".map(e => [e.getAttribute('aria-label'), e.id]))")
+    driver.find_element(By.ID, "Resetbtn").click()
+    settle(driver)
+    lines = log.splitlines()
+    for line in lines:
+        head, explained = line.split(": ", 1)
+        step = driver.switch_to.active_element
+        test.assertIn(step.get_attribute("id"), STEP_ORDER, head)
+        test.assertEqual(step.text, head.split(", ", 1)[1])
+        step.click()
+        state = snapshot(driver)
+        for sentence in explained.split("; "):
+            name = sentence.split(" = ", 1)[0]
+            # The text is the last result, before any words after it.
+            text = sentence.rsplit(" = ", 1)[1].split(", ", 1)[0].split(": ", 1)[0]
+            label = names[name]
+            test.assertEqual(state["texts"][label], text, f"{head}: {name}")
+            test.assertEqual(state["tooltips"][label], sentence, f"{head}: {name}")
+    test.assertEqual(driver.switch_to.active_element.get_attribute("id"), "Resetbtn")
+    return lines
+
+
 def comparable(expected):
     """The oracle's snapshot without what the page keeps elsewhere."""
     return {k: expected[k] for k in ("texts", "tooltips", "boxes", "marked", "enabled", "focus",
@@ -196,6 +289,8 @@ def comparable(expected):
 
 
 class PageTest(unittest.TestCase):
+    maxDiff = None
+
     def setUp(self):
         self.drivers = []
 
@@ -238,28 +333,7 @@ class PageTest(unittest.TestCase):
                 open_page(driver)
                 log = subprocess.run([TABLE_TOOL, "--explain"], capture_output=True, check=True,
                                      env={**os.environ, "LC_ALL": glibc}).stdout.decode()
-                names = driver.execute_script(
-                    "return Object.fromEntries([...document.querySelectorAll('.value')]"
-                    ".map(e => [e.getAttribute('aria-label'), e.id]))")
-                driver.find_element(By.ID, "Resetbtn").click()
-                settle(driver)
-                lines = log.splitlines()
-                self.assertEqual(len(lines), 5 * 8)
-                for line in lines:
-                    head, explained = line.split(": ", 1)
-                    step = driver.switch_to.active_element
-                    self.assertIn(step.get_attribute("id"), STEP_ORDER, head)
-                    self.assertEqual(step.text, head.split(", ", 1)[1])
-                    step.click()
-                    state = snapshot(driver)
-                    for sentence in explained.split("; "):
-                        name = sentence.split(" = ", 1)[0]
-                        # The text is the last result, before any words after it.
-                        text = sentence.rsplit(" = ", 1)[1].split(", ", 1)[0].split(": ", 1)[0]
-                        label = names[name]
-                        self.assertEqual(state["texts"][label], text, f"{head}: {name}")
-                        self.assertEqual(state["tooltips"][label], sentence, f"{head}: {name}")
-                self.assertEqual(driver.switch_to.active_element.get_attribute("id"), "Resetbtn")
+                self.assertEqual(len(walks_as_logged(self, driver, log)), 5 * 8)
 
     def test_random_assumptions_walk_as_natively(self):
         # Fifty policies, their texts typed into the boxes, each walked from
@@ -398,20 +472,14 @@ class PageTest(unittest.TestCase):
             driver.execute_script(
                 "navigator.clipboard.writeText = t => { window.copied = t; return Promise.resolve(); }")
             body = driver.find_element(By.ID, "window")
-            def press(key, shift=False):
-                chain = ActionChains(driver).key_down(Keys.CONTROL)
-                if shift:
-                    chain = chain.key_down(Keys.SHIFT)
-                chain = chain.send_keys(key)
-                if shift:
-                    chain = chain.key_up(Keys.SHIFT)
-                chain.key_up(Keys.CONTROL).perform()
+            press = functools.partial(press_ctrl, driver)
             walk = [("click", "Resetbtn")] + [("click", b) for b in STEP_ORDER * 2]
             for action in walk:
                 driver.find_element(By.ID, action[1]).click()
             settle(driver)
             expected = oracle([settings] + walk + [
-                ("act", "1"), ("act", "2"), ("snapshot",), ("act", "3"), ("act", "4"),
+                ("act", str(ACTIONS["CopyWalk"])), ("act", str(ACTIONS["Undo"])), ("snapshot",),
+                ("act", str(ACTIONS["YearsSoFar"])), ("act", str(ACTIONS["ZoomIn"])),
                 ("snapshot",)])
             press("c", shift=True)
             settle(driver)
@@ -450,10 +518,206 @@ class PageTest(unittest.TestCase):
                 " [b.children[0].textContent, b.children[1].textContent, !b.disabled])")
             self.assertEqual([e[:2] for e in entries],
                              [["Open policy…", "Ctrl+O"], ["Save policy…", "Ctrl+Shift+S"],
-                              ["Save report…", "Ctrl+S"], ["Copy the walk", "Ctrl+Shift+C"],
+                              ["Copy link to this policy", ""], ["Save report…", "Ctrl+S"], ["Copy the walk", "Ctrl+Shift+C"],
                               ["Undo the last step", "Ctrl+Z"], ["Years so far", "Ctrl+Y"],
                               ["Basis", "Ctrl+B"], ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
                               ["Actual size", "Ctrl+0"]])
+        finally:
+            shutil.rmtree(downloads, ignore_errors=True)
+
+    def test_open_a_policy_file_save_it_and_refuse_bad_ones(self):
+        downloads = tempfile.mkdtemp(prefix="unitfund-downloads-")
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="unitfund-policies-"))
+        try:
+            driver = self.browser(language="de-DE", downloads=downloads)
+            open_page(driver)
+            settings = oracle_settings(driver)
+            files = {"craig.unitfund": POLICY.encode(),
+                     "bad.unitfund": b'[assumptions]\npremium = "1000"\n',
+                     "big.unitfund": b"#" * (1024 * 1024 + 1)}
+            for name, data in files.items():
+                pathlib.Path(folder, name).write_bytes(data)
+            expected = oracle([settings, ("open", "craig.unitfund",
+                                          base64.b64encode(files["craig.unitfund"]).decode()),
+                               ("snapshot",), ("act", str(ACTIONS["Basis"])), ("snapshot",),
+                               ("open", "bad.unitfund",
+                                base64.b64encode(files["bad.unitfund"]).decode()),
+                               ("snapshot",), ("toolarge", "big.unitfund"), ("snapshot",)])
+            # Ctrl+O opens the file input's picker, for policy files.
+            driver.execute_script(
+                "const i = document.getElementById('open-file');"
+                "i.click = () => { window.picked = i.accept; };")
+            press_ctrl(driver, "o")
+            settle(driver)
+            self.assertEqual(driver.execute_script("return window.picked"), ".unitfund")
+            picker = driver.find_element(By.ID, "open-file")
+            picker.send_keys(str(folder / "craig.unitfund"))
+            wait_for(lambda: snapshot(driver)["boxes"] == expected[0]["boxes"])
+            self.assertEqual(snapshot(driver), comparable(expected[0]))
+            self.assertEqual(driver.find_element(By.ID, "Edit1").get_attribute("value"), "1000")
+            self.assertEqual(driver.find_element(By.ID, "Edit4").get_attribute("value"), "0,0075")
+            # The replaced boxes are disabled, saying where their values are set.
+            self.assertTrue(driver.find_element(By.ID, "Edit2").get_attribute("disabled"))
+            press_ctrl(driver, "b")
+            settle(driver)
+            self.assertEqual(driver.execute_script(BASIS_STATE), expected[1]["basis"])
+            self.assertEqual(expected[1]["basis"]["years"][1], ["1,05", "75", "0,03"])
+            # Save policy: a download of the file the program writes.
+            press_ctrl(driver, "s", shift=True)
+            saved = pathlib.Path(downloads, "policy.unitfund")
+            wait_for(lambda: saved.exists() and saved.stat().st_size)
+            self.assertEqual(saved.read_text(encoding="utf-8"), expected[0]["policy"])
+            csv = [subprocess.run([TABLE_TOOL, "--csv", "--policy", str(path)], capture_output=True,
+                                  check=True).stdout for path in (saved, folder / "craig.unitfund")]
+            self.assertEqual(csv[0], csv[1])
+            # A bad file and one too large: the dialog, and nothing changed.
+            for name, want in [("bad.unitfund", expected[2]), ("big.unitfund", expected[3])]:
+                picker.send_keys(str(folder / name))
+                wait_for(lambda: dialog_open(driver))
+                self.assertEqual([dialog_shown(driver)],
+                                 [{**d, "buttons": [b.replace("&", "") for b in d["buttons"]]}
+                                  for d in want["dialogs"]], name)
+                driver.find_element(By.ID, "error-ok").click()
+                settle(driver)
+                self.assertEqual(snapshot(driver)["boxes"], expected[0]["boxes"], name)
+                self.assertEqual(driver.execute_script(BASIS_STATE), expected[1]["basis"], name)
+            self.assertIn('Cannot open the policy "bad.unitfund": line 2, column 1: unknown key',
+                          expected[2]["dialogs"][0]["text"])
+        finally:
+            shutil.rmtree(downloads, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_a_link_carries_the_policy_there_and_back(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="unitfund-policies-"))
+        try:
+            policy = folder / "craig.unitfund"
+            policy.write_text(POLICY, encoding="utf-8")
+            driver = self.browser()
+            driver.get(page_url() + link_fragment(POLICY.encode()))
+            wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+            settings = oracle_settings(driver)
+            expected = oracle([settings, ("link", link_fragment(POLICY.encode())), ("snapshot",)])[0]
+            wait_for(lambda: snapshot(driver)["boxes"] == expected["boxes"])
+            self.assertEqual(snapshot(driver), comparable(expected))
+            # Every figure of the walk, and its explanation, as the table tool
+            # gives them for the file.
+            log = subprocess.run([TABLE_TOOL, "--explain", "--policy", str(policy)],
+                                 capture_output=True, check=True,
+                                 env={**os.environ, "LC_ALL": "en_GB.UTF-8"}).stdout.decode()
+            self.assertEqual(len(walks_as_logged(self, driver, log)), 4 * 8)
+            self.assertIn("paid on top of the unit fund", log)
+            # The context menu copies the page's address with the policy.
+            driver.execute_script(
+                "navigator.clipboard.writeText = t => { window.copied = t; return Promise.resolve(); }")
+            ActionChains(driver).context_click(driver.find_element(By.ID, "Label19")).perform()
+            entry = driver.find_element(By.XPATH, "//div[@id='menu']/button[span='Copy link to this policy']")
+            self.assertTrue(entry.is_enabled())
+            entry.click()
+            copied = wait_for(lambda: driver.execute_script("return window.copied"))
+            self.assertEqual(copied, page_url() + link_fragment(expected["policy"].encode()))
+            # ... which opens the same policy in a page of its own.
+            driver.get("about:blank")
+            driver.get(copied)
+            wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+            wait_for(lambda: snapshot(driver)["boxes"] == expected["boxes"])
+            # A link cut short: the dialog, then the defaults.
+            bad = "#policy=W2Fzc3VtcHRpb25zXQ*"
+            want = oracle([settings, ("link", bad), ("snapshot",)])[0]
+            driver.get("about:blank")
+            driver.get(page_url() + bad)
+            wait_for(lambda: dialog_open(driver))
+            self.assertEqual([dialog_shown(driver)],
+                             [{**d, "buttons": [b.replace("&", "") for b in d["buttons"]]}
+                              for d in want["dialogs"]])
+            driver.find_element(By.ID, "error-ok").click()
+            self.assertEqual(snapshot(driver)["boxes"], want["boxes"])
+            self.assertEqual(want["boxes"], oracle([settings, ("snapshot",)])[0]["boxes"])
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_basis_window_edits_by_keyboard_and_a_reset_walks_with_them(self):
+        downloads = tempfile.mkdtemp(prefix="unitfund-downloads-")
+        try:
+            driver = self.browser(downloads=downloads)
+            open_page(driver)
+            type_box(driver, "Edit10", "4")
+            driver.find_element(By.ID, "Resetbtn").click()
+            settle(driver)
+            press_ctrl(driver, "b")
+            settle(driver)
+            active = lambda: driver.switch_to.active_element
+            self.assertEqual(active().text, "Add a year")
+            for _ in range(3):
+                ActionChains(driver).send_keys(Keys.SPACE).perform()
+                settle(driver)
+            cells = driver.find_elements(By.CSS_SELECTOR, "#basis-years tbody input")
+            self.assertEqual(len(cells), 9)
+            self.assertEqual(cells[3].accessible_name, "Allocation rate Year 2")
+            for index, text in [(0, "0.6"), (3, "1.02"), (1, "200"), (4, "40"), (7, "20"),
+                                (2, "0.05"), (5, "0.04")]:
+                cells[index].send_keys(text)
+            settle(driver)
+            # The boxes the rows replace, disabled with the program's word.
+            for box in ["Edit2", "Edit12", "Edit7", "Edit8", "Edit9"]:
+                element = driver.find_element(By.ID, box)
+                self.assertTrue(element.get_attribute("disabled"), box)
+                self.assertEqual(element.get_attribute("title"),
+                                 "Set year by year in the Basis window (Ctrl+B)", box)
+            self.assertFalse(driver.find_element(By.ID, "Edit1").get_attribute("disabled"))
+            state = lambda: driver.execute_script(BASIS_STATE)
+            self.assertEqual(state()["note"], "Press Reset to start the policy with this basis")
+            # Choices by the arrow keys, as radio buttons go.
+            driver.find_element(By.CSS_SELECTOR, "input[name=basis-penalty]:checked").send_keys(
+                Keys.ARROW_DOWN)
+            driver.find_element(By.CSS_SELECTOR, "input[name=basis-death]:checked").send_keys(
+                Keys.ARROW_DOWN)
+            driver.find_element(By.CSS_SELECTOR, "input[name=basis-mortality]:checked").send_keys(
+                Keys.ARROW_DOWN)
+            settle(driver)
+            driver.find_element(By.ID, "basis-penalty-text").send_keys("25")
+            driver.find_element(By.ID, "basis-all-ages").send_keys("0.012")
+            driver.execute_script(PASTE, "age\tq\r\n61\t0.02\r\n62\t0.025\r\n")
+            settle(driver)
+            shown = state()
+            self.assertEqual([shown[k] for k in ("penalty", "deathBenefit", "mortality")], [1, 1, 1])
+            self.assertEqual(shown["ages"], [["61", "0.02"], ["62", "0.025"]])
+            self.assertTrue(shown["penaltyTextEnabled"] and shown["allAgesEnabled"])
+            # Every control of the window in the Tab order, each with a name.
+            first = active()
+            names, seen = [], set()
+            for _ in range(60):
+                element = active()
+                if not driver.execute_script(
+                        "return document.getElementById('basis').contains(arguments[0])", element):
+                    break
+                seen.add(element.id or element.accessible_name)
+                names.append(element.accessible_name)
+                ActionChains(driver).send_keys(Keys.TAB).perform()
+            self.assertTrue(all(names), names)
+            self.assertIn("Paste ages and rates", names)
+            self.assertIn("Rate of death 62", names)
+            self.assertIn("Close", names)
+            # Escape closes it, back where the focus came from.
+            first.send_keys(Keys.ESCAPE)
+            self.assertFalse(driver.execute_script("return document.getElementById('basis').open"))
+            # Saved, the file holds the edits; walked, the page agrees with the
+            # table tool's walk of that file.
+            press_ctrl(driver, "s", shift=True)
+            saved = pathlib.Path(downloads, "policy.unitfund")
+            wait_for(lambda: saved.exists() and saved.stat().st_size)
+            text = saved.read_text(encoding="utf-8")
+            for line in ['allocations = ["0.6", "1.02"]', 'expenses = ["200", "40", "20"]',
+                         'withdrawals = ["0.05", "0.04"]',
+                         'surrender-penalty = "25"', 'death-benefit = "sum-plus-fund"',
+                         'all-ages = "0.012"', '62 = "0.025"']:
+                self.assertIn(line, text)
+            log = subprocess.run([TABLE_TOOL, "--explain", "--policy", str(saved)],
+                                 capture_output=True, check=True,
+                                 env={**os.environ, "LC_ALL": "en_GB.UTF-8"}).stdout.decode()
+            self.assertIn("Allocation = allocation rate of year 2 from the basis 1.02", log)
+            walks_as_logged(self, driver, log)
+            press_ctrl(driver, "b")
+            self.assertEqual(state()["note"], "")
         finally:
             shutil.rmtree(downloads, ignore_errors=True)
 
@@ -527,6 +791,19 @@ class PageTest(unittest.TestCase):
             "const r = document.getElementById('Resetbtn').getBoundingClientRect();"
             "return [r.left, r.top, r.width, r.height]")
         self.assertEqual(place, [32, 413, 100, 25])
+        # The Basis window over the diagram's right, the boxes still in view.
+        press_ctrl(driver, "b")
+        for _ in range(3):
+            driver.find_element(By.XPATH, "//button[.='Add a year']").click()
+        settle(driver)
+        driver.save_screenshot(os.path.join(OUTPUT, "web-desktop-basis.png"))
+        basis = driver.execute_script(
+            "return document.getElementById('basis').getBoundingClientRect().toJSON()")
+        boxes = driver.execute_script(
+            "return Math.max(...[...document.querySelectorAll('#window input')]"
+            ".map(e => e.getBoundingClientRect().right))")
+        self.assertGreater(basis["left"], boxes)
+        self.assertLessEqual(basis["bottom"], 800)
 
     def test_phone_one_column_no_overflow_and_large_controls(self):
         driver = self.browser(size=(390, 844), mobile=True)
@@ -564,6 +841,26 @@ class PageTest(unittest.TestCase):
             "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": 390, "height": height, "scale": 1}})
         pathlib.Path(OUTPUT, "web-phone.png").write_bytes(base64.b64decode(shot["data"]))
+        # The Basis window: its parts one above the other, within the width,
+        # every control large enough for a finger.
+        driver.execute_script(
+            "document.body.dispatchEvent(new KeyboardEvent('keydown',"
+            " {key: 'b', ctrlKey: true, bubbles: true}))")
+        settle(driver)
+        driver.find_element(By.XPATH, "//button[.='Add a year']").click()
+        settle(driver)
+        measured = driver.execute_script(
+            "const d = document.getElementById('basis');"
+            "return {open: d.open, rect: d.getBoundingClientRect().toJSON(),"
+            " scroll: d.scrollWidth, client: d.clientWidth,"
+            " small: [...d.querySelectorAll('input[type=text], button')]"
+            ".filter(e => e.getBoundingClientRect().height < 40).map(e => e.outerHTML)}")
+        self.assertTrue(measured["open"])
+        self.assertGreaterEqual(measured["rect"]["left"], 0)
+        self.assertLessEqual(measured["rect"]["right"], 390)
+        self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
+        self.assertEqual(measured["small"], [])
+        driver.save_screenshot(os.path.join(OUTPUT, "web-phone-basis.png"))
 
 
 def random_text(rng, default, decimal):

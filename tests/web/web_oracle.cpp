@@ -9,11 +9,16 @@
 //   click BUTTON
 //   act ACTION         an action's number (view.h's FormAction)
 //   answer ok|abort    the error dialog's next answer (else OK)
+//   open NAME BASE64   a policy file picked, its bytes in base64
+//   toolarge NAME      a policy file picked that is too large to be read
+//   link FRAGMENT      the address's fragment, as the page reads it
 //   snapshot           writes the state as one line of JSON
 // The state: every control's text and tooltip, the boxes' texts and marks,
-// the buttons' enabled states, the focus, the actions' enabled states, the
+// the boxes' and buttons' enabled states, the focus, the actions' enabled states, the
 // dialogs shown since the last snapshot, whether the program ended, and the
-// years' table as the second window last showed it.
+// years' table as the second window last showed it, the Basis window's
+// content as last shown, and the policy file's text for what the window
+// holds (null where a text would not read).
 #include <deque>
 #include <iostream>
 #include <map>
@@ -46,13 +51,34 @@ std::vector<std::string> fields(const std::string& line) {
     }
 }
 
+// Standard base64, padded.
+std::string base64_bytes(std::string_view text) {
+    constexpr std::string_view digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned bits = 0;
+    int held = 0;
+    for (const char c : text) {
+        const std::size_t value = digits.find(c);
+        if (value == std::string_view::npos)
+            break;
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes += static_cast<char>((bits >> held) & 0xff);
+        }
+    }
+    return bytes;
+}
+
 class RecordingView final : public FormView {
 public:
     RecordingView() {
         for (const Control& c : controls) {
             if (c.kind != ControlKind::Box && c.kind != ControlKind::Frame)
                 texts_[std::string(c.name)] = std::string(c.text);
-            if (c.kind == ControlKind::Button)
+            if (c.kind == ControlKind::Button || c.kind == ControlKind::Box)
                 enabled_[std::string(c.name)] = true;
         }
     }
@@ -108,11 +134,17 @@ public:
     std::optional<std::string> ask_open_path(std::span<const SaveType>) override {
         return std::nullopt;
     }
-    void show_basis(const BasisContent&) override {}
-    void update_basis(const BasisContent&) override {}
-    void set_basis_note(const std::string&) override {}
+    void show_basis(const BasisContent& content) override { basis_ = content; }
+    void update_basis(const BasisContent& content) override {
+        if (basis_)
+            basis_ = content;
+    }
+    void set_basis_note(const std::string& note) override {
+        if (basis_)
+            basis_->note = note;
+    }
 
-    std::string snapshot() {
+    std::string snapshot(const FormPresenter& presenter) {
         std::string json = "{\"texts\":{";
         const auto object = [&json](const std::map<std::string, std::string>& entries) {
             bool first = true;
@@ -160,7 +192,10 @@ public:
         json += "],\"ended\":" + std::string(ended_ ? "true" : "false") +
                 ",\"zoom\":" + std::to_string(zoom_) +
                 ",\"copied\":" + (copied_ ? json_string(*copied_) : "null") +
-                ",\"years\":" + (years_ ? table_json(*years_) : "null") + "}";
+                ",\"years\":" + (years_ ? table_json(*years_) : "null") +
+                ",\"basis\":" + (basis_ ? basis_content_json(*basis_) : "null");
+        const std::optional<std::string> policy = presenter.policy_text();
+        json += ",\"policy\":" + (policy ? json_string(*policy) : "null") + "}";
         return json;
     }
 
@@ -171,6 +206,7 @@ private:
     std::set<std::string> marked_;
     std::vector<ErrorDialogContent> dialogs_;
     std::optional<TextTable> years_;
+    std::optional<BasisContent> basis_;
     std::optional<std::string> copied_;
     bool ended_ = false;
     int zoom_ = 100;
@@ -209,8 +245,14 @@ int main() {
             presenter->act(static_cast<FormAction>(std::stoi(f[1])));
         } else if (command == "answer" && f.size() == 2) {
             view.answers.push_back(f[1] == "abort" ? DialogChoice::Abort : DialogChoice::Ok);
+        } else if (command == "open" && f.size() == 3) {
+            presenter->open_policy(f[1], base64_bytes(f[2]));
+        } else if (command == "toolarge" && f.size() == 2) {
+            presenter->open_policy_too_large(f[1]);
+        } else if (command == "link" && f.size() == 2) {
+            presenter->open_policy_link(f[1]);
         } else if (command == "snapshot") {
-            std::cout << view.snapshot() << '\n';
+            std::cout << view.snapshot(*presenter) << '\n';
         } else {
             std::cerr << "web_oracle: cannot read \"" << line << "\"\n";
             return 2;

@@ -1,6 +1,7 @@
 # The application's resources: the icon (Qt resource and, on Windows, the
 # MAINICON resource with the manifest) and, on Linux, the desktop entry, the
-# AppStream metainfo and the hicolor icons that `cmake --install` puts in place.
+# AppStream metainfo, the policy file's MIME type and the hicolor icons that
+# `cmake --install` puts in place.
 #
 #   include(resources/resources.cmake)
 #   unitfund_add_resources(unitfund)
@@ -39,6 +40,10 @@ function(unitfund_add_resources target)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${dir}/io.github.unitfund.metainfo.xml"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    # The policy file's type: shared-mime-info's trigger adds it to the database.
+    install(FILES "${dir}/io.github.unitfund.mime.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
+            RENAME io.github.unitfund.xml)
     foreach(size IN ITEMS 256 128 64 48 32 16)
       install(FILES "${dir}/unitfund-${size}.png"
               DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"

@@ -224,18 +224,6 @@ void FormWindow::create_controls() {
     // A width makes the tooltip break its lines at the text's line ends.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 640);
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
-
-    explanation_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   window_, nullptr, instance_, nullptr);
-    SendMessageW(explanation_, TTM_SETMAXTIPWIDTH, 0, 640);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = window_;
-    tool.uId = explanation_tool;
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(explanation_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 // A text's size on one line in that font, its last character's ink
@@ -464,6 +452,20 @@ void FormWindow::show_explanation() {
     const std::size_t index = index_of_window(focused);
     if (index >= controls.size() || tooltips_[index].empty())
         return;
+    // Made the first time it is wanted, to spare the window's start.
+    if (explanation_ == nullptr) {
+        explanation_ = CreateWindowExW(
+            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+        SendMessageW(explanation_, TTM_SETMAXTIPWIDTH, 0, 640);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = window_;
+        tool.uId = explanation_tool;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(explanation_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     std::wstring text = tooltips_[index];
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;

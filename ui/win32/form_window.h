@@ -55,7 +55,8 @@ public:
     HWND control(std::string_view name) const;
     HWND tooltip() const { return tooltip_; }
     // The figure's or box's explanation shown from the keyboard (F6, F1),
-    // beneath the control, until the focus leaves it or Escape.
+    // beneath the control, until the focus leaves it or Escape; none until
+    // it is first shown.
     HWND explanation() const { return explanation_; }
     // What assistive technology is told after a step: the window's name is
     // the latest announcement.
