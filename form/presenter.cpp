@@ -141,6 +141,7 @@ AssumptionTexts FormPresenter::box_texts() const {
 
 void FormPresenter::settings_changed(NumberSettings settings) {
     settings_ = std::move(settings);
+    step_settings_.reset();
 }
 
 template <typename Work> void FormPresenter::handle(Work&& work) {
@@ -201,16 +202,24 @@ void FormPresenter::reset() {
         const std::vector<ShownText> texts_shown = reset_texts(now_.policy.state(), settings_);
         const std::string changes = spoken_changes(changed(texts_shown));
         showtexts(texts_shown, explain_reset(now_.policy.state(), settings_));
+        reset_shown_ = now_.shown;
         view_.announce(changes);
     });
 }
 
 void FormPresenter::runstep(Step step) {
     handle([this, step] {
-        Moment before = now_;
+        if (!step_settings_)
+            step_settings_ = std::make_shared<const NumberSettings>(settings_);
+        StepUndo undo{now_.policy.position(), step_settings_, {}};
         const StepResult result = now_.policy.run(step);
-        before_steps_.push_back(std::move(before));
-        now_.recorder.add(step, result, now_.policy.state(), settings_);
+        try {
+            undo.recorded = now_.recorder.add(step, result, now_.policy.state(), settings_);
+            before_steps_.push_back(std::move(undo));
+        } catch (...) {
+            now_.policy.return_to(undo.before);
+            throw;
+        }
         const std::vector<ShownText> texts_shown =
             shown_texts(result, now_.policy.state(), settings_);
         const std::string changes = spoken_changes(changed(texts_shown));
@@ -223,7 +232,10 @@ void FormPresenter::undo() {
     if (before_steps_.empty())
         return;
     handle([this] {
-        now_ = std::move(before_steps_.back());
+        restore_texts_before_last_step();
+        StepUndo& last = before_steps_.back();
+        now_.policy.return_to(last.before);
+        now_.recorder.take_back(std::move(last.recorded));
         before_steps_.pop_back();
         for (const AmountInfo& info : amount_infos) {
             const Shown& shown = now_.shown[index_of(info.amount)];
@@ -231,6 +243,72 @@ void FormPresenter::undo() {
             view_.set_tooltip(value_label_name(info.amount), shown.tooltip);
         }
     });
+}
+
+// The value texts the last step wrote, each as the latest step before it (or
+// the Reset) left it: its text from the latest that wrote it, its tooltip from
+// the latest that explained it or blanked it. Each step is run again on a copy
+// of the policy from where it stood; each amount is written every year, so
+// the search goes back about a year.
+void FormPresenter::restore_texts_before_last_step() {
+    Policy again = now_.policy;
+    const auto written_by = [&again](const StepUndo& undo) {
+        again.return_to(undo.before);
+        const StepResult result = again.run(undo.recorded.step);
+        return std::pair(shown_texts(result, again.state(), *undo.settings),
+                         explain(result, *undo.settings));
+    };
+    struct Wanted {
+        Amount amount;
+        bool text = true, tooltip = true;
+    };
+    std::vector<Wanted> wanted;
+    const auto want = [&wanted](Amount amount) {
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [amount](const Wanted& w) { return w.amount == amount; }))
+            wanted.push_back({amount});
+    };
+    {
+        const auto [texts, explanations] = written_by(before_steps_.back());
+        for (const ShownText& shown : texts)
+            want(shown.amount);
+        for (const Explanation& explanation : explanations)
+            want(explanation.amount);
+    }
+    const auto pending = [&wanted] {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [](const Wanted& w) { return w.text || w.tooltip; });
+    };
+    for (std::size_t i = before_steps_.size() - 1; i-- > 0 && pending();) {
+        const auto [texts, explanations] = written_by(before_steps_[i]);
+        for (Wanted& w : wanted) {
+            Shown& shown = now_.shown[index_of(w.amount)];
+            const auto text = std::find_if(texts.begin(), texts.end(), [&](const ShownText& t) {
+                return t.amount == w.amount;
+            });
+            const auto explained =
+                std::find_if(explanations.begin(), explanations.end(),
+                             [&](const Explanation& e) { return e.amount == w.amount; });
+            if (w.tooltip && explained != explanations.end()) {
+                shown.tooltip = explained->text;
+                w.tooltip = false;
+            } else if (w.tooltip && text != texts.end() && text->text.empty()) {
+                shown.tooltip.clear();
+                w.tooltip = false;
+            }
+            if (w.text && text != texts.end()) {
+                shown.text = text->text;
+                w.text = false;
+            }
+        }
+    }
+    for (const Wanted& w : wanted) {
+        Shown& shown = now_.shown[index_of(w.amount)];
+        if (w.text)
+            shown.text = reset_shown_[index_of(w.amount)].text;
+        if (w.tooltip)
+            shown.tooltip = reset_shown_[index_of(w.amount)].tooltip;
+    }
 }
 
 // Of the texts a step writes, those that differ from what the window shows.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,11 +165,22 @@ private:
     struct Shown {
         std::string text, tooltip;
     };
-    // Everything a step changes, so that Undo can put it back.
+    // Where the walk stands: the policy, every value text and what the
+    // recorder noted of the walk so far.
     struct Moment {
         Policy policy;
         std::array<Shown, amount_count> shown; // by Amount
         WalkRecorder recorder;
+    };
+    // What one step changed, so that Undo can put it back: where the policy
+    // stood and what the recorder noted. The value texts it overwrote are not
+    // kept: they are what the steps before it (or the Reset) wrote, worked out
+    // again from where the policy stood before each, in the settings it ran
+    // in, when Undo wants them.
+    struct StepUndo {
+        Policy::Position before;
+        std::shared_ptr<const NumberSettings> settings;
+        WalkRecorder::Change recorded;
     };
 
     template <typename Work> void handle(Work&& work);
@@ -180,6 +193,7 @@ private:
     void enable_actions();
     void unmark_boxes();
     void undo();
+    void restore_texts_before_last_step();
     void save_report();
     void set_zoom(int percent);
     AssumptionTexts box_texts() const;
@@ -194,14 +208,16 @@ private:
     NumberSettings settings_;
     std::string title_;
     Moment now_;
-    std::vector<Moment> before_steps_;           // one per step since the last Reset
-    std::optional<AssumptionTexts> reset_texts_; // the texts of the last Reset that worked
-    BasisForm basis_;                            // what the Basis window holds
-    std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
-    Basis reset_basis_read_;                     // and the basis they gave
-    std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
-    std::string basis_note_;                     // the Basis window's note as last sent
-    bool reporting_ = false;                     // the error dialog is up
+    std::deque<StepUndo> before_steps_;           // one per step since the last Reset
+    std::array<Shown, amount_count> reset_shown_; // the value texts as the last Reset left them
+    std::shared_ptr<const NumberSettings> step_settings_; // settings_, for the steps run in them
+    std::optional<AssumptionTexts> reset_texts_;          // the texts of the last Reset that worked
+    BasisForm basis_;                                     // what the Basis window holds
+    std::optional<BasisTexts> reset_basis_;               // its texts at the last Reset that worked
+    Basis reset_basis_read_;                              // and the basis they gave
+    std::vector<AssumptionBox> replaced_;                 // the boxes shown disabled now
+    std::string basis_note_;                              // the Basis window's note as last sent
+    bool reporting_ = false;                              // the error dialog is up
     int zoom_ = 100;
     int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
 };

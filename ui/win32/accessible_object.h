@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace unitfund::win32 {
 

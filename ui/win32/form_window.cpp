@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "form/accessible.h"
+#include "texts/wide_text.h"
 #include "ui/win32/shortcuts.h"
-#include "ui/win32/wide_text.h"
 
 namespace unitfund::win32 {
 
