@@ -57,6 +57,9 @@ td[title] { cursor: help; }
 th[scope=row] { text-align: left; font-weight: normal; }
 .walk { font-size: .75em; }
 .walk th, .walk td { padding: .2rem .25rem; }
+/* A laptop's window, its scroll bar taken: the walk of wide amounts
+   ("1 000,00 €") still fits it whole. */
+@media screen and (max-width: 72rem) { .walk th, .walk td { padding: .2rem .15rem; } }
 /* The year stays in view while a wide table scrolls beneath it. */
 .scroll thead tr:first-child th:first-child, .scroll tbody td:first-child {
   position: sticky; left: 0; z-index: 1; box-shadow: inset -1px 0 #c8c8c8; }

@@ -590,16 +590,20 @@
     buildBasis();
   }
 
-  // The designed size where the page is wide enough; else scaled down to its
-  // width, or, narrower still, one column; either way times the zoom, which
-  // the user chose and may take beyond the page's width.
-  function fit(width = document.documentElement.clientWidth) {
+  // The designed size where the page is wide and tall enough; else scaled
+  // down to its width or its height, whichever is shorter, so that nothing a
+  // walk needs scrolls out of view (a laptop's 657-pixel page); narrower
+  // still, one column. Either way times the zoom, which the user chose and
+  // may take beyond the page.
+  function fit(width = document.documentElement.clientWidth,
+               height = document.documentElement.clientHeight) {
     const column = width < columnWidth;
     document.body.classList.toggle('column', column);
     const zoomed = zoom / 100;
+    const tall = column ? 1 : height / layout.height;
     // Set only when it changes (the style sheet's is 1): a change restyles
     // and lays out the whole page again.
-    const scale = String(Math.min(1, width / layout.width) * zoomed);
+    const scale = String(Math.min(1, width / layout.width, tall) * zoomed);
     if ((document.documentElement.style.getPropertyValue('--f') || '1') !== scale)
       document.documentElement.style.setProperty('--f', scale);
     if (column) {
@@ -738,6 +742,7 @@
     // The page's width, read while the page is still empty and quick to lay
     // out, so that the window is laid out once, already fitted.
     const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
     build();
     handNumberFormat(numberFormat);
     ccall('unitfund_start', null, ['string'], ['unitfund']);
@@ -749,7 +754,7 @@
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
     page.dataset.numberSettings = ccall('unitfund_settings', 'string', [], []);
-    fit(width);
+    fit(width, height);
     addEventListener('resize', () => fit());
     document.addEventListener('keydown', onKey);
     page.addEventListener('contextmenu', (event) => {

@@ -907,6 +907,36 @@ class PageTest(unittest.TestCase):
             "return document.querySelector('#profit .profit-table tbody tr:nth-child(2)')"
             f".cells[{column}].textContent"), f"£{profit:,.2f}")
 
+    def test_laptop_page_fits_its_height_and_years_leave_the_buttons_free(self):
+        # A 1280 x 800 laptop's browser leaves the page 657 pixels.
+        driver = self.browser(size=(1280, 657))
+        open_page(driver)
+        driver.find_element(By.ID, "Resetbtn").click()
+        for year in range(2):
+            for button in STEP_ORDER:
+                driver.find_element(By.ID, button).click()
+        settle(driver)
+        press_ctrl(driver, "y")
+        settle(driver)
+        driver.save_screenshot(os.path.join(OUTPUT, "web-laptop.png"))
+        measured = driver.execute_script(
+            "const d = document.documentElement;"
+            "const all = [...document.querySelectorAll('#window .control')]"
+            ".map(e => [e.id, e.getBoundingClientRect().bottom]);"
+            "const free = [...document.querySelectorAll('#window button')].map(b => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.id, document.elementFromPoint(r.left + r.width / 2,"
+            " r.top + r.height / 2) === b]; });"
+            "return {scroll: d.scrollHeight, client: d.clientHeight, all, free,"
+            " years: document.getElementById('years').open}")
+        self.assertEqual(measured["client"], 657)
+        self.assertLessEqual(measured["scroll"], measured["client"], "the page scrolls")
+        for name, bottom in measured["all"]:
+            self.assertLessEqual(bottom, 657, f"{name} below the page")
+        self.assertTrue(measured["years"])
+        for name, free in measured["free"]:
+            self.assertTrue(free, f"{name} under Years so far")
+
     def test_phone_one_column_no_overflow_and_large_controls(self):
         driver = self.browser(size=(390, 844), mobile=True)
         open_page(driver)

@@ -141,6 +141,13 @@ TEST(Win32Classroom, YearsSoFarShowsTheTableInItsOwnWindow) {
             item.cchTextMax = 128;
             Header_GetItem(header, c, &item);
             EXPECT_EQ(narrow(name), table.header[static_cast<std::size_t>(c)]) << when;
+            // The whole title shows, and every cell beneath it.
+            int needed = ListView_GetStringWidth(list, name);
+            for (const auto& row : table.rows)
+                needed = std::max(needed,
+                                  ListView_GetStringWidth(
+                                      list, widen(row[static_cast<std::size_t>(c)].text).c_str()));
+            EXPECT_GT(ListView_GetColumnWidth(list, c), needed) << name << " " << when;
         }
         ASSERT_EQ(ListView_GetItemCount(list), static_cast<int>(table.rows.size())) << when;
         for (std::size_t r = 0; r < table.rows.size(); ++r)

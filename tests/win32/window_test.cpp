@@ -245,7 +245,9 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
             SelectObject(dc, old);
             ReleaseDC(control, dc);
         }
-        EXPECT_EQ(r.right - r.left, size.cx) << c.name;
+        // Its text's advance, and room for its last character's ink.
+        EXPECT_GE(r.right - r.left, size.cx) << c.name;
+        EXPECT_LE(r.right - r.left, size.cx + 3) << c.name;
         EXPECT_EQ(r.bottom - r.top, size.cy) << c.name;
     }
 }

@@ -51,8 +51,22 @@ YearsWindow::~YearsWindow() {
 void YearsWindow::set_font(HFONT font) {
     font_ = font;
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    for (int c = 0; c < static_cast<int>(table_.header.size()); ++c)
-        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
+    fit_list_columns(list_, table_);
+}
+
+// Each column as wide as its title and its widest cell, with the list's
+// margins: the list's own sizing cuts the titles under some systems and
+// stretches the last column over whatever width is left, to none at all.
+void fit_list_columns(HWND list, const TextTable& table) {
+    constexpr int cell_margin = 16, title_margin = 20;
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        int width = ListView_GetStringWidth(list, widen(table.header[c]).c_str()) + title_margin;
+        for (const auto& row : table.rows)
+            if (c < row.size())
+                width = std::max(width, ListView_GetStringWidth(list, widen(row[c].text).c_str()) +
+                                            cell_margin);
+        ListView_SetColumnWidth(list, static_cast<int>(c), width);
+    }
 }
 
 void show_in_list(HWND list, const TextTable& table) {
@@ -84,23 +98,7 @@ void show_in_list(HWND list, const TextTable& table) {
                 ListView_SetItem(list, &item);
         }
     }
-    // Each column as wide as its header or its widest cell, whichever is
-    // wider. The header's width is measured here: the list's own measure of
-    // it stretches the last column over whatever room is left.
-    HDC dc = GetDC(list);
-    HGDIOBJ old_font =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    for (int c = 0; c < static_cast<int>(table.header.size()); ++c) {
-        ListView_SetColumnWidth(list, c, LVSCW_AUTOSIZE);
-        const std::wstring name = widen(table.header[static_cast<std::size_t>(c)]);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
-        const int header = size.cx + 16; // the header item's margins
-        if (ListView_GetColumnWidth(list, c) < header)
-            ListView_SetColumnWidth(list, c, header);
-    }
-    SelectObject(dc, old_font);
-    ReleaseDC(list, dc);
+    fit_list_columns(list, table);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }

@@ -15,6 +15,8 @@ namespace unitfund::win32 {
 // each column as wide as its widest text. The tooltips are the caller's to
 // give (LVN_GETINFOTIP).
 void show_in_list(HWND list, const TextTable& table);
+// Each column of the list as wide as its title and its widest cell.
+void fit_list_columns(HWND list, const TextTable& table);
 // A cell's tooltip, or none outside the table.
 std::string cell_tooltip(const TextTable& table, int row, int column);
 // Gives a list's LVN_GETINFOTIP the text in place of the cell's own.
