@@ -117,6 +117,8 @@ void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int
 }
 
 void FormPresenter::click(std::string_view button) {
+    if (reporting_)
+        return; // nothing runs behind the error dialog
     if (button == reset_button_name)
         reset();
     else if (button == show_me_button_name)
@@ -203,8 +205,11 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
     } catch (...) {
     }
     // Reported outside the catch block, so that the exception is gone before
-    // the dialog's event loop runs.
-    report(message);
+    // the dialog's event loop runs. The message may quote any box's text.
+    std::vector<std::string> box_texts;
+    for (const AssumptionInfo& info : assumption_infos)
+        box_texts.push_back(view_.box_text(info.edit_name));
+    report(message, {box_texts.begin(), box_texts.end()});
     // The box whose text was no number, ready to be typed again.
     if (rejected_box)
         view_.select_box(assumption_infos[*rejected_box].edit_name);
@@ -212,13 +217,14 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
 
 // One error at a time: the dialog runs an event loop of its own, and an error
 // reported from inside it has no sound state to go on with.
-void FormPresenter::report(std::string_view message) {
+void FormPresenter::report(std::string_view message, std::vector<std::string_view> typed_texts) {
     if (reporting_) {
         view_.end_program();
         return;
     }
     reporting_ = true;
-    const DialogChoice answer = view_.ask({title_, error_dialog_text(message)});
+    const DialogChoice answer =
+        view_.ask({title_, error_dialog_text(message, std::move(typed_texts))});
     reporting_ = false;
     if (answer == DialogChoice::Abort)
         view_.end_program();
@@ -262,6 +268,10 @@ void FormPresenter::reset() {
         reset_shown_ = now_.shown;
         reset_values_ = now_.values;
         view_.announce(changes);
+        // Worked out only for a window that has been open: a Reset walks
+        // the whole policy for it.
+        if (profit_opened_)
+            view_.update_profit(*profit_test_content());
     });
 }
 
@@ -747,6 +757,7 @@ bool FormPresenter::available(FormAction action) const {
     switch (action) {
     case FormAction::SaveReport:
     case FormAction::CopyWalk:
+    case FormAction::ProfitTest:
         return reset_texts_.has_value();
     case FormAction::Undo:
         return !before_steps_.empty();
@@ -777,8 +788,8 @@ void FormPresenter::enable_actions() {
 }
 
 void FormPresenter::act(FormAction action) {
-    if (!available(action))
-        return;
+    if (reporting_ || !available(action))
+        return; // nothing runs behind the error dialog
     switch (action) {
     case FormAction::SaveReport:
         save_report();
@@ -804,6 +815,10 @@ void FormPresenter::act(FormAction action) {
     case FormAction::Basis:
         basis_note_ = basis_content().note;
         view_.show_basis(basis_content());
+        break;
+    case FormAction::ProfitTest:
+        profit_opened_ = true;
+        view_.show_profit(*profit_test_content());
         break;
     case FormAction::ZoomIn:
         set_zoom(zoom_ + zoom_step);
@@ -860,8 +875,10 @@ void FormPresenter::save_report() {
                             *path, reset_basis_read_);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
             // The workbook was never made: no fault of the file's.
+            const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());
             report(failure->policy_error ? failure->message
-                                         : "Cannot make the workbook: " + failure->message);
+                                         : "Cannot make the workbook: " + failure->message,
+                   typed);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
@@ -869,7 +886,8 @@ void FormPresenter::save_report() {
         document = report_page().value();
     }
     if (const std::optional<std::string> failed = replace_file(*path, document))
-        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed);
+        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed,
+               {*path});
 }
 
 // ---- The policy file ------------------------------------------------------
@@ -893,7 +911,11 @@ void FormPresenter::open_policy_too_large(std::string_view name) {
 // and the policy and its figures wait for Reset.
 void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&read)) {
-        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text());
+        // A file's name is the user's; the link's is ours.
+        std::vector<std::string_view> typed;
+        if (name != policy_link_name)
+            typed.push_back(name);
+        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text(), typed);
         return;
     }
     const ExerciseFile& file = std::get<ExerciseFile>(read);
@@ -1037,7 +1059,7 @@ void FormPresenter::save_policy() {
         return;
     if (const std::optional<std::string> failed =
             replace_file(*path, std::get<std::string>(written)))
-        report("Cannot save the policy to \"" + *path + "\": " + *failed);
+        report("Cannot save the policy to \"" + *path + "\": " + *failed, {*path});
 }
 
 // ---- The Basis window -----------------------------------------------------
@@ -1143,6 +1165,12 @@ std::optional<std::string> FormPresenter::walk_text() const {
         return std::nullopt;
     return tab_separated_text(walk_policy(*reset_texts_, settings_, {}, reset_basis_read_).rows,
                               settings_);
+}
+
+std::optional<ProfitContent> FormPresenter::profit_test_content() const {
+    if (!reset_texts_)
+        return std::nullopt;
+    return profit_content(*reset_texts_, reset_basis_read_, settings_);
 }
 
 TextTable FormPresenter::years() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form/basis_form.h"
+#include "form/profit_form.h"
 #include "report/table_text.h"
 
 namespace unitfund {
@@ -38,6 +39,7 @@ enum class FormAction : std::uint8_t {
     Undo,
     YearsSoFar,
     Basis,
+    ProfitTest,
     ZoomIn,
     ZoomOut,
     ActualSize,
@@ -53,7 +55,7 @@ struct ActionInfo {
     std::string_view shortcut; // as the toolkits spell it: "Ctrl+Shift+C"
 };
 // In the context menu's order, which is also FormAction's.
-inline constexpr std::array<ActionInfo, 14> form_actions = {{
+inline constexpr std::array<ActionInfo, 15> form_actions = {{
     {FormAction::OpenPolicy, "Open policy…", "Ctrl+O"},
     {FormAction::SavePolicy, "Save policy…", "Ctrl+Shift+S"},
     {FormAction::SaveReport, "Save report…", "Ctrl+S"},
@@ -61,6 +63,7 @@ inline constexpr std::array<ActionInfo, 14> form_actions = {{
     {FormAction::Undo, "Undo the last step", "Ctrl+Z"},
     {FormAction::YearsSoFar, "Years so far", "Ctrl+Y"},
     {FormAction::Basis, "Basis", "Ctrl+B"},
+    {FormAction::ProfitTest, "Profit test", "Ctrl+P"},
     {FormAction::ZoomIn, "Zoom in", "Ctrl++"},
     {FormAction::ZoomOut, "Zoom out", "Ctrl+-"},
     {FormAction::ActualSize, "Actual size", "Ctrl+0"},
@@ -158,6 +161,12 @@ public:
     // The Basis window's note alone (BasisContent::note), as it changes while
     // the user types; shown only if that window is open.
     virtual void set_basis_note(const std::string& note) = 0;
+
+    // The third window, "Profit test", opened (or raised) with its content
+    // (profit_form.h).
+    virtual void show_profit(const ProfitContent& content) = 0;
+    // The content again after a Reset; shown only if that window is open.
+    virtual void update_profit(const ProfitContent& content) = 0;
 
     // Shows the dialog, modal, and returns the user's choice.
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;

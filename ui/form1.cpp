@@ -474,6 +474,8 @@ void TForm1::set_zoom(int percent) {
         years_->set_text_font(small);
     if (basis_)
         basis_->set_text_font(small);
+    if (profit_)
+        profit_->set_text_font(small);
     zoom_ = percent;
     place_practice(percent);
 }
@@ -631,6 +633,24 @@ void TForm1::show_years(const TextTable& table) {
 void TForm1::update_years(const TextTable& table) {
     if (years_ && years_->isVisible())
         years_->show_table(table);
+}
+
+void TForm1::show_profit(const ProfitContent& content) {
+    if (!profit_) {
+        profit_ = new ProfitWindow(this);
+        profit_->set_text_font(font());
+        profit_->addActions(actions());
+        profit_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    profit_->show_content(content);
+    profit_->show();
+    profit_->raise();
+    profit_->activateWindow();
+}
+
+void TForm1::update_profit(const ProfitContent& content) {
+    if (profit_ && profit_->isVisible())
+        profit_->show_content(content);
 }
 
 } // namespace unitfund
