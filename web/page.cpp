@@ -118,6 +118,11 @@ EM_JS(void, js_show_basis, (const char* content, std::size_t content_size, int o
         JSON.parse(new TextDecoder().decode(HEAPU8.subarray(content, content + content_size))),
         open != 0);
 });
+EM_JS(void, js_show_profit, (const char* content, std::size_t content_size, int open), {
+    Module.view.showProfit(
+        JSON.parse(new TextDecoder().decode(HEAPU8.subarray(content, content + content_size))),
+        open != 0);
+});
 EM_JS(void, js_set_basis_note, (const char* note, std::size_t note_size), {
     Module.view.setBasisNote(new TextDecoder().decode(HEAPU8.subarray(note, note + note_size)));
 });
@@ -224,6 +229,12 @@ public:
     void update_years(const TextTable& table) override {
         with_texts(js_show_years, table_json(table), 0);
     }
+    void show_profit(const ProfitContent& content) override {
+        with_texts(js_show_profit, profit_content_json(content), 1);
+    }
+    void update_profit(const ProfitContent& content) override {
+        with_texts(js_show_profit, profit_content_json(content), 0);
+    }
 
     DialogChoice ask(const ErrorDialogContent& dialog) override {
         const int answer = with_texts(
@@ -237,26 +248,26 @@ public:
         ended_ = true;
         js_end_program();
     }
-    // A browser has no save dialog for a page to open: the report, the first
-    // type offered, is offered as a download under the suggested name, which
+    // A browser has no save dialog for a page to open: the document of the
+    // first type offered is offered as a download under the suggested name, which
     // the browser saves where its user has it save downloads (or asks). No
     // path is chosen here, so the presenter writes no file itself.
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override {
         if (!presenter_ || types.empty())
             return std::nullopt;
-        const bool policy = types[0].description == policy_save_type.description;
-        std::optional<std::string> document;
-        if (types[0].description == results_save_type.description)
-            document = presenter_->results_page();
-        else if (policy && suggested_name == suggested_exercise_name)
-            document = presenter_->exercise_text();
-        else
-            document = policy ? presenter_->policy_text() : presenter_->report_page();
+        const std::string_view type = types[0].description;
+        const bool html =
+            type != policy_save_type.description && type != exercise_save_type.description;
+        const std::optional<std::string> document =
+            type == results_save_type.description    ? presenter_->results_page()
+            : type == exercise_save_type.description ? presenter_->exercise_text()
+            : type == policy_save_type.description   ? presenter_->policy_text()
+                                                     : presenter_->report_page();
         if (document)
             with_texts(js_offer_download, std::string_view(suggested_name), *document,
-                       policy ? std::string_view(policy_file_mime_type)
-                              : "text/html;charset=utf-8");
+                       html ? std::string_view("text/html;charset=utf-8")
+                            : std::string_view(policy_file_mime_type));
         return std::nullopt;
     }
     // The browser's file picker answers later: the script reads the file

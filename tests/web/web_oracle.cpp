@@ -160,6 +160,8 @@ public:
         if (basis_)
             basis_->note = note;
     }
+    void show_profit(const ProfitContent&) override {}
+    void update_profit(const ProfitContent&) override {}
 
     bool offers_practice() const override { return true; }
     void set_action_checked(FormAction action, bool checked) override {
