@@ -89,6 +89,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
                         window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
     make_fonts();
     create_controls();
+    create_show_me();
 
     std::vector<ACCEL> accelerators;
     for (const ActionInfo& info : form_actions)
@@ -234,6 +235,8 @@ void FormWindow::show(int show_command) {
 }
 
 HWND FormWindow::control(std::string_view name) const {
+    if (name == show_me_button_name)
+        return show_me_;
     const std::size_t index = index_of(name);
     return index < controls.size() ? controls_[index] : nullptr;
 }
@@ -262,7 +265,9 @@ HMENU FormWindow::context_menu() const {
         const ActionInfo& info = form_actions[a];
         const std::wstring entry =
             widen(std::string(info.text) + "\t" + std::string(info.shortcut));
-        AppendMenuW(menu, MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED),
+        AppendMenuW(menu,
+                    MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED) |
+                        (action_checked_[a] ? MF_CHECKED : MF_UNCHECKED),
                     command_of(info.action), entry.c_str());
     }
     return menu;
@@ -295,9 +300,16 @@ bool FormWindow::filter(MSG& message) {
     }
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
+    // Enter in an answer box checks the answers.
+    const std::size_t answered = figure_of_box(message.hwnd);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && answered < amount_count) {
+        presenter_.answer_entered(value_label_names[answered]);
+        return true;
+    }
     // Ctrl+Z in a box is the box's own undo of its typing.
     const bool box_undo = message.message == WM_KEYDOWN && message.wParam == 'Z' &&
-                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 && is_box(message.hwnd);
+                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+                          (is_box(message.hwnd) || answered < amount_count);
     if (!box_undo && TranslateAcceleratorW(window_, accelerators_, &message))
         return true;
     return IsDialogMessageW(window_, &message) != FALSE;
@@ -352,6 +364,15 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                     presenter_.act(info.action);
             return 0;
         }
+        if (show_me_ != nullptr && reinterpret_cast<HWND>(lparam) == show_me_) {
+            if (code == BN_CLICKED)
+                presenter_.click(show_me_button_name);
+            else if (code == BN_SETFOCUS || code == BN_KILLFOCUS)
+                SendMessageW(show_me_, BM_SETSTYLE,
+                             (code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY,
+                             TRUE);
+            return 0;
+        }
         const int index = id - first_control_id;
         if (index < 0 || index >= static_cast<int>(controls.size()))
             return 0;
@@ -374,6 +395,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case DM_GETDEFID: {
         // Enter clicks the focused button; in a box it does nothing.
         HWND focus = GetFocus();
+        if (focus != nullptr && focus == show_me_)
+            return MAKELRESULT(GetDlgCtrlID(show_me_), DC_HASDEFID);
         for (std::size_t i = 0; i < controls.size(); ++i)
             if (controls_[i] == focus && focus != nullptr &&
                 controls[i].kind == ControlKind::Button)
@@ -383,6 +406,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wparam);
         HWND label = reinterpret_cast<HWND>(lparam);
+        if (const LRESULT brush = colour_mark(dc, label))
+            return brush;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls_[i] != label)
                 continue;
@@ -467,6 +492,10 @@ void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
 }
 
 void FormWindow::set_enabled(std::string_view name, bool enabled) {
+    if (name == show_me_button_name) {
+        EnableWindow(show_me_, enabled ? TRUE : FALSE);
+        return;
+    }
     const std::size_t index = index_of(name);
     EnableWindow(controls_[index], enabled ? TRUE : FALSE);
     show_disabled_tooltip(index);
@@ -550,6 +579,7 @@ void FormWindow::set_zoom(int percent) {
         years_->set_font(small_font_);
     if (basis_)
         basis_->set_font(small_font_);
+    place_practice();
     DeleteObject(old_small);
     DeleteObject(old_large);
     const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
@@ -562,6 +592,7 @@ void FormWindow::show_years(const TextTable& table) {
     if (!years_)
         years_ = std::make_unique<YearsWindow>(instance_, window_, small_font_);
     years_->show_table(table);
+    years_->set_score(score_);
     ShowWindow(years_->window(), SW_SHOW);
     SetForegroundWindow(years_->window());
 }
@@ -690,7 +721,10 @@ std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_
     dialog.hwndOwner = window_;
     dialog.lpstrFilter = made.filter.c_str();
     dialog.nFilterIndex = 1;
-    dialog.lpstrTitle = is_policy_type(types) ? L"Save policy" : L"Save report";
+    dialog.lpstrTitle = is_policy_type(types) ? L"Save policy"
+                        : !types.empty() && types[0].description == results_save_type.description
+                            ? L"Save results"
+                            : L"Save report";
     dialog.lpstrDefExt = made.extensions.empty() ? nullptr : made.extensions[0].c_str();
     dialog.lCustData = reinterpret_cast<LPARAM>(&made.extensions);
     dialog.lpfnHook = save_hook;
