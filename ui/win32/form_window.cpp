@@ -406,8 +406,6 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wparam);
         HWND label = reinterpret_cast<HWND>(lparam);
-        if (const LRESULT brush = colour_mark(dc, label))
-            return brush;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls_[i] != label)
                 continue;
@@ -442,6 +440,10 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
         paint();
         return 0;
+    case WM_DRAWITEM:
+        if (draw_mark(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+            return TRUE;
+        break;
     case WM_CONTEXTMENU:
         show_context_menu(lparam);
         return 0;

@@ -135,8 +135,10 @@ private:
     void place_practice();
     void place_mark(std::size_t figure);
     void stack_answer_boxes();
-    // The colours of a mark, or 0 when `window` is none.
-    LRESULT colour_mark(HDC dc, HWND window);
+    int glyph_side() const;
+    RECT note_rect(std::size_t figure, int width) const;
+    // Draws the item if it is a mark; false when it is none.
+    bool draw_mark(const DRAWITEMSTRUCT& item);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -166,6 +168,7 @@ private:
     std::array<HWND, amount_count> answer_boxes_{};
     std::array<HWND, amount_count> answer_marks_{};
     std::array<AnswerMark, amount_count> marks_{};
+    std::array<std::wstring, amount_count> notes_{};
     std::vector<std::size_t> open_answers_;
     std::string score_;
     std::function<NumberSettings()> read_settings_;

@@ -26,7 +26,9 @@ constexpr wchar_t penny_value[] = L"FiguresToThePenny";
 
 // Each mark's glyph and colour, the glyphs differing in shape as well as in
 // colour, and every colour dark enough to read on white and on the dialog
-// grey; the words after the glyph are the presenter's.
+// grey; the words after the glyph are the presenter's. The glyph is the
+// mark's text for a screen reader; on the screen it is drawn as a shape,
+// since the desktop's font may have no such character.
 struct MarkLook {
     std::wstring_view glyph;
     COLORREF colour;
@@ -104,9 +106,9 @@ HWND FormWindow::make_answer_mark(std::size_t figure) {
     if (answer_marks_[figure] != nullptr)
         return answer_marks_[figure];
     answer_marks_[figure] = CreateWindowExW(
-        0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(answer_mark_id_base + figure)), instance_,
-        nullptr);
+        0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(answer_mark_id_base + figure)),
+        instance_, nullptr);
     place_practice();
     return answer_marks_[figure];
 }
@@ -131,24 +133,36 @@ void FormWindow::place_practice() {
     }
 }
 
-// A mark is as big as its note, wrapped at the mark's width.
+// The side of the square a mark's glyph is drawn in: the small text's line.
+int FormWindow::glyph_side() const {
+    TEXTMETRICW metrics{};
+    const HGDIOBJ old = SelectObject(measure_dc_, small_font_);
+    GetTextMetricsW(measure_dc_, &metrics);
+    SelectObject(measure_dc_, old);
+    return metrics.tmHeight;
+}
+
+// The note's place in its mark: after the glyph's square, if any.
+RECT FormWindow::note_rect(std::size_t figure, int width) const {
+    const int indent = look_of(marks_[figure]).glyph.empty() ? 0 : glyph_side() + scaled(4);
+    return {indent, 0, width, 0};
+}
+
+// A mark is as big as its glyph and its note, the note wrapped at the
+// mark's width.
 void FormWindow::place_mark(std::size_t figure) {
     HWND mark = answer_marks_[figure];
     if (mark == nullptr)
         return;
-    SendMessageW(mark, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(mark)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(mark, text.data(), static_cast<int>(text.size()))));
-    RECT size{0, 0, scaled(mark_width), 0};
+    RECT note = note_rect(figure, scaled(mark_width));
     const HGDIOBJ old = SelectObject(measure_dc_, small_font_);
-    DrawTextW(measure_dc_, text.c_str(), static_cast<int>(text.size()), &size,
+    DrawTextW(measure_dc_, notes_[figure].c_str(), static_cast<int>(notes_[figure].size()), &note,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(measure_dc_, old);
     const Control& c = controls[index_of(value_label_names[figure])];
     SetWindowPos(mark, nullptr, scaled(c.left), scaled(c.top + answer_box_height + 2),
-                 std::max<int>(size.right, 1), std::max<int>(size.bottom, 1),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 std::max<int>(note.right + scaled(2), 1),
+                 std::max<int>({note.bottom, glyph_side(), 1}), SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(mark, nullptr, TRUE);
 }
 
@@ -167,17 +181,64 @@ void FormWindow::stack_answer_boxes() {
     SetWindowPos(show_me_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-LRESULT FormWindow::colour_mark(HDC dc, HWND window) {
-    for (std::size_t figure = 0; figure < amount_count; ++figure) {
-        if (window == nullptr || answer_marks_[figure] != window)
-            continue;
-        const COLORREF background = background_under(index_of(value_label_names[figure]));
-        SetBkColor(dc, background);
-        SetTextColor(dc, look_of(marks_[figure]).colour);
-        return reinterpret_cast<LRESULT>(
-            background == RGB(255, 255, 255) ? white_brush_ : GetSysColorBrush(COLOR_BTNFACE));
+// A tick, a cross or a dot in the mark's colour, then the note in it, on
+// the background of the figure's place.
+bool FormWindow::draw_mark(const DRAWITEMSTRUCT& item) {
+    std::size_t figure = 0;
+    while (figure < amount_count && answer_marks_[figure] != item.hwndItem)
+        ++figure;
+    if (figure == amount_count || item.hwndItem == nullptr)
+        return false;
+    HDC dc = item.hDC;
+    const RECT area = item.rcItem;
+    const COLORREF background = background_under(index_of(value_label_names[figure]));
+    FillRect(dc, &area,
+             background == RGB(255, 255, 255) ? white_brush_ : GetSysColorBrush(COLOR_BTNFACE));
+    const MarkLook look = look_of(marks_[figure]);
+    const int side = glyph_side();
+    const auto at = [&](double x, double y) {
+        return POINT{area.left + static_cast<int>(x * side), area.top + static_cast<int>(y * side)};
+    };
+    HPEN pen = CreatePen(PS_SOLID, std::max(2, scaled(2)), look.colour);
+    HBRUSH fill = CreateSolidBrush(look.colour);
+    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    const HGDIOBJ old_brush = SelectObject(dc, fill);
+    switch (marks_[figure]) {
+    case AnswerMark::Right: {
+        const POINT tick[] = {at(0.15, 0.55), at(0.4, 0.8), at(0.85, 0.2)};
+        Polyline(dc, tick, 3);
+        break;
     }
-    return 0;
+    case AnswerMark::Wrong: {
+        const POINT down[] = {at(0.2, 0.2), at(0.8, 0.8)};
+        const POINT up[] = {at(0.8, 0.2), at(0.2, 0.8)};
+        Polyline(dc, down, 2);
+        Polyline(dc, up, 2);
+        break;
+    }
+    case AnswerMark::Shown: {
+        const POINT from = at(0.32, 0.32), to = at(0.68, 0.68);
+        Ellipse(dc, from.x, from.y, to.x, to.y);
+        break;
+    }
+    case AnswerMark::None:
+    case AnswerMark::Waiting:
+        break;
+    }
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(pen);
+    DeleteObject(fill);
+    RECT note = note_rect(figure, area.right - area.left);
+    OffsetRect(&note, area.left, area.top);
+    note.bottom = area.bottom;
+    const HGDIOBJ old_font = SelectObject(dc, small_font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, look.colour);
+    DrawTextW(dc, notes_[figure].c_str(), static_cast<int>(notes_[figure].size()), &note,
+              DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old_font);
+    return true;
 }
 
 void FormWindow::set_action_checked(FormAction action, bool checked) {
@@ -230,6 +291,7 @@ void FormWindow::set_answer_mark(std::string_view label, AnswerMark mark, const 
         return;
     HWND shown = make_answer_mark(figure);
     marks_[figure] = mark;
+    notes_[figure] = widen(note);
     SetWindowTextW(shown, text.c_str());
     place_mark(figure);
     // Above any text it runs over.
