@@ -180,6 +180,7 @@ AssumptionTexts FormPresenter::box_texts() const {
 
 void FormPresenter::settings_changed(NumberSettings settings) {
     settings_ = std::move(settings);
+    step_settings_.reset();
 }
 
 template <typename Work> void FormPresenter::handle(Work&& work) {
@@ -258,6 +259,8 @@ void FormPresenter::reset() {
         for (const Explanation& explanation : explanations)
             now_.explained_by[index_of(explanation.amount)].reset();
         showtexts(texts_shown, explanations);
+        reset_shown_ = now_.shown;
+        reset_values_ = now_.values;
         view_.announce(changes);
     });
 }
@@ -266,17 +269,28 @@ void FormPresenter::runstep(Step step) {
     if (now_.pending || (step == Step::PayPremium && year_limit_reached()))
         return;
     handle([this, step] {
-        Moment before = now_;
+        if (!step_settings_)
+            step_settings_ = std::make_shared<const NumberSettings>(settings_);
+        const Policy::Position before = now_.policy.position();
         const StepResult result = now_.policy.run(step);
-        before_steps_.push_back(std::move(before));
+        StepUndo& undo = before_steps_.emplace_back(
+            StepUndo{before, step_settings_, {}, false, now_.records.size(), {}});
+        undo.recorded.step = step;
         if (step == Step::PayPremium)
-            now_.this_year.clear();
-        now_.this_year.push_back(result);
-        clear_answers();
-        if (practising_)
-            ask_figures(result);
-        else
-            show_step(result);
+            undo.this_year_before = now_.this_year;
+        try {
+            if (step == Step::PayPremium)
+                now_.this_year.clear();
+            now_.this_year.push_back(result);
+            clear_answers();
+            if (practising_)
+                ask_figures(result);
+            else
+                show_step(result);
+        } catch (...) {
+            take_back_last_step();
+            throw;
+        }
     });
 }
 
@@ -284,7 +298,11 @@ void FormPresenter::runstep(Step step) {
 // only now does it join the years so far, so that a step under way in
 // practice gives nothing away there.
 void FormPresenter::show_step(const StepResult& result) {
-    now_.recorder.add(step_of(result), result, now_.policy.state(), settings_);
+    StepUndo& undo = before_steps_.back();
+    if (!undo.in_recorder) {
+        undo.recorded = now_.recorder.add(step_of(result), result, now_.policy.state(), settings_);
+        undo.in_recorder = true;
+    }
     const std::vector<ShownText> texts_shown =
         styled(shown_texts(result, now_.policy.state(), settings_),
                shown_amounts(result, now_.policy.state()));
@@ -538,16 +556,124 @@ void FormPresenter::undo() {
     if (before_steps_.empty())
         return;
     handle([this] {
-        now_ = std::move(before_steps_.back());
-        before_steps_.pop_back();
+        restore_texts_before_last_step();
+        take_back_last_step();
         clear_answers();
         for (const AmountInfo& info : amount_infos) {
             const Shown& shown = now_.shown[index_of(info.amount)];
             view_.set_text(value_label_name(info.amount), shown.text);
             view_.set_tooltip(value_label_name(info.amount), shown.tooltip);
         }
-        redraw_figures(); // in the style now in force
     });
+}
+
+// The last step taken back: where the policy stood, what the recorder noted
+// of it, this year's results and the figures it asked with their answers.
+void FormPresenter::take_back_last_step() {
+    StepUndo& last = before_steps_.back();
+    now_.policy.return_to(last.before);
+    if (last.in_recorder)
+        now_.recorder.take_back(std::move(last.recorded));
+    now_.records.erase(now_.records.begin() + std::ptrdiff_t(last.records_before),
+                       now_.records.end());
+    if (last.this_year_before)
+        now_.this_year = std::move(*last.this_year_before);
+    else if (!now_.this_year.empty())
+        now_.this_year.pop_back();
+    now_.pending.reset();
+    before_steps_.pop_back();
+}
+
+// The value texts the last step wrote, each as the latest step before it (or
+// the Reset) left it: its text from the latest that wrote it, its tooltip from
+// the latest that explained it or blanked it. Each step is run again on a copy
+// of the policy from where it stood; each amount is written every year, so
+// the search goes back about a year.
+void FormPresenter::restore_texts_before_last_step() {
+    Policy again = now_.policy;
+    // What a step wrote, in the numbers it ran in and the style now in
+    // force, with the values of its texts and its result, from which a
+    // change of style writes them again.
+    struct Written {
+        std::vector<ShownText> texts;
+        Explanations explanations;
+        std::vector<std::pair<Amount, double>> values;
+        StepResult result;
+    };
+    const auto written_by = [this, &again](const StepUndo& undo) {
+        again.return_to(undo.before);
+        const StepResult result = again.run(undo.recorded.step);
+        Written written{shown_texts(result, again.state(), *undo.settings),
+                        explain(result, *undo.settings, style_),
+                        shown_amounts(result, again.state()), result};
+        for (std::size_t i = 0; i < written.values.size(); ++i)
+            written.texts[i].text = styled_amount_text(
+                written.values[i].first, written.values[i].second, *undo.settings, style_);
+        return written;
+    };
+    struct Wanted {
+        Amount amount;
+        bool text = true, tooltip = true;
+    };
+    std::vector<Wanted> wanted;
+    const auto want = [&wanted](Amount amount) {
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [amount](const Wanted& w) { return w.amount == amount; }))
+            wanted.push_back({amount});
+    };
+    {
+        const Written last = written_by(before_steps_.back());
+        for (const ShownText& shown : last.texts)
+            want(shown.amount);
+        for (const Explanation& explanation : last.explanations)
+            want(explanation.amount);
+    }
+    const auto pending = [&wanted] {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [](const Wanted& w) { return w.text || w.tooltip; });
+    };
+    for (std::size_t i = before_steps_.size() - 1; i-- > 0 && pending();) {
+        const Written written = written_by(before_steps_[i]);
+        const std::vector<ShownText>& texts = written.texts;
+        const Explanations& explanations = written.explanations;
+        for (Wanted& w : wanted) {
+            Shown& shown = now_.shown[index_of(w.amount)];
+            const auto text = std::find_if(texts.begin(), texts.end(), [&](const ShownText& t) {
+                return t.amount == w.amount;
+            });
+            const auto explained =
+                std::find_if(explanations.begin(), explanations.end(),
+                             [&](const Explanation& e) { return e.amount == w.amount; });
+            if (w.tooltip && explained != explanations.end()) {
+                shown.tooltip = explained->text;
+                now_.explained_by[index_of(w.amount)] = written.result;
+                w.tooltip = false;
+            } else if (w.tooltip && text != texts.end() && text->text.empty()) {
+                shown.tooltip.clear();
+                now_.explained_by[index_of(w.amount)].reset();
+                w.tooltip = false;
+            }
+            if (w.text && text != texts.end()) {
+                shown.text = text->text;
+                now_.values[index_of(w.amount)].reset();
+                for (const auto& [amount, value] : written.values)
+                    if (amount == w.amount)
+                        now_.values[index_of(w.amount)] = value;
+                w.text = false;
+            }
+        }
+    }
+    for (const Wanted& w : wanted) {
+        Shown& shown = now_.shown[index_of(w.amount)];
+        if (w.text) {
+            shown.text = reset_shown_[index_of(w.amount)].text;
+            now_.values[index_of(w.amount)] = reset_values_[index_of(w.amount)];
+        }
+        if (w.tooltip) {
+            shown.tooltip = reset_shown_[index_of(w.amount)].tooltip;
+            now_.explained_by[index_of(w.amount)].reset();
+        }
+    }
 }
 
 // Of the texts a step writes, those that differ from what the window shows.

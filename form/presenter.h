@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,22 +112,25 @@ public:
     // becomes an answer box (set_answer_box), marked Waiting, the first one
     // focused, and no other step may run until every one is right or shown.
     // Enter in a box (answer_entered) checks every box of the step that has
-    // a text:
+    // a new text (a wrong answer left as it was is not tried again):
     // - a text that is no number: the box grammar's message as the note
-    //   ("\"12a\" is an invalid float"), the box selected; no attempt;
-    // - right (within answer_tolerance): the box closes, the figure shows
-    //   as it would have, marked Right;
+    //   ("\"12a\" is an invalid float"); no attempt;
+    // - right (answer_is_right): the box closes, the figure shows as it
+    //   would have, marked Right;
     // - wrong: marked Wrong, the note the right figure's explanation, after
     //   the sentence of the mistake the answer matches where the exercise
     //   offers them ("You used the offer price: the bid value is (1 − ...)
-    //   = £475"); the box stays, its text selected, for another try.
+    //   = £475.00"); the box stays, for another try.
+    // The focus then goes to the box Enter was pressed in where it wants
+    // another try, else to the first box not yet tried, else to the first
+    // one tried wrong, its text selected (select_answer).
     // Show me (click(show_me_button_name)) closes the step's open boxes and
     // shows their figures, marked Shown. Each figure counts once in the
     // score: right first time, right after a retry, or shown. When the last
     // figure of a step is done, the step's texts are written as they would
-    // have been, and the walk goes on. Undo takes back the step with its
-    // attempts. Reset starts the attempts afresh; turning practice off
-    // shows the figures of a step under way.
+    // have been, it joins the years so far, and the walk goes on. Undo takes
+    // back the step with its attempts. Reset starts the attempts afresh;
+    // turning practice off shows the figures of a step under way.
     void answer_entered(std::string_view label);
     bool practising() const { return practising_; }
     // "Right first time 3, right after a retry 1, shown 1, of 5 figures";
@@ -227,7 +232,8 @@ private:
         StepResult result;
         std::vector<std::size_t> figures; // into Moment::records, in order
     };
-    // Everything a step changes, so that Undo can put it back.
+    // Where the walk stands: the policy, every value text and what the
+    // recorder noted of the walk so far, and practice's answers.
     struct Moment {
         Policy policy;
         std::array<Shown, amount_count> shown;                            // by Amount
@@ -237,6 +243,21 @@ private:
         std::vector<StepResult> this_year;  // the results of this year's steps so far
         std::vector<FigureRecord> records;  // every figure asked since the Reset
         std::optional<PendingStep> pending; // the step waiting for answers
+    };
+    // What one step changed, so that Undo can put it back: where the policy
+    // stood and what the recorder noted. The value texts it overwrote are not
+    // kept: they are what the steps before it (or the Reset) wrote, worked out
+    // again from where the policy stood before each, in the settings it ran
+    // in, when Undo wants them.
+    // A step under way in practice joins the recorder only once answered
+    // (in_recorder); its figures asked are the records from records_before.
+    struct StepUndo {
+        Policy::Position before;
+        std::shared_ptr<const NumberSettings> settings;
+        WalkRecorder::Change recorded;
+        bool in_recorder = true;
+        std::size_t records_before = 0;
+        std::optional<std::vector<StepResult>> this_year_before; // Pay Premium's only
     };
 
     template <typename Work> void handle(Work&& work);
@@ -253,6 +274,8 @@ private:
     void enable_actions();
     void unmark_boxes();
     void undo();
+    void restore_texts_before_last_step();
+    void take_back_last_step();
     void save_report();
     void set_zoom(int percent);
     AssumptionTexts box_texts() const;
@@ -282,14 +305,17 @@ private:
     NumberSettings settings_;
     std::string title_;
     Moment now_;
-    std::vector<Moment> before_steps_;           // one per step since the last Reset
-    std::optional<AssumptionTexts> reset_texts_; // the texts of the last Reset that worked
-    BasisForm basis_;                            // what the Basis window holds
-    std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
-    Basis reset_basis_read_;                     // and the basis they gave
-    std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
-    std::string basis_note_;                     // the Basis window's note as last sent
-    bool reporting_ = false;                     // the error dialog is up
+    std::deque<StepUndo> before_steps_;           // one per step since the last Reset
+    std::array<Shown, amount_count> reset_shown_; // the value texts as the last Reset left them
+    std::shared_ptr<const NumberSettings> step_settings_; // settings_, for the steps run in them
+    std::optional<AssumptionTexts> reset_texts_;          // the texts of the last Reset that worked
+    BasisForm basis_;                                     // what the Basis window holds
+    std::optional<BasisTexts> reset_basis_;               // its texts at the last Reset that worked
+    Basis reset_basis_read_;                              // and the basis they gave
+    std::vector<AssumptionBox> replaced_;                 // the boxes shown disabled now
+    std::string basis_note_;                              // the Basis window's note as last sent
+    bool reporting_ = false;                              // the error dialog is up
+    std::array<std::optional<double>, amount_count> reset_values_; // and their values
     bool practising_ = false;
     std::optional<Exercise> exercise_; // the exercise last opened, while practice is on
     FigureStyle style_ = FigureStyle::Design;

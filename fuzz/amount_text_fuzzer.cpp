@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "fuzz/property.h"
-#include "fuzz/separators.h"
+#include "fuzz/seeds.h"
 #include "texts/amount_text.h"
 
 namespace {
@@ -203,21 +203,10 @@ std::string expected_currency(double amount, const unitfund::NumberSettings& set
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::array<std::uint8_t, 12> head{};
-    std::memcpy(head.data(), data, std::min(size, head.size()));
-    double amount = 0;
-    std::memcpy(&amount, head.data(), sizeof amount);
-    std::int32_t integer = 0;
-    std::memcpy(&integer, head.data(), sizeof integer);
-
-    unitfund::NumberSettings settings;
-    settings.decimal_separator = unitfund::fuzzing::decimal_separator_from(head[8]);
-    settings.thousands_separator = unitfund::fuzzing::thousands_separator_from(head[9]);
-    settings.positive_currency_pattern = static_cast<std::int8_t>(head[10]);
-    settings.negative_currency_pattern = static_cast<std::int8_t>(head[11]);
-    if (size > head.size())
-        settings.currency_symbol.assign(reinterpret_cast<const char*>(data) + head.size(),
-                                        size - head.size());
+    const unitfund::fuzzing::AmountSeed seed = unitfund::fuzzing::amount_seed(data, size);
+    const double amount = seed.amount;
+    const std::int32_t integer = seed.integer;
+    const unitfund::NumberSettings& settings = seed.settings;
 
     const std::string general = expected_general(amount, settings.decimal_separator);
     require_equal(unitfund::general_text(amount, settings), general,

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "fuzz/property.h"
-#include "fuzz/separators.h"
+#include "fuzz/seeds.h"
 #include "model/conversions.h"
 #include "model/errors.h"
 
@@ -100,12 +100,12 @@ bool same_value(double a, double b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2)
+    const std::optional<unitfund::fuzzing::DecimalSeed> seed =
+        unitfund::fuzzing::decimal_seed(data, size);
+    if (!seed)
         return 0;
-    unitfund::NumberSettings settings;
-    settings.decimal_separator = unitfund::fuzzing::decimal_separator_from(data[0]);
-    settings.thousands_separator = unitfund::fuzzing::thousands_separator_from(data[1]);
-    const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const unitfund::NumberSettings& settings = seed->settings;
+    const std::string& text = seed->text;
 
     const std::optional<double> expected =
         expected_value(text, settings.decimal_separator, settings.thousands_separator);

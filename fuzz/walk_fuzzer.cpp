@@ -12,7 +12,6 @@
 // as the plain walk stops, showing the same amounts on the way. When the
 // texts walk the whole term, the profit test of that walk keeps its
 // properties too (check_profit_test).
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <bit>
@@ -28,7 +27,7 @@
 #include <vector>
 
 #include "fuzz/property.h"
-#include "fuzz/separators.h"
+#include "fuzz/seeds.h"
 #include "model/assumptions.h"
 #include "model/conversions.h"
 #include "model/errors.h"
@@ -354,21 +353,14 @@ void check_profit_test(const AssumptionTexts& texts, const NumberSettings& setti
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
-    NumberSettings settings;
-    settings.decimal_separator =
-        fuzzing::decimal_separator_from(input.ConsumeIntegral<std::uint8_t>());
-    settings.thousands_separator =
-        fuzzing::thousands_separator_from(input.ConsumeIntegral<std::uint8_t>());
-    settings.currency_symbol = "\u00a3";
-    AssumptionTexts texts;
-    for (std::string& text : texts)
-        text = input.ConsumeRandomLengthString(300);
+    const fuzzing::WalkSeed seed = fuzzing::walk_seed(data, size);
+    const NumberSettings& settings = seed.settings;
+    const AssumptionTexts& texts = seed.texts;
     const AssumptionTexts defaults = default_assumption_texts();
 
     Policy policy;
     PlainPolicy plain;
-    for (const std::uint8_t action : input.ConsumeRemainingBytes<std::uint8_t>()) {
+    for (const std::uint8_t action : seed.actions) {
         const unsigned choice = action % 10u;
         if (choice >= 8)
             check_reset(policy, plain, choice == 8 ? texts : defaults, settings);

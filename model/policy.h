@@ -65,6 +65,19 @@ public:
     const PolicyState& state() const { return state_; }
     StepSet available() const { return available_; }
 
+    // Where the walk stands: its state and the steps that may run next,
+    // without the assumptions. A position this policy stood at since its last
+    // reset, given back to return_to, puts it there again (Undo).
+    struct Position {
+        PolicyState state;
+        StepSet available;
+    };
+    Position position() const { return {state_, available_}; }
+    void return_to(const Position& position) {
+        state_ = position.state;
+        available_ = position.available;
+    }
+
 private:
     void require(Step step) const;
     void advance(Step done, Step next);

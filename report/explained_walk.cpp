@@ -20,8 +20,26 @@ std::string explanation_of(const Explanations& explanations, Amount amount) {
 
 } // namespace
 
-void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& after,
-                       const NumberSettings& settings) {
+WalkRecorder::Change WalkRecorder::add(Step step, const StepResult& result,
+                                       const PolicyState& after, const NumberSettings& settings) {
+    Change change;
+    change.step = step;
+    change.step_before = current_step_;
+    change.row_before = current_.row;
+    // Between years the year under way is the last completed one (or a
+    // fresh one before the first): a new year need not keep it.
+    bool kept_elsewhere = step == Step::PayPremium ? !current_step_ : true;
+    if (step != Step::PayPremium) {
+        // Otherwise the explanations the step writes are empty until it does.
+        for (std::size_t c = 0; c < amount_columns.size(); ++c)
+            if (amount_columns[c].step == step && !current_.explanations[c + 1].empty())
+                kept_elsewhere = false;
+        if (step == Step::DeathBenefit && (!current_.sum_at_risk_explanation.empty() ||
+                                           !current_.mortality_rate_explanation.empty()))
+            kept_elsewhere = false;
+    }
+    if (!kept_elsewhere)
+        change.year_before = std::make_unique<ExplainedYear>(current_);
     Explanations explanations = explain(result, settings);
     // Noted once the step has run, so that Pay Premium's line carries the
     // year its premium begins.
@@ -47,6 +65,30 @@ void WalkRecorder::add(Step step, const StepResult& result, const PolicyState& a
         years_.push_back(current_);
         current_step_.reset();
     }
+    return change;
+}
+
+void WalkRecorder::take_back(Change change) {
+    event_lines_.pop_back();
+    if (change.step == Step::DeathBenefit)
+        years_.pop_back();
+    if (change.year_before) {
+        current_ = std::move(*change.year_before);
+    } else if (change.step == Step::PayPremium) {
+        current_ = years_.empty() ? ExplainedYear{} : years_.back();
+    } else {
+        current_.row = change.row_before;
+        for (std::size_t c = 0; c < amount_columns.size(); ++c)
+            if (amount_columns[c].step == change.step)
+                current_.explanations[c + 1].clear();
+        if (change.step == Step::DeathBenefit) {
+            current_.sum_at_risk_explanation.clear();
+            current_.mortality_rate_explanation.clear();
+        }
+    }
+    // steps_ needs nothing: a step's explanations there are read only by the
+    // add that writes them.
+    current_step_ = change.step_before;
 }
 
 TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings,

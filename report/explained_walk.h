@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,10 +40,26 @@ struct ExplainedWalk {
 // figure's explanation, the year under way so far, and the event log.
 class WalkRecorder {
 public:
+    // What one add changed, for take_back, costing what the step wrote and
+    // not the walk: the year under way's figures as they were. Its
+    // explanations are kept only where they cannot be had again: a step
+    // writes into a year whose explanations of that step are empty, and a
+    // new year follows the last completed one (or none), so the whole year
+    // is kept only when a step runs again within a year.
+    struct Change {
+        Step step{};
+        std::optional<Step> step_before;
+        YearRow row_before;
+        std::unique_ptr<ExplainedYear> year_before;
+    };
+
     // After each step that completed, with what it returned and the state it
-    // left; its explanations in the settings given.
-    void add(Step step, const StepResult& result, const PolicyState& after,
-             const NumberSettings& settings);
+    // left; its explanations in the settings given. Returns what it changed.
+    Change add(Step step, const StepResult& result, const PolicyState& after,
+               const NumberSettings& settings);
+    // The last add that is not yet taken back, taken back: changes go back
+    // last first, and the recorder is then as it was before that add.
+    void take_back(Change change);
 
     const std::vector<ExplainedYear>& years() const { return years_; }
     std::vector<ExplainedYear>& years() { return years_; }

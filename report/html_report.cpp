@@ -132,7 +132,8 @@ std::string message_markup(std::string_view message, std::vector<std::string_vie
     for (const std::string_view text : texts) {
         if (text.empty())
             continue;
-        const std::string quoted = "\"" + std::string(text) + "\"";
+        std::string quoted = "\"";
+        quoted.append(text).append("\"");
         const std::size_t at = message.find(quoted);
         if (at != std::string_view::npos)
             return esc(message.substr(0, at)) + "&quot;" + typed(text) + "&quot;" +

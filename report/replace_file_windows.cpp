@@ -4,22 +4,12 @@
 #include <random>
 #include <string>
 
-#include <windows.h>
+#include "texts/wide_text.h"
+#include "texts/windows_api.h"
 
 namespace unitfund {
 
 namespace {
-
-std::wstring wide(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        size);
-    return result;
-}
 
 // The system's own sentence for the error, in UTF-8, without its line end.
 std::string reason(DWORD error) {
@@ -34,12 +24,7 @@ std::string reason(DWORD error) {
         message.pop_back();
     if (message.empty())
         return "write error";
-    const int size = WideCharToMultiByte(
-        CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), result.data(),
-                        size, nullptr, nullptr);
-    return result;
+    return narrow(message);
 }
 
 // A name beside the file that nothing else uses: "report.html.123456789.tmp".
@@ -65,7 +50,7 @@ std::wstring sibling_name(const std::wstring& target, unsigned number) {
 void ignore_file_size_signal() {}
 
 std::optional<std::string> replace_file(const std::string& path, std::string_view content) {
-    const std::wstring target = wide(path);
+    const std::wstring target = widen(path);
     std::random_device seed;
     std::wstring temporary;
     HANDLE file = INVALID_HANDLE_VALUE;

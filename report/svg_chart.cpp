@@ -98,7 +98,9 @@ std::string percent(double value) {
 }
 
 std::string attribute(std::string_view name, const std::string& value) {
-    return " " + std::string(name) + "=\"" + value + "\"";
+    std::string text = " ";
+    text.append(name).append("=\"").append(value).append("\"");
+    return text;
 }
 
 // From a value to the pixel row it is drawn at, between a plot's ticks.

@@ -116,7 +116,7 @@ std::string places_text(const DecimalDigits& rounded, int places, char decimal_s
         integer_part += rounded.digit_at(position);
     }
     if (integer_part.empty()) {
-        integer_part = "0";
+        integer_part += '0';
     }
     std::string text =
         thousands_separator ? grouped(integer_part, *thousands_separator) : integer_part;
@@ -199,8 +199,10 @@ std::string fixed_decimals_text(double amount, int decimals, const NumberSetting
     if (rounded.exponent + 1 > general_digits) {
         return general_text(amount, settings);
     }
-    const bool negative = std::signbit(amount) && !rounded.is_zero();
-    return (negative ? "-" : "") + places_text(rounded, decimals, settings.decimal_separator);
+    std::string text = places_text(rounded, decimals, settings.decimal_separator);
+    if (std::signbit(amount) && !rounded.is_zero())
+        text.insert(text.begin(), '-');
+    return text;
 }
 
 std::string percent_text(double ratio, const NumberSettings& settings) {

@@ -1,5 +1,8 @@
 # Shared by the scripts: installs what a fresh Debian 12 machine lacks.
 # Source it; it defines need_packages and sets ROOT to the repository's top.
+# Installing writes only to standard error, apt's own output included, so
+# that a script whose standard output is its result (scripts/package prints
+# the .deb's path) prints that alone on a machine that lacks everything.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -16,19 +19,20 @@ need_packages() {
       || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  as_root apt-get -o DPkg::Lock::Timeout=600 update -q
+  echo "Installing: ${missing[*]}" >&2
+  as_root apt-get -o DPkg::Lock::Timeout=600 update -q >&2
   as_root env DEBIAN_FRONTEND=noninteractive \
-    apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+    apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}" >&2
 }
 
 # What building and testing need (mandoc and man-db lint the manual pages;
 # libxlsxwriter writes the table tool's workbook; toml++ reads and writes the
-# policy files; shared-mime-info checks the policy file's MIME type).
+# policy files; shared-mime-info checks the policy file's MIME type;
+# clang-format 14, which is Debian 12's, checks the tree's formatting).
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev fonts-liberation locales
                 desktop-file-utils appstream mandoc man-db libxlsxwriter-dev
-                libtomlplusplus-dev shared-mime-info)
+                libtomlplusplus-dev shared-mime-info clang-format git)
 
 # What the Debian package needs: CPack's DEB generator finds the programs
 # with file and their libraries with dpkg-shlibdeps (dpkg-dev); lintian
@@ -67,14 +71,15 @@ need_locales() {
     grep -q "^${loc} ${loc#*.}" /etc/locale.gen 2>/dev/null \
       || echo "${loc} ${loc#*.}" | as_root tee -a /etc/locale.gen >/dev/null
   done
-  as_root locale-gen
+  as_root locale-gen >&2
 }
 
-# configure_and_build PRESET: configures (once) and builds that preset.
+# configure_and_build PRESET: configures (once) and builds that preset; the
+# build's progress goes to standard error, as an install's does.
 configure_and_build() {
   local preset=$1
   cmake --preset "$preset" -S "$ROOT" >/dev/null
-  cmake --build --preset "$preset" --parallel "$(nproc)"
+  cmake --build --preset "$preset" --parallel "$(nproc)" >&2
 }
 
 # start_virtual_display: starts Xvfb on a free display number, exports

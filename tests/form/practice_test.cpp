@@ -222,6 +222,8 @@ TEST(Practice, UndoTakesBackTheStepAndItsAttempts) {
     enter(s, Amount::UnitFund, "400");
     s.presenter.act(FormAction::Undo); // the pending Invest and its wrong answer
     EXPECT_TRUE(s.view.answer_boxes.empty());
+    EXPECT_EQ(s.view.text(Amount::Premium), "£1,000.00") << "put back to the penny";
+    EXPECT_EQ(s.view.text(Amount::UnitFund), "£0.00");
     EXPECT_EQ(s.view.mark(Amount::UnitFund), AnswerMark::None);
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"Button5"});
     EXPECT_EQ(s.view.score, "Right first time 2, right after a retry 0, shown 0, of 2 figures");

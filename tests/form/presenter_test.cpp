@@ -421,6 +421,37 @@ TEST(Undo, StepsBackAcrossAYearAndToTheResetButNotBeyond) {
     EXPECT_EQ(seen(s.view), history[1]);
 }
 
+// Undo takes back what the step noted of the walk too, and puts back each
+// text in the numbers it was shown in, also when the locale changed since.
+TEST(Undo, PutsBackTheYearsSoFarAndEachTextInTheNumbersItWasShownIn) {
+    Started s;
+    s.view.focus = "Resetbtn";
+    s.presenter.click("Resetbtn");
+    std::vector<Seen> shown{seen(s.view)};
+    std::vector<TextTable> years{s.presenter.years()};
+    for (int click = 0; click < 8 + 8 + 3; ++click) { // two years and three steps of year 3
+        if (click == 12)
+            s.presenter.settings_changed({.decimal_separator = ',',
+                                          .thousands_separator = '.',
+                                          .currency_symbol = "\u20ac",
+                                          .positive_currency_pattern = 3,
+                                          .negative_currency_pattern = 8});
+        s.press();
+        shown.push_back(seen(s.view));
+        years.push_back(s.presenter.years());
+    }
+    ASSERT_EQ(s.view.text(Amount::Year), "3");
+    ASSERT_NE(shown[12].texts, shown[19].texts) << "the later texts are in the new numbers";
+    for (std::size_t back = shown.size() - 1; back-- > 0;) {
+        s.presenter.act(FormAction::Undo);
+        ASSERT_EQ(seen(s.view), shown[back]) << "back to click " << back;
+        if (back > 12) { // the years so far are shown in the numbers of now
+            ASSERT_EQ(s.presenter.years(), years[back]) << "back to click " << back;
+        }
+    }
+    EXPECT_TRUE(s.presenter.years().rows.empty());
+}
+
 TEST(YearsSoFar, TwoYearsAndTheYearUnderWay) {
     Started s;
     s.view.focus = "Resetbtn";

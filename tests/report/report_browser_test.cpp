@@ -71,7 +71,8 @@ std::string unescaped(std::string_view markup) {
 
 // An element's attribute value, unescaped; nothing when it has none.
 std::optional<std::string> attribute(std::string_view start_tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
+    std::string key = " ";
+    key.append(name).append("=\"");
     const std::size_t at = start_tag.find(key);
     if (at == std::string_view::npos)
         return std::nullopt;

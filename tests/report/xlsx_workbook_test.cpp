@@ -78,19 +78,20 @@ const std::string megabyte_of_blanks(std::size_t{1} << 20, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TypedText,
-    ::testing::Values(TypedTextCase{"Octal", AssumptionBox::Term, "&5", ">&amp;5<"},
-                      TypedTextCase{"Exponent", AssumptionBox::Sa, "5e3", ">5e3<"},
-                      TypedTextCase{"ControlCharacters", AssumptionBox::Age, "\x01\t60\x1f",
-                                    ">_x0001_\t60_x001F_<"},
-                      // A cell holds 32767 characters at most: the text's first bytes, and
-                      // its length.
-                      TypedTextCase{"AMegabyte", AssumptionBox::Premiums,
-                                    "1000" + megabyte_of_blanks,
-                                    "1000" + std::string(longest_cell_text - 4, ' ') +
-                                        "\u2026 (1048580 bytes in all)<"},
-                      TypedTextCase{"JustLongEnough", AssumptionBox::Premiums,
-                                    std::string(longest_cell_text - 4, ' ') + "1000",
-                                    ">" + std::string(longest_cell_text - 4, ' ') + "1000<"}));
+    ::testing::Values(
+        TypedTextCase{"Octal", AssumptionBox::Term, "&5", ">&amp;5<"},
+        TypedTextCase{"Exponent", AssumptionBox::Sa, "5e3", ">5e3<"},
+        TypedTextCase{"ControlCharacters", AssumptionBox::Age, "\x01\t60\x1f",
+                      ">_x0001_\t60_x001F_<"},
+        // A cell holds 32767 characters at most: the text's first bytes, and
+        // its length.
+        TypedTextCase{"AMegabyte", AssumptionBox::Premiums, "1000" + megabyte_of_blanks,
+                      std::string("1000")
+                          .append(longest_cell_text - 4, ' ')
+                          .append("\u2026 (1048580 bytes in all)<")},
+        TypedTextCase{"JustLongEnough", AssumptionBox::Premiums,
+                      std::string(longest_cell_text - 4, ' ') + "1000",
+                      std::string(">").append(longest_cell_text - 4, ' ').append("1000<")}));
 
 // libxlsxwriter writes numbers through printf, which a decimal-comma locale
 // would turn into "0,5": the workbook is the same whatever the locale.

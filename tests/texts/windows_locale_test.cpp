@@ -10,14 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include "support/print_settings.h"
 #include "texts/amount_text.h"
 #include "texts/locale_settings.h"
+#include "texts/windows_api.h"
 
 namespace unitfund {
 

@@ -5,8 +5,6 @@
 // the same byte for byte (tests/web/same_texts.sh).
 //   texts_dump SEED_DIR... : for each folder of fuzz/corpus, read as its fuzz
 //   target reads a seed; then the random cases, the same on every platform.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -18,11 +16,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "fuzz/separators.h"
+#include "fuzz/seeds.h"
 #include "model/assumptions.h"
 #include "model/conversions.h"
 #include "model/errors.h"
@@ -124,15 +123,17 @@ void print_policy(const AssumptionTexts& texts, const NumberSettings& settings) 
 
 // --- The seeds, read as each fuzz target reads them ------------------------
 
+const std::uint8_t* bytes(const std::string& data) {
+    return reinterpret_cast<const std::uint8_t*>(data.data());
+}
+
 void decimal_seed(const std::string& data) {
-    if (data.size() < 2)
+    const std::optional<fuzzing::DecimalSeed> seed =
+        fuzzing::decimal_seed(bytes(data), data.size());
+    if (!seed)
         return;
-    NumberSettings settings;
-    settings.decimal_separator = fuzzing::decimal_separator_from(std::uint8_t(data[0]));
-    settings.thousands_separator = fuzzing::thousands_separator_from(std::uint8_t(data[1]));
-    const std::string text = data.substr(2);
-    print_decimal(text, settings);
-    print_decimal(text, NumberSettings{});
+    print_decimal(seed->text, seed->settings);
+    print_decimal(seed->text, NumberSettings{});
 }
 
 void integer_seed(const std::string& data) {
@@ -140,35 +141,14 @@ void integer_seed(const std::string& data) {
 }
 
 void amount_seed(const std::string& data) {
-    std::array<std::uint8_t, 12> head{};
-    std::memcpy(head.data(), data.data(), std::min(data.size(), head.size()));
-    double amount = 0;
-    std::memcpy(&amount, head.data(), sizeof amount);
-    std::int32_t integer = 0;
-    std::memcpy(&integer, head.data(), sizeof integer);
-    NumberSettings settings;
-    settings.decimal_separator = fuzzing::decimal_separator_from(head[8]);
-    settings.thousands_separator = fuzzing::thousands_separator_from(head[9]);
-    settings.positive_currency_pattern = static_cast<std::int8_t>(head[10]);
-    settings.negative_currency_pattern = static_cast<std::int8_t>(head[11]);
-    if (data.size() > head.size())
-        settings.currency_symbol = data.substr(head.size());
-    print_amount(amount, settings);
-    out << "  integer text " << integer_text(integer) << '\n';
+    const fuzzing::AmountSeed seed = fuzzing::amount_seed(bytes(data), data.size());
+    print_amount(seed.amount, seed.settings);
+    out << "  integer text " << integer_text(seed.integer) << '\n';
 }
 
 void walk_seed(const std::string& data) {
-    FuzzedDataProvider input(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-    NumberSettings settings;
-    settings.decimal_separator =
-        fuzzing::decimal_separator_from(input.ConsumeIntegral<std::uint8_t>());
-    settings.thousands_separator =
-        fuzzing::thousands_separator_from(input.ConsumeIntegral<std::uint8_t>());
-    settings.currency_symbol = "\u00a3";
-    AssumptionTexts texts;
-    for (std::string& text : texts)
-        text = input.ConsumeRandomLengthString(300);
-    print_policy(texts, settings);
+    const fuzzing::WalkSeed seed = fuzzing::walk_seed(bytes(data), data.size());
+    print_policy(seed.texts, seed.settings);
 }
 
 void seeds(const std::filesystem::path& folder) {

@@ -149,7 +149,8 @@ public:
         const auto object = [&json](const std::map<std::string, std::string>& entries) {
             bool first = true;
             for (const auto& [name, text] : entries) {
-                json += (first ? "" : ",") + json_string(name) + ":" + json_string(text);
+                json.append(first ? "" : ",").append(json_string(name)).append(":");
+                json += json_string(text);
                 first = false;
             }
         };
@@ -165,15 +166,15 @@ public:
         json += "},\"marked\":[";
         bool first = true;
         for (const std::string& box : marked_) {
-            json += (first ? "" : ",") + json_string(box);
+            json.append(first ? "" : ",").append(json_string(box));
             first = false;
         }
         // The page disables every control when the program has ended.
         json += "],\"enabled\":{";
         first = true;
         for (const auto& [name, enabled] : enabled_) {
-            json += (first ? "" : ",") + json_string(name) + ":" +
-                    (enabled && !ended_ ? "true" : "false");
+            json.append(first ? "" : ",").append(json_string(name)).append(":");
+            json += enabled && !ended_ ? "true" : "false";
             first = false;
         }
         json += "},\"focus\":" + json_string(ended_ ? "" : focus) + ",\"actions\":[";

@@ -18,36 +18,6 @@ namespace {
 
 using namespace testing_support;
 
-struct Window {
-    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
-    Window() {
-        form.quit_when_closed = false;
-        form.show(SW_SHOWNORMAL);
-        pump(form, 50);
-    }
-    void click(const char* button) {
-        SendMessageW(form.control(button), BM_CLICK, 0, 0);
-        pump(form);
-    }
-    // The key as the keyboard gives it to the focused control, with those
-    // modifiers held.
-    void press(WPARAM key, std::initializer_list<int> modifiers) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        BYTE held[256];
-        std::copy(std::begin(state), std::end(state), held);
-        for (const int modifier : modifiers)
-            held[modifier] = 0x80;
-        SetKeyboardState(held);
-        HWND focus = GetFocus();
-        PostMessageW(focus, WM_KEYDOWN, key, 1);
-        pump(form);
-        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
-        pump(form);
-        SetKeyboardState(state);
-    }
-};
-
 struct MenuEntry {
     std::string text;
     bool enabled;

@@ -21,60 +21,28 @@ namespace {
 
 using namespace testing_support;
 
-struct Window {
-    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
-    Window() {
-        form.quit_when_closed = false;
-        form.show(SW_SHOWNORMAL);
-        pump(form, 50);
-    }
-    HWND operator[](std::string_view name) const { return form.control(name); }
-    std::string text(std::string_view name) const { return text_of(form.control(name)); }
-    void click(std::string_view button) {
-        SendMessageW(form.control(button), BM_CLICK, 0, 0);
-        pump(form);
-    }
-    void type(std::string_view box, const char* text) {
-        SetWindowTextW(form.control(box), widen(text).c_str());
-        pump(form);
-    }
-    // Ctrl and the key, to whatever has the focus, through the loop.
-    void ctrl(WPARAM key) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        BYTE held[256];
-        std::copy(std::begin(state), std::end(state), held);
-        held[VK_CONTROL] = 0x80;
-        SetKeyboardState(held);
-        HWND focus = GetFocus() != nullptr ? GetFocus() : form.window();
-        PostMessageW(focus, WM_KEYDOWN, key, 1);
-        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
-        pump(form);
-        SetKeyboardState(state);
-    }
-    // The colour behind a box's text, at its right end where no text is.
-    std::uint32_t box_background(std::string_view box) {
-        pump(form, 100);
-        const Picture picture = capture_client(form.window());
-        RECT r{};
-        GetWindowRect(form.control(box), &r);
-        MapWindowPoints(HWND_DESKTOP, form.window(), reinterpret_cast<POINT*>(&r), 2);
-        return picture.at(r.right - 6, (r.top + r.bottom) / 2);
-    }
-};
+// The colour behind a box's text, at its right end where no text is.
+std::uint32_t box_background(Window& window, std::string_view box) {
+    pump(window.form, 100);
+    const Picture picture = capture_client(window.form.window());
+    RECT r{};
+    GetWindowRect(window.form.control(box), &r);
+    MapWindowPoints(HWND_DESKTOP, window.form.window(), reinterpret_cast<POINT*>(&r), 2);
+    return picture.at(r.right - 6, (r.top + r.bottom) / 2);
+}
 
 TEST(Win32Classroom, ABoxIsMarkedWhileItDiffersFromTheLastReset) {
     Window window;
-    const std::uint32_t plain = window.box_background("Edit1");
+    const std::uint32_t plain = box_background(window, "Edit1");
     window.type("Edit1", "2000");
-    EXPECT_EQ(window.box_background("Edit1"), plain) << "nothing is marked before the first Reset";
+    EXPECT_EQ(box_background(window, "Edit1"), plain) << "nothing is marked before the first Reset";
     window.click("Resetbtn");
     window.type("Edit3", "0.1");
-    EXPECT_EQ(window.box_background("Edit3"), 0xfff0b3u) << "pale yellow";
-    EXPECT_EQ(window.box_background("Edit4"), plain);
+    EXPECT_EQ(box_background(window, "Edit3"), 0xfff0b3u) << "pale yellow";
+    EXPECT_EQ(box_background(window, "Edit4"), plain);
     EXPECT_EQ(tooltip_of(window.form, window["Edit3"]), changed_box_tooltip);
     window.type("Edit3", "0.05");
-    EXPECT_EQ(window.box_background("Edit3"), plain) << "the Reset's text again";
+    EXPECT_EQ(box_background(window, "Edit3"), plain) << "the Reset's text again";
     EXPECT_EQ(tooltip_of(window.form, window["Edit3"]), "");
 }
 

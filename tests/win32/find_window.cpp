@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2 || argc > 4 || (argc == 4 && std::wcscmp(argv[3], L"open") != 0))

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -94,37 +94,8 @@ struct Shadow {
     Shadow() { presenter.start(); }
 };
 
-// The window of the program, on the desktop, with the user's settings
-// (en-GB: CTest starts these tests under that locale).
-struct Window {
-    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
-    Window() {
-        form.quit_when_closed = false;
-        form.show(SW_SHOWNORMAL);
-        pump(form, 50);
-    }
-    HWND operator[](std::string_view name) const { return form.control(name); }
-    std::string text(std::string_view name) const { return text_of(form.control(name)); }
-    void click(std::string_view button) {
-        SendMessageW(form.control(button), BM_CLICK, 0, 0);
-        pump(form);
-    }
-    std::string name_of(HWND control) const {
-        for (const Control& c : controls)
-            if (form.control(c.name) == control && control != nullptr)
-                return std::string(c.name);
-        return "(none)";
-    }
-    std::string focus() const { return name_of(GetFocus()); }
-    std::set<std::string, std::less<>> enabled_buttons() const {
-        std::set<std::string, std::less<>> names;
-        for (const Control& control : controls)
-            if (control.kind == ControlKind::Button && IsWindowEnabled(form.control(control.name)))
-                names.emplace(control.name);
-        return names;
-    }
-};
-
+// Window (window_test_support.h) is the program's window, with the user's
+// settings: en-GB, as CTest starts these tests under that locale.
 void expect_same_as_presenter(const Window& window, const Shadow& shadow, const std::string& when) {
     for (const auto& [name, text] : shadow.view.texts)
         EXPECT_EQ(window.text(name), text) << name << " " << when;

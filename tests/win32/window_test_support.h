@@ -3,14 +3,21 @@
 // What the tests of the Windows window share: running its messages, reading
 // its controls, and answering a modal dialog from inside its own loop.
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "form/layout.h"
+#include "texts/locale_settings.h"
+#include "texts/wide_text.h"
+#include "texts/windows_api.h"
 #include "ui/win32/form_window.h"
-#include "ui/win32/wide_text.h"
-#include "ui/win32/windows.h"
 
 #include <commctrl.h>
 
@@ -45,6 +52,61 @@ inline std::string class_of(HWND window) {
     GetClassNameW(window, name, 64);
     return narrow(name);
 }
+
+// The program's window on the desktop, with the user's settings (CTest
+// starts the tests under a locale of its choosing), driven as a user drives
+// it: clicks, typing and keys, each followed by the messages they bring.
+struct Window {
+    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
+    Window() {
+        form.quit_when_closed = false;
+        form.show(SW_SHOWNORMAL);
+        pump(form, 50);
+    }
+    HWND operator[](std::string_view name) const { return form.control(name); }
+    std::string text(std::string_view name) const { return text_of(form.control(name)); }
+    void click(std::string_view button) {
+        SendMessageW(form.control(button), BM_CLICK, 0, 0);
+        pump(form);
+    }
+    void type(std::string_view box, std::string_view text) {
+        SetWindowTextW(form.control(box), widen(text).c_str());
+        pump(form);
+    }
+    // The key as the keyboard gives it to the focused control (the window
+    // when nothing has the focus), with those modifiers held.
+    void press(WPARAM key, std::initializer_list<int> modifiers) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        BYTE held[256];
+        std::copy(std::begin(state), std::end(state), held);
+        for (const int modifier : modifiers)
+            held[modifier] = 0x80;
+        SetKeyboardState(held);
+        HWND focus = GetFocus() != nullptr ? GetFocus() : form.window();
+        PostMessageW(focus, WM_KEYDOWN, key, 1);
+        pump(form);
+        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+        pump(form);
+        SetKeyboardState(state);
+    }
+    void ctrl(WPARAM key) { press(key, {VK_CONTROL}); }
+    // The layout's name of a control, "(none)" for any other window.
+    std::string name_of(HWND control) const {
+        for (const Control& c : controls)
+            if (form.control(c.name) == control && control != nullptr)
+                return std::string(c.name);
+        return "(none)";
+    }
+    std::string focus() const { return name_of(GetFocus()); }
+    std::set<std::string, std::less<>> enabled_buttons() const {
+        std::set<std::string, std::less<>> names;
+        for (const Control& control : controls)
+            if (control.kind == ControlKind::Button && IsWindowEnabled(form.control(control.name)))
+                names.emplace(control.name);
+        return names;
+    }
+};
 
 // A tool's tooltip text, as the tooltip control holds it.
 inline std::string tooltip_of(const FormWindow& form, HWND tool) {

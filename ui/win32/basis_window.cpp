@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "form/presenter.h"
-#include "ui/win32/wide_text.h"
+#include "texts/wide_text.h"
 
 namespace unitfund::win32 {
 

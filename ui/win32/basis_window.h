@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "form/basis_form.h"
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace unitfund {
 class FormPresenter;

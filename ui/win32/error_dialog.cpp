@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/win32/wide_text.h"
+#include "texts/wide_text.h"
 
 namespace unitfund::win32 {
 

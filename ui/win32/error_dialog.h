@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form/view.h"
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace unitfund::win32 {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "texts/wide_text.h"
 #include "ui/win32/shortcuts.h"
-#include "ui/win32/wide_text.h"
 
 namespace unitfund::win32 {
 

@@ -13,9 +13,9 @@
 #include "form/presenter.h"
 #include "form/view.h"
 #include "model/number_settings.h"
+#include "texts/windows_api.h"
 #include "ui/win32/basis_window.h"
 #include "ui/win32/error_dialog.h"
-#include "ui/win32/windows.h"
 #include "ui/win32/years_window.h"
 
 namespace unitfund::win32 {

@@ -5,8 +5,8 @@
 
 #include "texts/locale_settings.h"
 #include "texts/start_up_texts.h"
+#include "texts/wide_text.h"
 #include "ui/win32/form_window.h"
-#include "ui/win32/wide_text.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ std::string executable_path() {
     for (wchar_t& c : path)
         if (c == L'\\')
             c = L'/';
-    return unitfund::win32::narrow(path);
+    return unitfund::narrow(path);
 }
 
 } // namespace
@@ -30,6 +30,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     // file name comes through; shown first, so that a file that cannot be
     // read is explained over the window.
     if (__argc > 1 && __wargv != nullptr)
-        form.open_policy(unitfund::win32::narrow(__wargv[1]));
+        form.open_policy(unitfund::narrow(__wargv[1]));
     return unitfund::win32::run_message_loop(form);
 }

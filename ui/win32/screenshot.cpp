@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "texts/locale_settings.h"
+#include "texts/wide_text.h"
 #include "ui/win32/capture.h"
 #include "ui/win32/form_window.h"
-#include "ui/win32/wide_text.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
     FormWindow form(GetModuleHandleW(nullptr), "unitfund", unitfund::read_locale_settings);
     form.show(SW_SHOWNORMAL);
     if (!policy.empty())
-        form.open_policy(unitfund::win32::narrow(policy));
+        form.open_policy(unitfund::narrow(policy));
     for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5", "Button7",
                                "Button3", "Button6", "Button4"})
         SendMessageW(form.control(button), BM_CLICK, 0, 0);

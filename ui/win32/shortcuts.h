@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace unitfund::win32 {
 

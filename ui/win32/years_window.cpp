@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/win32/wide_text.h"
+#include "texts/wide_text.h"
 
 namespace unitfund::win32 {
 

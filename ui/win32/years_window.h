@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "report/table_text.h"
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace unitfund::win32 {
 

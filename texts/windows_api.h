@@ -1,7 +1,7 @@
 #pragma once
 
-// <windows.h> as every file of the Windows view includes it: Unicode, without
-// the min and max macros, at the Windows 7 interfaces.
+// <windows.h> as every file of the program includes it: Unicode, without the
+// min and max macros or the rarely used parts, at the Windows 7 interfaces.
 #ifndef UNICODE
 #define UNICODE
 #endif

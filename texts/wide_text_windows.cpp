@@ -1,8 +1,8 @@
-#include "ui/win32/wide_text.h"
+#include "texts/wide_text.h"
 
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
-namespace unitfund::win32 {
+namespace unitfund {
 
 std::wstring widen(std::string_view utf8_text) {
     if (utf8_text.empty())
@@ -25,4 +25,4 @@ std::string narrow(std::wstring_view utf16_text) {
     return text;
 }
 
-} // namespace unitfund::win32
+} // namespace unitfund
