@@ -25,11 +25,11 @@
 #include "report/table_text.h"
 #include "report/walk.h"
 #include "report/workbook.h"
-#include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/exercise_file.h"
 #include "texts/policy_file.h"
 #include "texts/profit_explanation.h"
+#include "texts/typed_text.h"
 
 namespace unitfund {
 
@@ -78,9 +78,11 @@ public:
         err_ << reason << '\n';
     }
 
-    // A text that may hold what the user typed, as the reader should see it.
+    // A text that may hold what the user typed, as the reader should see it:
+    // on a terminal read in the typed texts' set, its controls escaped (the
+    // 8-bit CSI 0x9B of Latin-1 too) and written in the terminal's set.
     std::string shown(const std::string& text) const {
-        return to_terminal_ ? with_controls_escaped(text) : text;
+        return to_terminal_ ? terminal_message(text) : text;
     }
 
 private:
@@ -180,10 +182,10 @@ int run_profit(const TableOptions& options, const Basis& basis, const NumberSett
         if (options.explain) {
             for (const std::string& line :
                  explain_profit(run.years, run.basis, *run.test, settings).lines())
-                out << line << '\n';
+                out << terminal_text(line) << '\n';
         } else {
             out << (options.csv ? profit_csv_text(*run.test)
-                                : profit_table_text(*run.test, settings));
+                                : terminal_text(profit_table_text(*run.test, settings)));
         }
         return exit_done;
     }
@@ -193,7 +195,7 @@ int run_profit(const TableOptions& options, const Basis& basis, const NumberSett
         std::ranges::any_of(basis.withdrawals, [](double w) { return w != 0; });
     if (!options.explain)
         out << (options.csv ? profit_rows_csv({}, withdrawals)
-                            : profit_rows_text({}, withdrawals, settings));
+                            : terminal_text(profit_rows_text({}, withdrawals, settings)));
     out.flush();
     messages.policy_error(run.failure.value_or(""));
     return exit_policy_error;
@@ -267,7 +269,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         return exit_usage;
     }
     if (options.help) {
-        out << usage_text(settings.decimal_separator);
+        out << terminal_text(usage_text(settings.decimal_separator));
         return exit_done;
     }
     std::ostream& err = messages.stream();
@@ -322,7 +324,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings, basis);
         for (const std::string& line : log.lines)
-            out << line << '\n';
+            out << terminal_text(line) << '\n';
         out.flush();
         if (log.failure) {
             messages.policy_error(*log.failure);
@@ -332,7 +334,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     }
 
     const PolicyWalk walk = walk_policy(options.texts, settings, {}, basis);
-    out << (options.csv ? csv_text(walk.rows) : table_text(walk.rows, settings));
+    out << (options.csv ? csv_text(walk.rows) : terminal_text(table_text(walk.rows, settings)));
     out.flush();
     if (walk.failure) {
         messages.policy_error(*walk.failure);

@@ -117,6 +117,8 @@ void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int
 }
 
 void FormPresenter::click(std::string_view button) {
+    if (reporting_)
+        return; // nothing runs behind the error dialog
     if (button == reset_button_name)
         reset();
     else if (button == show_me_button_name)
@@ -203,8 +205,11 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
     } catch (...) {
     }
     // Reported outside the catch block, so that the exception is gone before
-    // the dialog's event loop runs.
-    report(message);
+    // the dialog's event loop runs. The message may quote any box's text.
+    std::vector<std::string> box_texts;
+    for (const AssumptionInfo& info : assumption_infos)
+        box_texts.push_back(view_.box_text(info.edit_name));
+    report(message, {box_texts.begin(), box_texts.end()});
     // The box whose text was no number, ready to be typed again.
     if (rejected_box)
         view_.select_box(assumption_infos[*rejected_box].edit_name);
@@ -212,13 +217,14 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
 
 // One error at a time: the dialog runs an event loop of its own, and an error
 // reported from inside it has no sound state to go on with.
-void FormPresenter::report(std::string_view message) {
+void FormPresenter::report(std::string_view message, std::vector<std::string_view> typed_texts) {
     if (reporting_) {
         view_.end_program();
         return;
     }
     reporting_ = true;
-    const DialogChoice answer = view_.ask({title_, error_dialog_text(message)});
+    const DialogChoice answer =
+        view_.ask({title_, error_dialog_text(message, std::move(typed_texts))});
     reporting_ = false;
     if (answer == DialogChoice::Abort)
         view_.end_program();
@@ -777,8 +783,8 @@ void FormPresenter::enable_actions() {
 }
 
 void FormPresenter::act(FormAction action) {
-    if (!available(action))
-        return;
+    if (reporting_ || !available(action))
+        return; // nothing runs behind the error dialog
     switch (action) {
     case FormAction::SaveReport:
         save_report();
@@ -860,8 +866,10 @@ void FormPresenter::save_report() {
                             *path, reset_basis_read_);
         if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
             // The workbook was never made: no fault of the file's.
+            const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());
             report(failure->policy_error ? failure->message
-                                         : "Cannot make the workbook: " + failure->message);
+                                         : "Cannot make the workbook: " + failure->message,
+                   typed);
             return;
         }
         document = std::move(std::get<std::string>(workbook));
@@ -869,7 +877,8 @@ void FormPresenter::save_report() {
         document = report_page().value();
     }
     if (const std::optional<std::string> failed = replace_file(*path, document))
-        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed);
+        report("Cannot save the " + std::string(what) + " to \"" + *path + "\": " + *failed,
+               {*path});
 }
 
 // ---- The policy file ------------------------------------------------------
@@ -893,7 +902,11 @@ void FormPresenter::open_policy_too_large(std::string_view name) {
 // and the policy and its figures wait for Reset.
 void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&read)) {
-        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text());
+        // A file's name is the user's; the link's is ours.
+        std::vector<std::string_view> typed;
+        if (name != policy_link_name)
+            typed.push_back(name);
+        report("Cannot open the policy \"" + std::string(name) + "\": " + error->text(), typed);
         return;
     }
     const ExerciseFile& file = std::get<ExerciseFile>(read);
@@ -1037,7 +1050,7 @@ void FormPresenter::save_policy() {
         return;
     if (const std::optional<std::string> failed =
             replace_file(*path, std::get<std::string>(written)))
-        report("Cannot save the policy to \"" + *path + "\": " + *failed);
+        report("Cannot save the policy to \"" + *path + "\": " + *failed, {*path});
 }
 
 // ---- The Basis window -----------------------------------------------------

@@ -261,7 +261,8 @@ private:
     };
 
     template <typename Work> void handle(Work&& work);
-    void report(std::string_view message);
+    // `typed_texts`: the texts of the user's that the message may quote.
+    void report(std::string_view message, std::vector<std::string_view> typed_texts = {});
     void reset();
     void runstep(Step step);
     std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;

@@ -1,6 +1,9 @@
 #include "model/profit_test.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "model/checked_arithmetic.h"
 #include "model/internal_rate.h"
@@ -17,14 +20,34 @@ double at_least_zero(double x) {
     return ck::less(0, x) ? x : 0;
 }
 
+// The figure, or 0 where it is a rounding residue of amounts that cancel,
+// the amounts all finite, as the checked arithmetic that made them left them.
+// A NaN figure stays as it is, for the sign test to report.
+double settled(double figure, std::initializer_list<double> amounts) {
+    double largest = 0;
+    for (const double amount : amounts)
+        largest = std::max(largest, std::fabs(amount));
+    return std::fabs(figure) <= residue_limit * largest ? 0 : figure;
+}
+
 // The first year from which the cumulative NPV stays >= 0 to the end, found
-// from the end backwards; none when the last one is negative.
-std::optional<std::int32_t> payback_year_of(const std::vector<ProfitRow>& rows) {
+// from the end backwards; none when the last one is negative. The NPVs are
+// summed again from the settled discounted signatures, each sum settled too.
+std::optional<std::int32_t> payback_year_of(const std::vector<ProfitRow>& rows,
+                                            const std::vector<double>& signature) {
+    std::vector<double> cumulative(rows.size());
+    double npv = 0;
+    for (std::size_t t = 0; t < rows.size(); ++t) {
+        const double discounted = signature[t] == 0 ? 0 : rows[t].discounted_signature;
+        const double sum = ck::add(npv, discounted);
+        npv = settled(sum, {npv, discounted});
+        cumulative[t] = npv;
+    }
     std::optional<std::int32_t> year;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (ck::less(row->cumulative_npv, 0))
+    for (std::size_t t = rows.size(); t-- > 0;) {
+        if (ck::less(cumulative[t], 0))
             break;
-        year = row->year;
+        year = rows[t].year;
     }
     return year;
 }
@@ -108,12 +131,24 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
     if (epv != 0)
         test.margin = ck::div(npv, epv);
 
+    // The signature as the sign count, the IRR and the payback read it.
     std::vector<double> signature(n);
-    for (std::size_t t = 0; t < n; ++t)
-        signature[t] = rows[t].signature;
+    for (std::size_t t = 0; t < n; ++t) {
+        const ProfitYear& y = years[t];
+        const ProfitRow& row = rows[t];
+        // Each amount was already worked out, checked, on the way to the signature.
+        const double largest =
+            std::max({std::fabs(y.non_allocation + y.spread), std::fabs(y.expenses),
+                      std::fabs(interest_factor * row.cash_flow), std::fabs(y.amc),
+                      std::fabs(y.death_benefit), std::fabs(row.surrender), std::fabs(row.profit),
+                      std::fabs(staying[t] * row.reserve)});
+        signature[t] = settled(row.signature, {row.in_force * largest});
+        if (signature[t] == 0 && row.signature != 0)
+            test.residue_years.push_back(row.year);
+    }
     test.signature_sign_changes = sign_changes(signature);
     test.irr = internal_rate_of_return(signature);
-    test.payback_year = payback_year_of(rows);
+    test.payback_year = payback_year_of(rows, signature);
     return test;
 }
 

@@ -73,9 +73,22 @@ struct ProfitTest {
     std::optional<std::int32_t> payback_year; // first year from which the NPV stays >= 0
     int signature_sign_changes = 0;           // zeros skipped; the IRR needs exactly 1
     bool withdrawals = false;                 // some year's withdrawal rate is not 0
+    std::vector<std::int32_t> residue_years;  // whose signature counts as 0 (residue_limit)
 
     friend bool operator==(const ProfitTest&, const ProfitTest&) = default;
 };
+
+// A figure worked out from amounts that cancel keeps the rounding of those
+// amounts: 400 + 108 - 508 gives -5.68e-14, not 0. A signature, or a
+// cumulative NPV, no larger than residue_limit times the largest amount it was
+// worked out from (a few units in that amount's last place: the margin at
+// which a spreadsheet takes such a difference as 0) is such a residue, and it
+// counts as 0 for the signature's changes of sign, the IRR and the payback
+// year; the rows keep it as worked out. The amounts of S_t are P_t times each
+// of non-allocation + spread, expenses, (1 + STERLING_I) x c_t, AMC, death
+// benefit, the surrender profit, PR_t and p_t x V_t; those of a cumulative NPV are the one
+// before it and the discounted signature added.
+inline constexpr double residue_limit = 0x1p-48;
 
 // The profit test of the years given, in year order. Every figure is
 // binary64 arithmetic in the order its comment writes it, checked as the

@@ -81,8 +81,18 @@ NumberSettings settings_from_browser(const BrowserNumberFormat& format) {
     NumberSettings settings;
     settings.decimal_separator =
         separator_character(format.decimal_separator, defaults.decimal_separator);
-    settings.thousands_separator =
-        separator_character(format.thousands_separator, defaults.thousands_separator);
+    // The currency amount's own group, if it has one, is the monetary separator.
+    std::string monetary_group;
+    for (const NumberPart& part : format.positive_currency) {
+        if (part.type == "group") {
+            monetary_group = part.value;
+            break;
+        }
+    }
+    settings.thousands_separator = thousands_separator_beside(
+        settings.decimal_separator,
+        separator_character(format.thousands_separator, defaults.thousands_separator),
+        separator_character(monetary_group, settings.decimal_separator));
     settings.currency_symbol = format.currency_symbol;
     if (!settings.currency_symbol.empty()) {
         settings.positive_currency_pattern =

@@ -171,6 +171,17 @@ char separator_character(std::string_view utf8_text, char default_separator) {
     return ascii_stand_in(*chosen).value_or(default_separator);
 }
 
+char thousands_separator_beside(char decimal_separator, char thousands_separator,
+                                char monetary_thousands_separator) {
+    if (thousands_separator != decimal_separator) {
+        return thousands_separator;
+    }
+    if (monetary_thousands_separator != decimal_separator) {
+        return monetary_thousands_separator;
+    }
+    return ' ';
+}
+
 NumberSettings settings_from_windows_locale(const WindowsLocaleInfo& info) {
     const NumberSettings defaults;
     const auto separator = [](const std::u16string& text, char default_separator) {
@@ -179,8 +190,11 @@ NumberSettings settings_from_windows_locale(const WindowsLocaleInfo& info) {
     };
     NumberSettings settings;
     settings.decimal_separator = separator(info.decimal_separator, defaults.decimal_separator);
-    settings.thousands_separator =
-        separator(info.thousands_separator, defaults.thousands_separator);
+    // An empty or unknown monetary separator reads as the decimal one: none to offer.
+    settings.thousands_separator = thousands_separator_beside(
+        settings.decimal_separator,
+        separator(info.thousands_separator, defaults.thousands_separator),
+        separator(info.monetary_thousands_separator, settings.decimal_separator));
     settings.currency_symbol =
         utf8_from_utf16(info.currency_symbol).value_or(defaults.currency_symbol);
     settings.positive_currency_pattern =

@@ -77,4 +77,14 @@ int currency_pattern_like(std::string_view layout, bool negative);
 //   "\u2019" -> default   "ab" -> 'a'
 char separator_character(std::string_view utf8_text, char default_separator);
 
+// The thousands separator to write beside `decimal_separator`, so that no
+// figure ever groups its digits with the mark of its fraction: the locale's
+// own where it differs from the decimal separator, else the locale's monetary
+// one where that differs, else a blank. Locales with a decimal comma and no
+// thousands separator (pt_PT, bg_BG) would otherwise group by the default ",".
+//   ('.', ',', ',') -> ','   (',', ',', '.') -> '.'   (',', ',', ',') -> ' '
+//   (',', '.', ',') -> '.'   ('.', '.', '.') -> ' '
+char thousands_separator_beside(char decimal_separator, char thousands_separator,
+                                char monetary_thousands_separator);
+
 } // namespace unitfund

@@ -56,6 +56,7 @@ LocaleConventions current_conventions() {
     result.decimal_point = text_or_empty(conventions->decimal_point);
     result.thousands_sep = text_or_empty(conventions->thousands_sep);
     result.currency_symbol = text_or_empty(conventions->currency_symbol);
+    result.mon_thousands_sep = text_or_empty(conventions->mon_thousands_sep);
     result.positive = {conventions->p_cs_precedes, conventions->p_sep_by_space,
                        conventions->p_sign_posn};
     result.negative = {conventions->n_cs_precedes, conventions->n_sep_by_space,
@@ -70,8 +71,13 @@ NumberSettings settings_from_conventions(const LocaleConventions& conventions) {
     NumberSettings settings;
     settings.decimal_separator = separator_from(
         conventions.decimal_point, conventions.numeric_codeset, defaults.decimal_separator);
-    settings.thousands_separator = separator_from(
-        conventions.thousands_sep, conventions.numeric_codeset, defaults.thousands_separator);
+    // An empty or unknown monetary separator reads as the decimal one: none to offer.
+    settings.thousands_separator = thousands_separator_beside(
+        settings.decimal_separator,
+        separator_from(conventions.thousands_sep, conventions.numeric_codeset,
+                       defaults.thousands_separator),
+        separator_from(conventions.mon_thousands_sep, conventions.monetary_codeset,
+                       settings.decimal_separator));
     settings.currency_symbol =
         utf8_from_charset(conventions.currency_symbol, conventions.monetary_codeset)
             .value_or(defaults.currency_symbol);

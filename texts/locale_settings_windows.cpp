@@ -32,11 +32,13 @@ std::u16string user_locale_value(LCTYPE type) {
 } // namespace
 
 NumberSettings read_locale_settings() {
-    return settings_from_windows_locale({.currency_symbol = user_locale_value(LOCALE_SCURRENCY),
-                                         .positive_pattern = user_locale_value(LOCALE_ICURRENCY),
-                                         .negative_pattern = user_locale_value(LOCALE_INEGCURR),
-                                         .thousands_separator = user_locale_value(LOCALE_STHOUSAND),
-                                         .decimal_separator = user_locale_value(LOCALE_SDECIMAL)});
+    return settings_from_windows_locale(
+        {.currency_symbol = user_locale_value(LOCALE_SCURRENCY),
+         .positive_pattern = user_locale_value(LOCALE_ICURRENCY),
+         .negative_pattern = user_locale_value(LOCALE_INEGCURR),
+         .thousands_separator = user_locale_value(LOCALE_STHOUSAND),
+         .decimal_separator = user_locale_value(LOCALE_SDECIMAL),
+         .monetary_thousands_separator = user_locale_value(LOCALE_SMONTHOUSANDSEP)});
 }
 
 } // namespace unitfund

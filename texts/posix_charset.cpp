@@ -1,6 +1,7 @@
 // Character-set conversion by the C library's iconv, for POSIX systems.
 #include "texts/posix_charset.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -84,7 +85,55 @@ std::string ascii_alone(std::string_view text) {
     return output;
 }
 
+bool is_ascii_name(std::string_view charset) {
+    return charset == "ANSI_X3.4-1968" || charset == "ASCII" || charset == "US-ASCII" ||
+           charset.empty();
+}
+
+// The bytes of the UTF-8 character that begins with `lead`; 1 for a byte
+// that begins none.
+std::size_t sequence_length(unsigned char lead) {
+    if (lead >= 0xf0 && lead < 0xf5)
+        return 4;
+    if (lead >= 0xe0)
+        return lead < 0xf0 ? 3 : 1;
+    if (lead >= 0xc2)
+        return 2;
+    return 1;
+}
+
 } // namespace
+
+std::string charset_from_utf8(std::string_view utf8, const std::string& charset) {
+    if (utf8.empty() || is_utf8_name(charset) || is_ascii_name(charset))
+        return std::string(utf8);
+    const iconv_t converter = iconv_open(charset.c_str(), "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::string(utf8);
+    std::string input(utf8);
+    char* in = input.data();
+    std::size_t in_left = input.size();
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (in_left > 0) {
+        char* out = buffer.data();
+        std::size_t out_left = buffer.size();
+        const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+        const int error = errno;
+        output.append(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG)
+            continue;
+        // A character the set lacks, or bytes that are no UTF-8: one "?".
+        output += '?';
+        const std::size_t skipped =
+            std::min(in_left, sequence_length(static_cast<unsigned char>(*in)));
+        in += skipped;
+        in_left -= skipped;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(converter);
+    return output;
+}
 
 std::optional<std::string> utf8_from_charset(std::string_view text, const std::string& charset) {
     if (text.empty())

@@ -23,4 +23,12 @@ std::optional<std::string> utf8_from_charset(std::string_view text, const std::s
 //   ("\xa4", "EUC-JP") (cut short) -> "\uFFFD"   ("\xa3", "NO-SUCH-SET") -> "\uFFFD"
 std::string utf8_from_charset_replacing(std::string_view text, const std::string& charset);
 
+// A text of ours (UTF-8) in the named set, for a terminal that uses it: each
+// character the set cannot hold as "?". A UTF-8 set, ASCII (which the C
+// locale names, and where UTF-8 is what readers take) and a set iconv does not
+// know keep the text as it is.
+//   ("£5", "ISO-8859-1") -> "\xa35"   ("€5", "ISO-8859-1") -> "?5"   ("£5", "UTF-8") -> "£5"
+//   ("£5", "ANSI_X3.4-1968") -> "£5"
+std::string charset_from_utf8(std::string_view utf8, const std::string& charset);
+
 } // namespace unitfund

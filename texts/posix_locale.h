@@ -20,10 +20,13 @@ struct LocaleConventions {
     std::string currency_symbol;  // LC_MONETARY
     CurrencyLayout positive;
     CurrencyLayout negative;
+    std::string mon_thousands_sep; // LC_MONETARY
 };
 
 // The number settings the conventions give: both separators by
-// separator_character after decoding them in the numeric character set, the
+// separator_character after decoding them in the numeric character set (the
+// thousands one apart from the decimal one by thousands_separator_beside,
+// mon_thousands_sep decoded in the monetary set), the
 // symbol converted to UTF-8 from the monetary one (empty when the conversion
 // fails), the patterns by the *_currency_pattern_for functions.
 //   {"ISO-8859-1", "ISO-8859-1", ".", ",", "\xa3", {1, 0, 1}, {1, 0, 1}}

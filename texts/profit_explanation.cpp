@@ -1,8 +1,12 @@
 #include "texts/profit_explanation.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "texts/amount_text.h"
 #include "texts/formula_signs.h"
@@ -176,6 +180,21 @@ std::string no_irr_reason(int sign_changes) {
     return "the signature changes sign " + integer_text(sign_changes) + " times, not once";
 }
 
+// Which signatures the sign count, the IRR and the payback took as 0, and
+// why; empty when none was.
+std::string residue_note(const ProfitTest& test, const std::function<std::string(double)>& n) {
+    std::vector<std::string> each;
+    for (const std::int32_t year : test.residue_years)
+        each.push_back("year " + integer_text(year) + ", " +
+                       n(test.rows[static_cast<std::size_t>(year - 1)].signature));
+    if (each.empty())
+        return {};
+    return std::string(each.size() == 1 ? "; the signature of " : "; the signatures of ") +
+           joined(each, "; ") + (each.size() == 1 ? ", counts" : ", count") +
+           " as 0: a rounding residue of the amounts it was worked out from, within 2^-48 of "
+           "the largest";
+}
+
 } // namespace
 
 ProfitExplanation explain_profit(std::span<const ProfitYear> years, const ProfitBasis& basis,
@@ -214,6 +233,8 @@ ProfitExplanation explain_profit(std::span<const ProfitYear> years, const Profit
                                       ": the rate j at which the signatures S_t / (1 + j)^t add up "
                                       "to 0, the only one as the signature changes sign once"
                                 : "IRR: none, as " + no_irr_reason(test.signature_sign_changes));
+    const std::string residues = residue_note(test, n);
+    explanation.summary[static_cast<std::size_t>(ProfitSummary::Irr)] += residues;
 
     if (test.payback_year) {
         const std::size_t from = static_cast<std::size_t>(*test.payback_year - 1);
@@ -223,12 +244,12 @@ ProfitExplanation explain_profit(std::span<const ProfitYear> years, const Profit
         if (from > 0)
             line += ", after " + n(test.rows[from - 1].cumulative_npv) + " in year " +
                     integer_text(test.rows[from - 1].year);
-        say(ProfitSummary::PaybackYear, line);
+        say(ProfitSummary::PaybackYear, line + residues);
     } else if (test.rows.empty()) {
         say(ProfitSummary::PaybackYear, "Payback year: none, as no year was walked");
     } else {
         say(ProfitSummary::PaybackYear,
-            "Payback year: none, as the final NPV " + n(test.npv) + " is negative");
+            "Payback year: none, as the final NPV " + n(test.npv) + " is negative" + residues);
     }
     return explanation;
 }

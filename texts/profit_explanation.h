@@ -51,7 +51,9 @@ constexpr std::string_view profit_figure_name(ProfitFigure figure) {
 // 0.01 in year 1) = 0.99", "Signature = in force 0.99 × profit after reserves
 // 10.8300120775 = 10.721711956725"; and one per summary figure: "NPV = ...",
 // "EPV of premiums = ...", "Margin = ...", "IRR = ...", "Payback year = ...",
-// a missing one saying why it is missing ("IRR: none, as ...").
+// a missing one saying why it is missing ("IRR: none, as ..."); the IRR and the
+// payback year also name each signature they took as 0, a rounding residue
+// (profit_test.h): "; the signature of year 1, -5.68E-14, counts as 0: ...".
 struct ProfitExplanation {
     std::vector<std::int32_t> years;                                // each row's year
     std::vector<std::array<std::string, profit_figure_count>> rows; // by ProfitFigure

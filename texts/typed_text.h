@@ -20,4 +20,20 @@ namespace unitfund {
 //   C: "\xa35" -> "\uFFFD5"
 std::string utf8_from_typed_text(std::string_view typed);
 
+// A text of ours (UTF-8) for the terminal, in the character set LC_CTYPE
+// names, as the typed texts are read: each character the set lacks as "?".
+// The C locale's ASCII keeps UTF-8, and so do Windows (whose console the
+// program sets to UTF-8 where it writes text) and the page.
+//   en_GB.ISO-8859-1: "£5" -> "\xa35"   en_GB.UTF-8 and C: "£5" -> "£5"
+std::string terminal_text(std::string_view utf8);
+
+// A message that may quote a typed text as it was typed, for a person at a
+// terminal: its control characters escaped (control_escapes.h). Under a
+// character set of 8 bits other than UTF-8 it is read in that set first and
+// written back in it, so that Latin-1's 8-bit CSI (0x9B) is escaped too;
+// under UTF-8 or the C locale's ASCII its bytes are taken as UTF-8.
+//   en_GB.ISO-8859-1: "\"\x9b31m\"" -> "\"\u009B31m\""   "\xa35" -> "\xa35"
+//   C: "\"\x1b[31m\"" -> "\"\x1B[31m\""
+std::string terminal_message(std::string_view message);
+
 } // namespace unitfund

@@ -7,6 +7,7 @@
 
 #include "texts/windows_api.h"
 
+#include "texts/control_escapes.h"
 #include "texts/utf8.h"
 
 namespace unitfund {
@@ -24,6 +25,14 @@ std::string utf8_from_typed_text(std::string_view typed) {
         return utf8_repaired(typed);
     // wchar_t is a UTF-16 unit on Windows.
     return utf8_from_utf16(std::u16string(wide.begin(), wide.end())).value_or(utf8_repaired(typed));
+}
+
+std::string terminal_text(std::string_view utf8) {
+    return std::string(utf8);
+}
+
+std::string terminal_message(std::string_view message) {
+    return with_controls_escaped(message);
 }
 
 } // namespace unitfund

@@ -4,12 +4,15 @@
 // and edit here, and shows what it is told (unitfund.js).
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "form/presenter.h"
 #include "form/view.h"
@@ -25,46 +28,83 @@ using namespace unitfund;
 // Each takes its texts as UTF-8; Module.view is the script's view object.
 
 // A text the script hands back, in memory the program frees.
-EM_JS(char*, js_box_text, (const char* box), {
-    const text = Module.view.boxText(UTF8ToString(box));
-    const size = lengthBytesUTF8(text) + 1;
-    const memory = _malloc(size);
-    stringToUTF8(text, memory, size);
+EM_JS(char*, js_box_text, (const char* box, std::size_t box_size, std::size_t* size), {
+    const bytes = new TextEncoder().encode(
+        Module.view.boxText(new TextDecoder().decode(HEAPU8.subarray(box, box + box_size))));
+    const memory = _malloc(Math.max(bytes.length, 1));
+    HEAPU8.set(bytes, memory);
+    HEAPU32[size >> 2] = bytes.length;
     return memory;
 });
-EM_JS(void, js_set_box_text, (const char* box, const char* text),
-      { Module.view.setBoxText(UTF8ToString(box), UTF8ToString(text)); });
-EM_JS(void, js_set_text, (const char* label, const char* text),
-      { Module.view.setText(UTF8ToString(label), UTF8ToString(text)); });
-EM_JS(void, js_set_tooltip, (const char* control, const char* text),
-      { Module.view.setTooltip(UTF8ToString(control), UTF8ToString(text)); });
-EM_JS(void, js_set_enabled, (const char* button, int enabled),
-      { Module.view.setEnabled(UTF8ToString(button), enabled != 0); });
-EM_JS(void, js_set_focus, (const char* control), { Module.view.setFocus(UTF8ToString(control)); });
+EM_JS(void, js_set_box_text,
+      (const char* box, std::size_t box_size, const char* text, std::size_t text_size), {
+          Module.view.setBoxText(new TextDecoder().decode(HEAPU8.subarray(box, box + box_size)),
+                                 new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
+      });
+EM_JS(void, js_set_text,
+      (const char* label, std::size_t label_size, const char* text, std::size_t text_size), {
+          Module.view.setText(new TextDecoder().decode(HEAPU8.subarray(label, label + label_size)),
+                              new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
+      });
+EM_JS(void, js_set_tooltip,
+      (const char* control, std::size_t control_size, const char* text, std::size_t text_size), {
+          Module.view.setTooltip(
+              new TextDecoder().decode(HEAPU8.subarray(control, control + control_size)),
+              new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
+      });
+EM_JS(void, js_set_enabled, (const char* button, std::size_t button_size, int enabled), {
+    Module.view.setEnabled(new TextDecoder().decode(HEAPU8.subarray(button, button + button_size)),
+                           enabled != 0);
+});
+EM_JS(void, js_set_focus, (const char* control, std::size_t control_size), {
+    Module.view.setFocus(
+        new TextDecoder().decode(HEAPU8.subarray(control, control + control_size)));
+});
 EM_JS(void, js_set_action_enabled, (int action, int enabled),
       { Module.view.setActionEnabled(action, enabled != 0); });
-EM_JS(void, js_set_marked, (const char* box, int marked),
-      { Module.view.setMarked(UTF8ToString(box), marked != 0); });
-EM_JS(void, js_select_box, (const char* box), { Module.view.selectBox(UTF8ToString(box)); });
+EM_JS(void, js_set_marked, (const char* box, std::size_t box_size, int marked), {
+    Module.view.setMarked(new TextDecoder().decode(HEAPU8.subarray(box, box + box_size)),
+                          marked != 0);
+});
+EM_JS(void, js_select_box, (const char* box, std::size_t box_size),
+      { Module.view.selectBox(new TextDecoder().decode(HEAPU8.subarray(box, box + box_size))); });
 EM_JS(void, js_set_zoom, (int percent), { Module.view.setZoom(percent); });
-EM_JS(void, js_show_years, (const char* table, int open),
-      { Module.view.showYears(JSON.parse(UTF8ToString(table)), open != 0); });
+EM_JS(void, js_show_years, (const char* table, std::size_t table_size, int open), {
+    Module.view.showYears(
+        JSON.parse(new TextDecoder().decode(HEAPU8.subarray(table, table + table_size))),
+        open != 0);
+});
 // The dialog is modal: the program waits here, its stack put aside, until
 // the user has answered; 0 is the first button.
 EM_ASYNC_JS(int, js_ask,
-            (const char* title, const char* text, const char* first, const char* second,
+            (const char* title, std::size_t title_size, const char* text, std::size_t text_size,
+             const char* first, std::size_t first_size, const char* second, std::size_t second_size,
              int default_button),
             {
-                return await Module.view.ask(UTF8ToString(title), UTF8ToString(text),
-                                             [ UTF8ToString(first), UTF8ToString(second) ],
-                                             default_button);
+                return await Module.view.ask(
+                    new TextDecoder().decode(HEAPU8.subarray(title, title + title_size)),
+                    new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)),
+                    [
+                        new TextDecoder().decode(HEAPU8.subarray(first, first + first_size)),
+                        new TextDecoder().decode(HEAPU8.subarray(second, second + second_size))
+                    ],
+                    default_button);
             });
 EM_JS(void, js_end_program, (), { Module.view.endProgram(); });
-EM_JS(void, js_offer_download, (const char* name, const char* text, const char* type),
-      { Module.view.offerDownload(UTF8ToString(name), UTF8ToString(text), UTF8ToString(type)); });
+EM_JS(void, js_offer_download,
+      (const char* name, std::size_t name_size, const char* text, std::size_t text_size,
+       const char* type, std::size_t type_size),
+      {
+          Module.view.offerDownload(
+              new TextDecoder().decode(HEAPU8.subarray(name, name + name_size)),
+              new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)),
+              new TextDecoder().decode(HEAPU8.subarray(type, type + type_size)));
+      });
 // The file picker; the script calls unitfund_open_file when a file is picked.
-EM_JS(void, js_ask_open_file, (const char* extension),
-      { Module.view.askOpenFile(UTF8ToString(extension)); });
+EM_JS(void, js_ask_open_file, (const char* extension, std::size_t extension_size), {
+    Module.view.askOpenFile(
+        new TextDecoder().decode(HEAPU8.subarray(extension, extension + extension_size)));
+});
 // The bytes of the file picked, in memory the program frees.
 EM_JS(char*, js_take_file, (int* size), {
     const bytes = Module.view.takeFile();
@@ -73,15 +113,30 @@ EM_JS(char*, js_take_file, (int* size), {
     HEAP32[size >> 2] = bytes.length;
     return memory;
 });
-EM_JS(void, js_show_basis, (const char* content, int open),
-      { Module.view.showBasis(JSON.parse(UTF8ToString(content)), open != 0); });
-EM_JS(void, js_set_basis_note, (const char* note),
-      { Module.view.setBasisNote(UTF8ToString(note)); });
-EM_JS(void, js_copy_to_clipboard, (const char* text),
-      { Module.view.copyToClipboard(UTF8ToString(text)); });
+EM_JS(void, js_show_basis, (const char* content, std::size_t content_size, int open), {
+    Module.view.showBasis(
+        JSON.parse(new TextDecoder().decode(HEAPU8.subarray(content, content + content_size))),
+        open != 0);
+});
+EM_JS(void, js_set_basis_note, (const char* note, std::size_t note_size), {
+    Module.view.setBasisNote(new TextDecoder().decode(HEAPU8.subarray(note, note + note_size)));
+});
+EM_JS(void, js_copy_to_clipboard, (const char* text, std::size_t text_size), {
+    Module.view.copyToClipboard(new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
+});
 
-std::string text_of(std::string_view view) {
-    return std::string(view);
+// Calls one of the functions above with each text as its bytes and their
+// count: never a C string, so that a NUL in a typed text is kept.
+std::tuple<const char*, std::size_t> spread(std::string_view text) {
+    return {text.data(), text.size()};
+}
+template <typename T>
+requires std::is_arithmetic_v<T> std::tuple<T> spread(T value) {
+    return {value};
+}
+template <typename Function, typename... Args>
+auto with_texts(Function function, const Args&... args) {
+    return std::apply(function, std::tuple_cat(spread(args)...));
 }
 
 class PageView final : public FormView {
@@ -91,43 +146,48 @@ public:
     bool ended() const { return ended_; }
 
     std::string box_text(std::string_view box) const override {
-        char* const text = js_box_text(text_of(box).c_str());
-        std::string result(text);
+        std::size_t size = 0;
+        char* const text = js_box_text(box.data(), box.size(), &size);
+        std::string result(text, size);
         std::free(text);
         return result;
     }
     void set_box_text(std::string_view box, const std::string& text) override {
-        js_set_box_text(text_of(box).c_str(), text.c_str());
+        with_texts(js_set_box_text, std::string_view(box), text);
     }
     void set_text(std::string_view label, const std::string& text) override {
-        js_set_text(text_of(label).c_str(), text.c_str());
+        with_texts(js_set_text, std::string_view(label), text);
     }
     void set_tooltip(std::string_view control, const std::string& text) override {
-        js_set_tooltip(text_of(control).c_str(), text.c_str());
+        with_texts(js_set_tooltip, std::string_view(control), text);
     }
     void set_enabled(std::string_view button, bool enabled) override {
-        js_set_enabled(text_of(button).c_str(), enabled);
+        with_texts(js_set_enabled, std::string_view(button), enabled);
     }
-    void set_focus(std::string_view control) override { js_set_focus(text_of(control).c_str()); }
+    void set_focus(std::string_view control) override {
+        with_texts(js_set_focus, std::string_view(control));
+    }
     void set_action_enabled(FormAction action, bool enabled) override {
-        js_set_action_enabled(static_cast<int>(action), enabled);
+        with_texts(js_set_action_enabled, static_cast<int>(action), enabled);
     }
     void set_marked(std::string_view box, bool marked) override {
-        js_set_marked(text_of(box).c_str(), marked);
+        with_texts(js_set_marked, std::string_view(box), marked);
     }
-    void select_box(std::string_view box) override { js_select_box(text_of(box).c_str()); }
-    void set_zoom(int percent) override { js_set_zoom(percent); }
+    void select_box(std::string_view box) override {
+        with_texts(js_select_box, std::string_view(box));
+    }
+    void set_zoom(int percent) override { with_texts(js_set_zoom, percent); }
     void show_years(const TextTable& table) override {
-        js_show_years(table_json(table).c_str(), 1);
+        with_texts(js_show_years, table_json(table), 1);
     }
     void update_years(const TextTable& table) override {
-        js_show_years(table_json(table).c_str(), 0);
+        with_texts(js_show_years, table_json(table), 0);
     }
 
     DialogChoice ask(const ErrorDialogContent& dialog) override {
-        const int answer =
-            js_ask(dialog.title.c_str(), dialog.text.c_str(), text_of(dialog.buttons[0]).c_str(),
-                   text_of(dialog.buttons[1]).c_str(), static_cast<int>(dialog.default_button));
+        const int answer = with_texts(
+            js_ask, dialog.title, dialog.text, std::string_view(dialog.buttons[0]),
+            std::string_view(dialog.buttons[1]), static_cast<int>(dialog.default_button));
         return answer == 1 ? DialogChoice::Abort : DialogChoice::Ok;
     }
     // A page cannot end its process: every control is disabled and the page
@@ -146,26 +206,28 @@ public:
         if (presenter_)
             if (const std::optional<std::string> document =
                     policy ? presenter_->policy_text() : presenter_->report_page())
-                js_offer_download(text_of(suggested_name).c_str(), document->c_str(),
-                                  policy ? text_of(policy_file_mime_type).c_str()
-                                         : "text/html;charset=utf-8");
+                with_texts(js_offer_download, std::string_view(suggested_name), *document,
+                           policy ? std::string_view(policy_file_mime_type)
+                                  : "text/html;charset=utf-8");
         return std::nullopt;
     }
     // The browser's file picker answers later: the script reads the file
     // picked and calls unitfund_open_file (or unitfund_open_too_large).
     std::optional<std::string> ask_open_path(std::span<const SaveType> types) override {
         if (!types.empty())
-            js_ask_open_file(("." + text_of(types[0].extensions[0])).c_str());
+            with_texts(js_ask_open_file, "." + std::string(types[0].extensions[0]));
         return std::nullopt;
     }
     void show_basis(const BasisContent& content) override {
-        js_show_basis(basis_content_json(content).c_str(), 1);
+        with_texts(js_show_basis, basis_content_json(content), 1);
     }
     void update_basis(const BasisContent& content) override {
-        js_show_basis(basis_content_json(content).c_str(), 0);
+        with_texts(js_show_basis, basis_content_json(content), 0);
     }
-    void set_basis_note(const std::string& note) override { js_set_basis_note(note.c_str()); }
-    void copy_to_clipboard(const std::string& text) override { js_copy_to_clipboard(text.c_str()); }
+    void set_basis_note(const std::string& note) override { with_texts(js_set_basis_note, note); }
+    void copy_to_clipboard(const std::string& text) override {
+        with_texts(js_copy_to_clipboard, text);
+    }
 
 private:
     const FormPresenter* presenter_ = nullptr;
@@ -180,6 +242,11 @@ std::string returned; // the last text handed to the script
 const char* hand_over(std::string text) {
     returned = std::move(text);
     return returned.c_str();
+}
+
+// A text the script passes: its UTF-8 bytes and their count.
+std::string passed(const char* text, std::size_t size) {
+    return size == 0 ? std::string() : std::string(text, size);
 }
 
 bool running() {
@@ -197,25 +264,34 @@ EMSCRIPTEN_KEEPALIVE const char* unitfund_layout() {
 }
 
 // The currency whose format the script reads, for the browser's region.
-EMSCRIPTEN_KEEPALIVE const char* unitfund_region_currency(const char* region) {
-    return hand_over(std::string(region_currency(region)));
+EMSCRIPTEN_KEEPALIVE const char* unitfund_region_currency(const char* region,
+                                                          std::size_t region_size) {
+    return hand_over(std::string(region_currency(passed(region, region_size))));
 }
 
 // The browser's number format, as its Intl.NumberFormat wrote it: the
 // separators and the symbol, then each part of a positive and a negative
 // amount in the currency.
-EMSCRIPTEN_KEEPALIVE void unitfund_number_format(const char* decimal, const char* group,
-                                                 const char* symbol) {
-    browser_format = {decimal, group, symbol, {}, {}};
+EMSCRIPTEN_KEEPALIVE void unitfund_number_format(const char* decimal, std::size_t decimal_size,
+                                                 const char* group, std::size_t group_size,
+                                                 const char* symbol, std::size_t symbol_size) {
+    browser_format = {passed(decimal, decimal_size),
+                      passed(group, group_size),
+                      passed(symbol, symbol_size),
+                      {},
+                      {}};
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_number_part(int negative, const char* type, const char* value) {
+EMSCRIPTEN_KEEPALIVE void unitfund_number_part(int negative, const char* type,
+                                               std::size_t type_size, const char* value,
+                                               std::size_t value_size) {
     (negative ? browser_format.negative_currency : browser_format.positive_currency)
-        .push_back({type, value});
+        .push_back({passed(type, type_size), passed(value, value_size)});
 }
 
 // The window at its start, with the number settings of the browser's format.
-EMSCRIPTEN_KEEPALIVE void unitfund_start(const char* title) {
-    presenter = std::make_unique<FormPresenter>(view, settings_from_browser(browser_format), title);
+EMSCRIPTEN_KEEPALIVE void unitfund_start(const char* title, std::size_t title_size) {
+    presenter = std::make_unique<FormPresenter>(view, settings_from_browser(browser_format),
+                                                passed(title, title_size));
     view.serve(*presenter);
     presenter->start();
 }
@@ -233,52 +309,54 @@ EMSCRIPTEN_KEEPALIVE const char* unitfund_settings() {
 
 // These may show the error dialog and wait for its answer: the script calls
 // them asynchronously, one at a time.
-EMSCRIPTEN_KEEPALIVE void unitfund_click(const char* button) {
+EMSCRIPTEN_KEEPALIVE void unitfund_click(const char* button, std::size_t button_size) {
     if (running())
-        presenter->click(button);
+        presenter->click(passed(button, button_size));
 }
 EMSCRIPTEN_KEEPALIVE void unitfund_act(int action) {
     if (running())
         presenter->act(static_cast<FormAction>(action));
 }
 
-EMSCRIPTEN_KEEPALIVE void unitfund_box_edited(const char* box) {
+EMSCRIPTEN_KEEPALIVE void unitfund_box_edited(const char* box, std::size_t box_size) {
     if (running())
-        presenter->box_edited(box);
+        presenter->box_edited(passed(box, box_size));
 }
 
 // The file the user picked, by its name: its bytes from the script.
-EMSCRIPTEN_KEEPALIVE void unitfund_open_file(const char* name) {
+EMSCRIPTEN_KEEPALIVE void unitfund_open_file(const char* name, std::size_t name_size) {
     int size = 0;
     char* const bytes = js_take_file(&size);
     const std::string file(bytes, static_cast<std::size_t>(size));
     std::free(bytes);
     if (running())
-        presenter->open_policy(name, file);
+        presenter->open_policy(passed(name, name_size), file);
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_open_too_large(const char* name) {
+EMSCRIPTEN_KEEPALIVE void unitfund_open_too_large(const char* name, std::size_t name_size) {
     if (running())
-        presenter->open_policy_too_large(name);
+        presenter->open_policy_too_large(passed(name, name_size));
 }
 // The files larger than this the script leaves unread.
 EMSCRIPTEN_KEEPALIVE double unitfund_file_limit() {
     return static_cast<double>(policy_file_max_bytes);
 }
 // The address's fragment, at the start or when it changes.
-EMSCRIPTEN_KEEPALIVE void unitfund_open_link(const char* fragment) {
+EMSCRIPTEN_KEEPALIVE void unitfund_open_link(const char* fragment, std::size_t fragment_size) {
     if (running())
-        presenter->open_policy_link(fragment);
+        presenter->open_policy_link(passed(fragment, fragment_size));
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_copy_link(const char* address) {
+EMSCRIPTEN_KEEPALIVE void unitfund_copy_link(const char* address, std::size_t address_size) {
     if (running())
-        presenter->copy_policy_link(address);
+        presenter->copy_policy_link(passed(address, address_size));
 }
 
 // The Basis window's edits, by their row and column numbers and their
 // choices' numbers (basis_layout_json).
-EMSCRIPTEN_KEEPALIVE void unitfund_edit_year(int row, int column, const char* text) {
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_year(int row, int column, const char* text,
+                                             std::size_t text_size) {
     if (running())
-        presenter->edit_year(std::size_t(row), static_cast<YearColumn>(column), text);
+        presenter->edit_year(std::size_t(row), static_cast<YearColumn>(column),
+                             passed(text, text_size));
 }
 EMSCRIPTEN_KEEPALIVE void unitfund_basis_button(int button, int row) {
     if (!running())
@@ -304,9 +382,9 @@ EMSCRIPTEN_KEEPALIVE void unitfund_choose_penalty(int kind) {
     if (running())
         presenter->choose_penalty(static_cast<SurrenderPenalty::Kind>(kind));
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_edit_penalty(const char* text) {
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_penalty(const char* text, std::size_t text_size) {
     if (running())
-        presenter->edit_penalty(text);
+        presenter->edit_penalty(passed(text, text_size));
 }
 EMSCRIPTEN_KEEPALIVE void unitfund_choose_death_benefit(int form) {
     if (running())
@@ -316,17 +394,19 @@ EMSCRIPTEN_KEEPALIVE void unitfund_choose_mortality(int choice) {
     if (running())
         presenter->choose_mortality(static_cast<MortalityChoice>(choice));
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_edit_all_ages(const char* text) {
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_all_ages(const char* text, std::size_t text_size) {
     if (running())
-        presenter->edit_all_ages(text);
+        presenter->edit_all_ages(passed(text, text_size));
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_edit_age(int row, int column, const char* text) {
+EMSCRIPTEN_KEEPALIVE void unitfund_edit_age(int row, int column, const char* text,
+                                            std::size_t text_size) {
     if (running())
-        presenter->edit_age(std::size_t(row), static_cast<AgeColumn>(column), text);
+        presenter->edit_age(std::size_t(row), static_cast<AgeColumn>(column),
+                            passed(text, text_size));
 }
-EMSCRIPTEN_KEEPALIVE void unitfund_paste_ages(const char* text) {
+EMSCRIPTEN_KEEPALIVE void unitfund_paste_ages(const char* text, std::size_t text_size) {
     if (running())
-        presenter->paste_ages(text);
+        presenter->paste_ages(passed(text, text_size));
 }
 
 } // extern "C"

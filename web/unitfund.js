@@ -45,11 +45,39 @@
     return new Intl.Locale('en-GB');
   }
 
+  // Each text goes to the program as its UTF-8 bytes and their count, never
+  // as a C string: a NUL stays part of the text, and a lone surrogate is
+  // written as U+FFFD, as TextEncoder writes it.
+  const encoder = new TextEncoder();
+  function withTexts(types, args) {
+    const programTypes = [];
+    const programArgs = [];
+    types.forEach((type, i) => {
+      if (type === 'string') {
+        const bytes = encoder.encode(args[i]);
+        programTypes.push('array', 'number');
+        programArgs.push(bytes, bytes.length);
+      } else {
+        programTypes.push(type);
+        programArgs.push(args[i]);
+      }
+    });
+    return [programTypes, programArgs];
+  }
+
+  // A call that cannot wait for the dialog.
+  function ccall(name, returns, types, args) {
+    const [programTypes, programArgs] = withTexts(types, args);
+    return program.ccall(name, returns, programTypes, programArgs);
+  }
+
+  // A call that may wait for the dialog, after those before it.
   function call(name, types, args, before) {
+    const [programTypes, programArgs] = withTexts(types, args);
     queue = queue.then(() => {
       if (ended) return undefined;
       if (before) before();
-      return program.ccall(name, null, types, args, { async: true });
+      return program.ccall(name, null, programTypes, programArgs, { async: true });
     });
     return queue;
   }
@@ -605,7 +633,7 @@
   // settings from it as the desktop does from its locale.
   function handNumberFormat({ locale, plain, region }) {
     const part = (parts, type) => (parts.find((p) => p.type === type) || { value: '' }).value;
-    const currency = program.ccall('unitfund_region_currency', 'string', ['string'], [region]);
+    const currency = ccall('unitfund_region_currency', 'string', ['string'], [region]);
     let positive = [];
     let negative = [];
     if (currency) {
@@ -613,30 +641,30 @@
       positive = format.formatToParts(1234.5);
       negative = format.formatToParts(-1234.5);
     }
-    program.ccall('unitfund_number_format', null, ['string', 'string', 'string'],
+    ccall('unitfund_number_format', null, ['string', 'string', 'string'],
       [part(plain, 'decimal'), part(plain, 'group'), part(positive, 'currency')]);
     for (const [isNegative, parts] of [[0, positive], [1, negative]])
       for (const p of parts)
-        program.ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
+        ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
   }
 
   function start(instance, numberFormat) {
     program = instance;
-    layout = JSON.parse(program.ccall('unitfund_layout', 'string', [], []));
+    layout = JSON.parse(ccall('unitfund_layout', 'string', [], []));
     // The page's width, read while the page is still empty and quick to lay
     // out, so that the window is laid out once, already fitted.
     const width = document.documentElement.clientWidth;
     build();
     handNumberFormat(numberFormat);
-    program.ccall('unitfund_start', null, ['string'], ['unitfund']);
-    fileLimit = program.ccall('unitfund_file_limit', 'number', [], []);
+    ccall('unitfund_start', null, ['string'], ['unitfund']);
+    fileLimit = ccall('unitfund_file_limit', 'number', [], []);
     fileInput.addEventListener('change', openPicked);
     // A link that carries a policy opens it; so does one pasted later.
     call('unitfund_open_link', ['string'], [location.hash]);
     addEventListener('hashchange', () => call('unitfund_open_link', ['string'], [location.hash]));
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
-    page.dataset.numberSettings = program.ccall('unitfund_settings', 'string', [], []);
+    page.dataset.numberSettings = ccall('unitfund_settings', 'string', [], []);
     fit(width);
     addEventListener('resize', () => fit());
     document.addEventListener('keydown', onKey);

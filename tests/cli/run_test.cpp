@@ -3,6 +3,7 @@
 #include "library_run.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "cli/options.h"
 #include "report/replace_file.h"
+#include "support/locale_environment.h"
 #include "support/print_args.h"
 #include "support/read_file.h"
 
@@ -139,6 +141,37 @@ TEST(RunTable, ATypedTextInAMessageIsEscapedOnlyForATerminal) {
         const std::vector<std::string_view> report_args = {"--report", path};
         run_table(report_args, NumberSettings{}, report_out, report_err, terminal);
         EXPECT_EQ(report_err.str().find('\x1b') == std::string::npos, terminal) << report_err.str();
+    }
+}
+
+// Under a Latin-1 locale the terminal reads Latin-1: the table writes "£" as
+// the byte 0xA3, and a typed 0x9B, Latin-1's 8-bit CSI, comes out escaped.
+TEST(RunTable, WritesTheTerminalsCharacterSet) {
+    const testing_support::LocaleEnvironment latin1{{"LC_ALL", "en_GB.ISO-8859-1"}};
+    if (!latin1.available())
+        GTEST_SKIP() << latin1.missing() << " is not installed (scripts/test generates it)";
+    std::setlocale(LC_CTYPE, "");
+    const NumberSettings settings{'.', ',', "\u00a3", 0, 1};
+    std::ostringstream table, table_err;
+    const std::vector<std::string_view> term = {"--term", "1"};
+    EXPECT_EQ(run_table(term, settings, table, table_err, true), exit_done);
+    EXPECT_NE(table.str().find(" \xa3"
+                               "1000 "),
+              std::string::npos)
+        << table.str();
+    EXPECT_EQ(table.str().find("\xc2\xa3"), std::string::npos);
+
+    const std::vector<std::string_view> typed = {"--premiums", "\x9b"
+                                                               "31m\xa3"};
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        std::ostringstream out, err;
+        EXPECT_EQ(run_table(typed, settings, out, err, terminal), exit_policy_error);
+        EXPECT_EQ(err.str(), std::string("unitfund-table: option --premiums: ") +
+                                 (terminal ? "\"\\u009B31m\xa3\" is an invalid float.\n"
+                                           : "\"\x9b"
+                                             "31m\xa3\" is an invalid float.\n") +
+                                 "Try 'unitfund-table --help'.\n");
     }
 }
 

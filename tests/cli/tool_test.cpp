@@ -320,6 +320,21 @@ TEST(Tool, ReadsTheNumberSettingsFromTheLocale) {
     EXPECT_NE(help.out.find("default 0,05\n"), std::string::npos) << help.out;
 }
 
+// pt_PT has a decimal comma and no thousands separator of its own: its
+// figures group by the monetary ".", in the table and in the report alike.
+TEST(Tool, NeverGroupsByTheDecimalSeparator) {
+    const LocaleEnvironment portuguese{{"LC_ALL", "pt_PT.UTF-8"}};
+    if (!portuguese.available())
+        GTEST_SKIP() << portuguese.missing() << " is not installed";
+    const Output table = run_tool({"--premiums", "100000", "--term", "3"});
+    EXPECT_EQ(table.status, exit_done) << table.err;
+    EXPECT_NE(table.out.find(" 47.500 \xe2\x82\xac "), std::string::npos) << table.out;
+    const Output report = run_tool({"--premiums", "100000", "--term", "3", "--report", "-"});
+    EXPECT_EQ(report.status, exit_done) << report.err;
+    EXPECT_NE(report.out.find("61.600,44 \xe2\x82\xac"), std::string::npos);
+    EXPECT_EQ(report.out.find("61,600"), std::string::npos);
+}
+
 // One category set on its own, LANG unset: its texts still come through.
 TEST(Tool, ReadsTheCurrencySymbolOfLcMonetaryAlone) {
     const LocaleEnvironment money_only{{"LC_MONETARY", "de_DE.UTF-8"}};

@@ -139,7 +139,8 @@ TEST_P(OpenBadPolicy, IsReportedWithItsPlaceAndChangesNothing) {
         s.presenter.open_policy("bad.unitfund", bad.bytes);
     ASSERT_EQ(s.view.dialogs.size(), 1u);
     EXPECT_EQ(s.view.dialogs[0].text,
-              error_dialog_text("Cannot open the policy \"bad.unitfund\": " + bad.message));
+              error_dialog_text("Cannot open the policy \"bad.unitfund\": " + bad.message,
+                                {"bad.unitfund"}));
     EXPECT_EQ(s.view.boxes, boxes);
     EXPECT_EQ(s.view.tooltips, tooltips);
     EXPECT_EQ(s.view.enabled, enabled);
@@ -241,8 +242,8 @@ TEST(SavePolicy, ATextThatWouldNotReadIsReportedBeforeAnyDialog) {
     s.view.save_path = "/nonexistent-folder/policy.unitfund";
     s.presenter.act(FormAction::SavePolicy);
     ASSERT_EQ(s.view.dialogs.size(), 2u);
-    EXPECT_NE(s.view.dialogs[1].text.find("Cannot save the policy to "
-                                          "\"/nonexistent-folder/policy.unitfund\": "),
+    EXPECT_NE(s.view.dialogs[1].text.find("Cannot save the policy to \"\u2068"
+                                          "/nonexistent-folder/policy.unitfund\u2069\": "),
               std::string::npos);
 }
 
@@ -296,7 +297,7 @@ TEST(BasisWindow, ABadTextIsReportedNamingItsItemAndNothingIsReset) {
     // A bad box is reported first, in the boxes' order.
     s.type(AssumptionBox::Premiums, "x");
     s.presenter.click("Resetbtn");
-    EXPECT_EQ(s.view.dialogs.back().text, error_dialog_text("\"x\" is an invalid float"));
+    EXPECT_EQ(s.view.dialogs.back().text, error_dialog_text("\"x\" is an invalid float", {"x"}));
     EXPECT_EQ(s.view.selected_box, "Edit1");
 }
 

@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PresenterFailure,
     ::testing::Values(
         FailureCase{"InvalidFloat", AssumptionBox::Premiums, "abc", 0,
-                    "\"abc\" is an invalid float."},
+                    "\"\u2068abc\u2069\" is an invalid float."},
         FailureCase{"InvalidInteger", AssumptionBox::Term, "5 ", 0,
-                    "\"5 \" is an invalid integer."},
+                    "\"\u20685 \u2069\" is an invalid integer."},
         // ln(1 + -1) in year 2's Pay expenses, the 13th step.
         FailureCase{"DivisionByZero", AssumptionBox::IncreaseE, "-1", 13,
                     "Floating point division by zero."},
@@ -215,13 +215,25 @@ TEST(Presenter, AbortEndsTheProgram) {
     EXPECT_EQ(s.view.ended, 1);
 }
 
-TEST(Presenter, AnErrorWhileTheDialogIsUpEndsTheProgramAtOnce) {
+// The dialog's own event loop may still deliver a click or a command that a
+// front end let through: none of them runs.
+TEST(Presenter, NothingRunsWhileTheDialogIsUp) {
     Started s;
+    s.presenter.click("Resetbtn");
+    s.presenter.click("premiumbtn");
+    s.presenter.click("Button1");
     s.type(AssumptionBox::Sa, "x");
-    s.view.while_dialog_up = [&] { s.presenter.click("Resetbtn"); };
+    s.view.while_dialog_up = [&] {
+        s.presenter.click("Resetbtn");
+        s.presenter.act(FormAction::Undo);
+        s.presenter.act(FormAction::Undo);
+        s.presenter.click("Button2");
+    };
     s.presenter.click("Resetbtn");
     EXPECT_EQ(s.view.dialogs.size(), 1u) << "no second dialog";
-    EXPECT_EQ(s.view.ended, 1);
+    EXPECT_EQ(s.view.ended, 0);
+    EXPECT_EQ(s.view.text(Amount::Allocation), "\u00a3500") << "no step undone";
+    EXPECT_EQ(s.view.text(Amount::BidValue), "") << "nor the next one run";
 }
 
 TEST(Presenter, NewNumberSettingsDecideTheNextTexts) {
@@ -286,8 +298,8 @@ TEST(Presenter, SaveReportWritesTheLastResetsReportOrSaysWhyNot) {
     s.presenter.act(FormAction::SaveReport);
     ASSERT_EQ(s.view.dialogs.size(), 1u);
     const std::string reason = replace_file(nowhere, "page").value(); // the system's words
-    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("Cannot save the report to \"" + nowhere +
-                                                   "\": " + reason + ".\r\n"))
+    EXPECT_TRUE(s.view.dialogs[0].text.starts_with("Cannot save the report to \"\u2068" + nowhere +
+                                                   "\u2069\": " + reason + ".\r\n"))
         << s.view.dialogs[0].text;
     EXPECT_EQ(s.view.enabled_steps(), std::vector<std::string>{"premiumbtn"})
         << "the policy goes on";

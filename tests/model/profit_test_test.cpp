@@ -203,6 +203,40 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"FinalNpvNegative", {-100, 50}, 1000, 0, true, -0.5, std::nullopt},
         SummaryCase{"NoYears", {}, 1000, 0.1, false, std::nullopt, std::nullopt}));
 
+// 400 + 107.99999999999994 - 508 is -5.68e-14 in binary64, 0 in decimal: a
+// signature that small beside its amounts counts as 0 for the sign count, the
+// IRR and the payback, as a spreadsheet counts it, while the row keeps it.
+TEST(ProfitTest, ARoundingResidueCountsAsZero) {
+    const std::vector<ProfitYear> years = {
+        {400, 107.99999999999994, 508, 0, 0, 0.01},
+        {10, 178.19999999999993, 30, 0, 0, 0.01},
+        {10, 178.19999999999993, 31.5, 0, 0, 0.01},
+    };
+    const ProfitTest test =
+        profit_test(years, {.premiums = 1000, .sterling_i = 0, .risk_discount = 0.1});
+    EXPECT_LT(test.rows[0].signature, 0);
+    EXPECT_LT(test.rows[0].cumulative_npv, 0);
+    EXPECT_EQ(test.residue_years, std::vector<std::int32_t>{1});
+    EXPECT_EQ(test.signature_sign_changes, 0);
+    EXPECT_FALSE(test.irr);
+    EXPECT_EQ(test.payback_year, 1);
+
+    // A loss that is an amount of its own is no residue, however small.
+    const ProfitTest small = profit_test(years_with_profits({-1e-13, 5}), default_basis);
+    EXPECT_TRUE(small.residue_years.empty());
+    EXPECT_EQ(small.signature_sign_changes, 1);
+    EXPECT_TRUE(small.irr);
+    EXPECT_EQ(small.payback_year, 2);
+
+    // 0.3 - 0.1 - 0.2 leaves -2.8e-17: the NPV has come back to 0, not below.
+    const std::vector<ProfitYear> cancelling = {year_with_profit(0.3, 0), year_with_profit(-0.1, 0),
+                                                year_with_profit(-0.2, 0)};
+    const ProfitTest cancelled =
+        profit_test(cancelling, {.premiums = 1000, .sterling_i = 0, .risk_discount = 0});
+    EXPECT_LT(cancelled.npv, 0);
+    EXPECT_EQ(cancelled.payback_year, 1);
+}
+
 // The profit test's own arithmetic faults as the steps' does.
 struct FaultCase {
     std::string name;

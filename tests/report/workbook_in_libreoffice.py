@@ -442,6 +442,14 @@ def main():
         workbooks["policy_" + name] = (["--policy", policy_files[name]] +
                                        (["--zeroise"] if name != "withdrawals" else []),
                                        env_c, {})
+    # A year-1 cash flow of 400 + 108 - 508, 0 in decimal and -5.68e-14 in
+    # binary64: the spreadsheet takes the difference as 0, and the program's
+    # IRR and payback year must agree with it. Its rows differ by that residue,
+    # so only its summary is compared once recalculated.
+    residue_args = ["--allocation1", "0.6", "--bo-spread", "0.18", "--initial-e", "508",
+                    "--sterling-i", "0", "--amc", "0", "--sa", "0"]
+    workbooks["residue"] = (residue_args, env_c, {})
+    summary_only = {"residue"}
 
     for name, (args, env, _) in workbooks.items():
         path = os.path.join(written, name + ".xlsx")
@@ -516,6 +524,11 @@ def main():
 
     for name, (args, env, _) in workbooks.items():
         book = Workbook(os.path.join(recalculated, name + ".xlsx"))
+        if name in summary_only:
+            profit = run_tool(tool, ["--profit", "--csv"] + args, env)
+            compare_summary(name, book, csv_tables(profit.stdout.decode())[1],
+                            RECALCULATED_TOLERANCE, "recalculated")
+            continue
         check_against_tool(name, book, tool, args, env, RECALCULATED_TOLERANCE, "recalculated")
     for name, (_, args, _) in changes.items():
         book = Workbook(os.path.join(recalculated, name + ".xlsx"))

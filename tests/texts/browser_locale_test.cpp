@@ -105,6 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
             {".", ",", "$", parts({{"currency", "$"}, {"integer", "1"}}),
              parts({{"literal", "("}, {"currency", "$"}, {"integer", "1"}, {"literal", ")"}})},
             {'.', ',', "$", 0, 0}},
+        // No group in a plain number: the currency amount's, else a blank;
+        // never the decimal comma.
+        LanguageCase{"pt-PT no group",
+                     {",", "", "\u20ac",
+                      parts({{"integer", "1"},
+                             {"group", "."},
+                             {"integer", "234"},
+                             {"literal", "\u00a0"},
+                             {"currency", "\u20ac"}}),
+                      parts({{"minusSign", "-"},
+                             {"integer", "1234"},
+                             {"literal", "\u00a0"},
+                             {"currency", "\u20ac"}})},
+                     {',', '.', "\u20ac", 3, 8}},
+        LanguageCase{"es-ES no group", {",", "", "", {}, {}}, {',', ' ', "", 0, 0}},
         // A region without a currency: the separators alone.
         LanguageCase{"und-419", {".", ",", "", {}, {}}, {'.', ',', "", 0, 0}},
         LanguageCase{"nothing", {"", "", "", {}, {}}, {'.', ',', "", 0, 0}}));

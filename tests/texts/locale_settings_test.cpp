@@ -173,24 +173,34 @@ TEST_P(SettingsFromWindowsLocale, MapLikeTheLinuxLocales) {
 INSTANTIATE_TEST_SUITE_P(
     TypicalLocales, SettingsFromWindowsLocale,
     ::testing::Values(
-        WindowsCase{"en_GB", {u"\u00a3", u"0", u"1", u",", u"."}, {'.', ',', "\u00a3", 0, 1}},
-        WindowsCase{"de_DE", {u"\u20ac", u"3", u"8", u".", u","}, {',', '.', "\u20ac", 3, 8}},
-        WindowsCase{"fr_FR", {u"\u20ac", u"3", u"8", u"\u202f", u","}, {',', ' ', "\u20ac", 3, 8}},
-        WindowsCase{"de_CH", {u"CHF", u"2", u"12", u"\u2019", u"."}, {'.', ',', "CHF", 2, 12}},
-        WindowsCase{"ja_JP", {u"\u00a5", u"0", u"1", u",", u"."}, {'.', ',', "\u00a5", 0, 1}}));
+        WindowsCase{"en_GB", {u"\u00a3", u"0", u"1", u",", u".", u""}, {'.', ',', "\u00a3", 0, 1}},
+        WindowsCase{"de_DE", {u"\u20ac", u"3", u"8", u".", u",", u""}, {',', '.', "\u20ac", 3, 8}},
+        WindowsCase{
+            "fr_FR", {u"\u20ac", u"3", u"8", u"\u202f", u",", u""}, {',', ' ', "\u20ac", 3, 8}},
+        WindowsCase{"de_CH", {u"CHF", u"2", u"12", u"\u2019", u".", u""}, {'.', ',', "CHF", 2, 12}},
+        WindowsCase{"ja_JP", {u"\u00a5", u"0", u"1", u",", u".", u""}, {'.', ',', "\u00a5", 0, 1}},
+        // A thousands separator equal to the decimal one gives way to the
+        // monetary one, else to a blank.
+        WindowsCase{"pt_PT", {u"\u20ac", u"3", u"8", u",", u",", u"."}, {',', '.', "\u20ac", 3, 8}},
+        WindowsCase{"bg_BG",
+                    {u"\u043b\u0432.", u"3", u"8", u"", u",", u""},
+                    {',', ' ', "\u043b\u0432.", 3, 8}}));
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultsForWhatCannotBeRead, SettingsFromWindowsLocale,
     ::testing::Values(
         WindowsCase{"NothingRead", {}, {}},
-        WindowsCase{"PatternsOutOfRange", {u"$", u"4", u"16", u",", u"."}, {'.', ',', "$", 0, 0}},
-        WindowsCase{"PatternsNotNumbers", {u"$", u"x", u"-1", u",", u"."}, {'.', ',', "$", 0, 0}},
-        WindowsCase{"PatternsTooLong", {u"$", u"001", u"0015", u",", u"."}, {'.', ',', "$", 0, 0}},
+        WindowsCase{
+            "PatternsOutOfRange", {u"$", u"4", u"16", u",", u".", u""}, {'.', ',', "$", 0, 0}},
+        WindowsCase{
+            "PatternsNotNumbers", {u"$", u"x", u"-1", u",", u".", u""}, {'.', ',', "$", 0, 0}},
+        WindowsCase{
+            "PatternsTooLong", {u"$", u"001", u"0015", u",", u".", u""}, {'.', ',', "$", 0, 0}},
         WindowsCase{"LoneSurrogates",
                     {std::u16string{char16_t(0xd800)}, u"1", u"5", std::u16string{char16_t(0xdc00)},
-                     std::u16string{char16_t(0xd800)}},
+                     std::u16string{char16_t(0xd800)}, u""},
                     {'.', ',', "", 1, 5}},
-        WindowsCase{"SeparatorsWithoutStandIn", {u"", u"0", u"0", u"\u2019", u"\u00e9"}, {}}));
+        WindowsCase{"SeparatorsWithoutStandIn", {u"", u"0", u"0", u"\u2019", u"\u00e9", u""}, {}}));
 
 } // namespace
 } // namespace unitfund

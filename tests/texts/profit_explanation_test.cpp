@@ -75,6 +75,22 @@ TEST(ExplainProfitTest, ReservesSetUpAndReleased) {
     EXPECT_EQ(lines[8], "IRR: none, as the signature never changes sign");
 }
 
+// 400 + 107.99999999999994 - 508 is 0 in decimal: the IRR and the payback
+// year say that its binary64 residue counted as 0.
+TEST(ExplainProfitTest, SaysWhichSignatureCountedAsZero) {
+    const std::vector<ProfitYear> years = {{400, 107.99999999999994, 508, 0, 0, 0.01},
+                                           {10, 178.19999999999993, 30, 0, 0, 0.01}};
+    const std::vector<std::string> lines =
+        explained(years, {.premiums = 1000, .sterling_i = 0, .risk_discount = 0.1});
+    ASSERT_EQ(lines.size(), 7u);
+    const std::string note = "; the signature of year 1, -5.6843418860808E-14, counts as 0: a "
+                             "rounding residue of the amounts it was worked out from, within "
+                             "2^-48 of the largest";
+    EXPECT_EQ(lines[5], "IRR: none, as the signature never changes sign" + note);
+    EXPECT_EQ(lines[6],
+              "Payback year = 1: the cumulative NPV is at least 0 from year 1 to the end" + note);
+}
+
 struct SummaryCase {
     std::string name;
     std::vector<double> profits;

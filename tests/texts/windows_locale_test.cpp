@@ -64,10 +64,12 @@ TEST_P(UserDefaultLocale, GivesTheServicesValuesMappedAsOnLinux) {
     if (service_value(LOCALE_SNAME) != c.service_name) {
         GTEST_SKIP() << "the user's default locale is not " << c.test_name;
     }
-    EXPECT_EQ(c.values,
-              (WindowsLocaleInfo{service_value(LOCALE_SCURRENCY), service_value(LOCALE_ICURRENCY),
-                                 service_value(LOCALE_INEGCURR), service_value(LOCALE_STHOUSAND),
-                                 service_value(LOCALE_SDECIMAL)}));
+    EXPECT_EQ(c.values, (WindowsLocaleInfo{service_value(LOCALE_SCURRENCY),
+                                           service_value(LOCALE_ICURRENCY),
+                                           service_value(LOCALE_INEGCURR),
+                                           service_value(LOCALE_STHOUSAND),
+                                           service_value(LOCALE_SDECIMAL),
+                                           {}}));
     const NumberSettings settings = read_locale_settings();
     EXPECT_EQ(c.expected, settings);
     EXPECT_EQ(c.currency_of_minus_1234_5, currency_text(-1234.5, settings));
@@ -80,19 +82,20 @@ TEST_P(UserDefaultLocale, GivesTheServicesValuesMappedAsOnLinux) {
 INSTANTIATE_TEST_SUITE_P(Wine, UserDefaultLocale,
                          ::testing::Values(UserLocaleCase{"en_GB",
                                                           u"en-GB",
-                                                          {u"\u00a3", u"0", u"0", u",", u"."},
+                                                          {u"\u00a3", u"0", u"0", u",", u".", {}},
                                                           {'.', ',', "\u00a3", 0, 0},
                                                           "(\u00a31,235)"},
                                            UserLocaleCase{"de_DE",
                                                           u"de-DE",
-                                                          {u"\u20ac", u"3", u"8", u".", u","},
+                                                          {u"\u20ac", u"3", u"8", u".", u",", {}},
                                                           {',', '.', "\u20ac", 3, 8},
                                                           "-1.235 \u20ac"},
-                                           UserLocaleCase{"fr_FR",
-                                                          u"fr-FR",
-                                                          {u"\u20ac", u"3", u"15", u"\u00a0", u","},
-                                                          {',', ' ', "\u20ac", 3, 15},
-                                                          "(1 235 \u20ac)"}),
+                                           UserLocaleCase{
+                                               "fr_FR",
+                                               u"fr-FR",
+                                               {u"\u20ac", u"3", u"15", u"\u00a0", u",", {}},
+                                               {',', ' ', "\u20ac", 3, 15},
+                                               "(1 235 \u20ac)"}),
                          [](const ::testing::TestParamInfo<UserLocaleCase>& info) {
                              return std::string(info.param.test_name);
                          });

@@ -161,7 +161,8 @@ TEST(BasisWindowQt, ABadFileIsTheErrorDialogAndTheBoxesStay) {
     DialogAnswer answer(ok_keeping_text(text));
     s.form.open_policy(path.toStdString());
     EXPECT_TRUE(answer.shown);
-    EXPECT_TRUE(text.startsWith("Cannot open the policy \"" + path + "\": line 2, column 1: "))
+    EXPECT_TRUE(
+        text.startsWith("Cannot open the policy \"\u2068" + path + "\u2069\": line 2, column 1: "))
         << text.toStdString();
     EXPECT_EQ(box(s.form, "Edit1")->text(), "1000");
     QFile::remove(path);

@@ -295,7 +295,8 @@ TEST(ClickStorm, ThousandsOfRandomActionsNeverShowAWrongFigure) {
                 ++(failure ? failed : ran)[index];
             if (failure) {
                 ASSERT_EQ(answer.shown, 1) << *failure;
-                EXPECT_EQ(answer.text, QString::fromStdString(error_dialog_text(*failure)));
+                EXPECT_EQ(answer.text, QString::fromStdString(error_dialog_text(
+                                           *failure, {texts.begin(), texts.end()})));
                 ASSERT_EQ(value_texts(form), before);
             } else {
                 ASSERT_EQ(answer.shown, 0) << answer.text.left(200).toStdString();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTest>
 
@@ -9,6 +11,7 @@
 #include <ostream>
 
 #include "ui/form1.h"
+#include "ui/years_window.h"
 #include "window_test_support.h"
 
 namespace unitfund {
@@ -73,7 +76,7 @@ TEST_P(AnsweredOk, ABadTextInResetIsReportedAndChangesNothing) {
 
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(seen.title, "unitfund");
-    EXPECT_EQ(seen.text, "\"abc\" is an invalid float.\r\n\r\n"
+    EXPECT_EQ(seen.text, "\"\u2068abc\u2069\" is an invalid float.\r\n\r\n"
                          "Press OK to ignore and risk data corruption.\r\n"
                          "Press Abort to kill the program.");
     EXPECT_EQ(seen.format, Qt::PlainText);
@@ -136,16 +139,39 @@ TEST(ErrorDialogDeathTest, AbortEndsTheProgramAtOnceWithExitCodeZero) {
         testing::ExitedWithCode(0), "");
 }
 
-TEST(ErrorDialogDeathTest, AnErrorWhileTheDialogIsUpEndsTheProgramWithExitCodeZero) {
-    EXPECT_EXIT(
-        {
-            end_a_hung_child();
-            TForm1 form(uk_settings());
-            box(form, "Edit1")->setText("abc");
-            DialogAnswer answer([&form](QMessageBox&) { button(form, "Resetbtn")->click(); });
-            click(form, {"Resetbtn"});
-        },
-        testing::ExitedWithCode(0), "");
+// While the dialog is up nothing runs behind it: the keys sent to the years
+// window reach no window of the program, and the menu commands that a script
+// could still trigger are dropped.
+TEST(ErrorDialog, NothingRunsBehindIt) {
+    TForm1 form(uk_settings());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    click(form, {"Resetbtn", "premiumbtn", "Button1"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    const YearsWindow* years = form.years_window();
+    ASSERT_NE(years, nullptr);
+    QAction* undo = nullptr;
+    for (QAction* action : form.actions())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z))
+            undo = action;
+    ASSERT_NE(undo, nullptr);
+    const QStringList texts = value_texts(form);
+
+    box(form, "Edit1")->setText("abc");
+    int dialogs = 0;
+    DialogAnswer answer([&](QMessageBox& box) {
+        ++dialogs;
+        QTest::keyClick(years->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        undo->trigger();
+        undo->trigger();
+        press_ok(box);
+    });
+    click(form, {"Resetbtn"});
+    ASSERT_TRUE(answer.shown);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(value_texts(form), texts) << "no step undone";
+    EXPECT_EQ(label(form, "alloclabel")->text(), "£500");
 }
 
 } // namespace

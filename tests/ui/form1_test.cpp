@@ -393,7 +393,8 @@ TEST(Form1, ALocaleChangeLeavesTheBoxesAlone) {
     QString message;
     DialogAnswer answer(ok_keeping_text(message));
     click(form, {"Resetbtn"});
-    EXPECT_TRUE(message.startsWith("\"0.5\" is an invalid float.")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("\"\u20680.5\u2069\" is an invalid float."))
+        << message.toStdString();
 }
 
 TEST(Form1DeathTest, ClosingTheWindowInTheMiddleOfAYearEndsTheProgramWithExitCodeZero) {

@@ -33,8 +33,8 @@ QScreen* screen_named(const char* name) {
 }
 
 QString dialog_text(const QString& box_text) {
-    return "\"" + box_text +
-           "\" is an invalid float.\r\n\r\n"
+    return "\"\u2068" + box_text +
+           "\u2069\" is an invalid float.\r\n\r\n"
            "Press OK to ignore and risk data corruption.\r\nPress Abort to kill the program.";
 }
 

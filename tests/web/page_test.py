@@ -442,6 +442,56 @@ class PageTest(unittest.TestCase):
             " document.getElementById('ended').hidden"))
         self.assertFalse(driver.find_element(By.ID, "Resetbtn").get_attribute("disabled"))
 
+    def test_nothing_runs_behind_the_error_dialog(self):
+        driver = self.browser()
+        open_page(driver)
+        for button in ("Resetbtn", "premiumbtn", "Button1"):
+            driver.find_element(By.ID, button).click()
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("y").key_up(Keys.CONTROL).perform()
+        settle(driver)
+        texts = snapshot(driver)["texts"]
+        type_box(driver, "Edit1", "abc")
+        driver.find_element(By.ID, "Resetbtn").click()
+        wait_for(lambda: dialog_open(driver))
+        # Two Undo shortcuts, and a click on the years window, while it is up.
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("z").send_keys("z") \
+            .key_up(Keys.CONTROL).perform()
+        ActionChains(driver).move_to_element(driver.find_element(By.ID, "years")).click().perform()
+        self.assertTrue(dialog_open(driver))
+        driver.find_element(By.ID, "error-ok").click()
+        settle(driver)
+        self.assertEqual(snapshot(driver)["texts"], texts, "no step undone")
+
+    def test_a_typed_nul_or_lone_surrogate_reaches_the_program_whole(self):
+        driver = self.browser()
+        open_page(driver)
+        settings = oracle_settings(driver)
+        # Pasted texts no keyboard types: each goes to the program whole, as
+        # the desktop gets it, a lone surrogate as U+FFFD.
+        for pasted, as_received in (("10\u000000", "10\u000000"), ("1\ud800", "1\ufffd"),
+                                    ("\udc00", "\ufffd"), ("\u202e12", "\u202e12")):
+            with self.subTest(pasted=pasted):
+                # As UTF-16 code units: WebDriver's JSON cannot carry a lone surrogate.
+                units = list(memoryview(pasted.encode("utf-16-le", "surrogatepass")).cast("H"))
+                driver.execute_script(
+                    "const e = document.getElementById(arguments[0]);"
+                    "e.value = String.fromCharCode(...arguments[1]);"
+                    "e.dispatchEvent(new Event('input'));", "Edit1", units)
+                driver.find_element(By.ID, "Resetbtn").click()
+                want = oracle([settings, ("type", "Edit1", as_received), ("click", "Resetbtn"),
+                               ("snapshot",)])[-1]
+                self.assertTrue(want["dialogs"], "the desktop rejects it")
+                wait_for(lambda: dialog_open(driver))
+                dialog = want["dialogs"][0]
+                self.assertEqual(dialog_shown(driver),
+                                 {**dialog, "buttons": [b.replace("&", "") for b in dialog["buttons"]]})
+                # Quoted, isolated: an override cannot turn our sentence around.
+                self.assertTrue(dialog_shown(driver)["text"].startswith(
+                    "\"\u2068" + as_received + "\u2069\" is an invalid"))
+                driver.find_element(By.ID, "error-ok").click()
+                settle(driver)
+                self.assertFalse(dialog_open(driver))
+
     def test_typed_markup_stays_text_and_only_the_pages_script_runs(self):
         driver = self.browser()
         open_page(driver)
@@ -584,7 +634,7 @@ class PageTest(unittest.TestCase):
                 settle(driver)
                 self.assertEqual(snapshot(driver)["boxes"], expected[0]["boxes"], name)
                 self.assertEqual(driver.execute_script(BASIS_STATE), expected[1]["basis"], name)
-            self.assertIn('Cannot open the policy "bad.unitfund": line 2, column 1: unknown key',
+            self.assertIn('Cannot open the policy "\u2068bad.unitfund\u2069": line 2, column 1: unknown key',
                           expected[2]["dialogs"][0]["text"])
         finally:
             shutil.rmtree(downloads, ignore_errors=True)

@@ -81,6 +81,36 @@ TEST(Win32Classroom, CtrlZUndoesTheLastStepButNotInABox) {
     EXPECT_EQ(window.text("premiumlabel"), "£1000") << "the step stays";
 }
 
+// While the error dialog is up, neither window takes input: the years window
+// is disabled with the main one, and Undo commands sent then are dropped.
+TEST(Win32Classroom, NothingRunsBehindTheErrorDialog) {
+    Window window;
+    window.click("Resetbtn");
+    window.click("premiumbtn");
+    window.click("Button1");
+    SetFocus(window["Resetbtn"]);
+    window.ctrl('Y');
+    const YearsWindow* years = window.form.years();
+    ASSERT_NE(years, nullptr);
+    window.type("Edit1", "abc");
+    bool years_enabled = true;
+    bool main_enabled = true;
+    DialogWatcher watcher([&](HWND dialog) {
+        years_enabled = IsWindowEnabled(years->window()) != FALSE;
+        main_enabled = IsWindowEnabled(window.form.window()) != FALSE;
+        const WPARAM undo = MAKEWPARAM(FormWindow::command_of(FormAction::Undo), 0);
+        SendMessageW(window.form.window(), WM_COMMAND, undo, 0);
+        SendMessageW(window.form.window(), WM_COMMAND, MAKEWPARAM(LOWORD(undo), 1), 0);
+        click_button(dialog, "&OK");
+    });
+    window.click("Resetbtn");
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_FALSE(years_enabled);
+    EXPECT_FALSE(main_enabled);
+    EXPECT_EQ(window.text("alloclabel"), "\u00a3500") << "no step was undone";
+    EXPECT_TRUE(IsWindowEnabled(years->window())) << "enabled again once answered";
+}
+
 // Ctrl+Y: the second window, its table the presenter's, each cell's tooltip
 // the cell's; it follows the steps while it is open.
 TEST(Win32Classroom, YearsSoFarShowsTheTableInItsOwnWindow) {

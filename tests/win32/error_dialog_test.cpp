@@ -78,7 +78,7 @@ TEST_P(ErrorDialog, OnABadTextSaysSoAndOkGoesOn) {
     DialogWatcher watcher([](HWND dialog) { click_button(dialog, "&OK"); });
     click("Resetbtn");
     ASSERT_EQ(watcher.seen.size(), 1u);
-    expect_dialog(watcher.seen[0], "\"abc\" is an invalid float.");
+    expect_dialog(watcher.seen[0], "\"\u2068abc\u2069\" is an invalid float.");
     EXPECT_FALSE(IsWindowEnabled(form.control("premiumbtn"))) << "nothing changed";
     // Mended, Reset works.
     type("Edit1", "1000");
@@ -103,7 +103,7 @@ TEST_P(ErrorDialog, EscapeAndCloseAnswerOk) {
         DialogWatcher watcher(answer);
         click("Resetbtn");
         ASSERT_EQ(watcher.seen.size(), 1u) << name;
-        expect_dialog(watcher.seen[0], "\"x\" is an invalid float.");
+        expect_dialog(watcher.seen[0], "\"\u2068x\u2069\" is an invalid float.");
         EXPECT_TRUE(IsWindow(form.window())) << name << ": the program goes on";
     }
 }
@@ -133,6 +133,48 @@ TEST_P(ErrorDialog, AbortEndsTheProgram) {
             std::exit(3); // not reached
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Pasted texts of a hundred lines and more, in words or one run of digits
+// (wine's edit boxes take a minute over 100,000 characters): the message
+// scrolls in a box, and the whole dialog, its buttons too, stays inside the
+// work area.
+TEST_P(ErrorDialog, ALongMessageScrollsInsideTheWorkArea) {
+    std::string words;
+    while (words.size() < 8000)
+        words += "7777 ";
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    for (const std::string& pasted : {words, std::string(20000, '7')}) {
+        SCOPED_TRACE(pasted.substr(0, 10));
+        type("Edit1", (pasted + "x").c_str());
+        std::vector<RECT> buttons;
+        RECT frame{};
+        DialogWatcher watcher([&](HWND dialog) {
+            GetWindowRect(dialog, &frame);
+            for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                if (class_of(child) == "Button") {
+                    RECT r{};
+                    GetWindowRect(child, &r);
+                    buttons.push_back(r);
+                }
+            }
+            click_button(dialog, "&OK");
+        });
+        click("Resetbtn");
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        expect_dialog(watcher.seen[0], "\"\u2068" + pasted + "x\u2069\" is an invalid float.");
+        ASSERT_EQ(buttons.size(), 2u);
+        for (const RECT& r : buttons) {
+            EXPECT_GE(r.top, area.top);
+            EXPECT_LE(r.bottom, area.bottom) << "a button below the work area";
+            EXPECT_GE(r.left, area.left);
+            EXPECT_LE(r.right, area.right);
+        }
+        EXPECT_GE(frame.top, area.top);
+        EXPECT_LE(frame.bottom, area.bottom);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ErrorDialog,

@@ -157,9 +157,9 @@ TEST(Win32Policy, AFileThatCannotBeReadIsExplainedAndChangesNothing) {
     std::string said;
     for (const std::string& text : watcher.seen[1].texts)
         said += text + "\n";
-    EXPECT_NE(said.find("Cannot open the policy \"" +
+    EXPECT_NE(said.find("Cannot open the policy \"\u2068" +
                         std::string(reinterpret_cast<const char*>(path.u8string().c_str())) +
-                        "\": line 2"),
+                        "\u2069\": line 2"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("\"premiums\""), std::string::npos) << "the nearest key: " << said;

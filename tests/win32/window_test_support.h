@@ -172,7 +172,7 @@ private:
             return TRUE;
         if (kind == "Button")
             dialog.buttons.push_back(text_of(child));
-        else if (kind == "Static" && !text_of(child).empty())
+        else if ((kind == "Static" || kind == "Edit") && !text_of(child).empty())
             dialog.texts.push_back(text_of(child));
         return TRUE;
     }

@@ -18,7 +18,10 @@ bool task_dialog_available();
 // Shows the dialog the presenter worded, modal over `owner`: its title, the
 // error icon, no heading, its text and its two buttons, the default one
 // chosen first. Escape, Alt+F4 and the close box answer as the default does.
-// Returns the button chosen.
+// A message too tall for half the work area (a pasted text of 100,000
+// characters) shows in the prompt window whatever the kind, in a scrolling
+// read-only box from which it can be selected and copied, so that the dialog
+// and its buttons stay inside the work area. Returns the button chosen.
 DialogChoice ask_error_dialog(HWND owner, const ErrorDialogContent& dialog, DialogKind kind);
 
 // The task dialog where there is one, else the prompt window.

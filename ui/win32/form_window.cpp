@@ -358,6 +358,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         const int id = LOWORD(wparam);
         const int code = HIWORD(wparam);
         if (lparam == 0) { // a menu entry (code 0) or a shortcut (code 1)
+            if (!IsWindowEnabled(window_))
+                return 0; // a modal dialog is up: no command reaches the policy
             for (const ActionInfo& info : form_actions)
                 if (id == command_of(info.action) &&
                     action_enabled_[static_cast<std::size_t>(info.action)])
@@ -634,7 +636,15 @@ void FormWindow::set_basis_note(const std::string& note) {
 }
 
 DialogChoice FormWindow::ask(const ErrorDialogContent& dialog) {
-    return ask_error_dialog(window_, dialog, dialog_kind);
+    // The dialog disables its owner, the main window; the years window is a
+    // top-level window of its own, so it is disabled here for as long.
+    HWND years = years_ && IsWindowEnabled(years_->window()) ? years_->window() : nullptr;
+    if (years != nullptr)
+        EnableWindow(years, FALSE);
+    const DialogChoice choice = ask_error_dialog(window_, dialog, dialog_kind);
+    if (years != nullptr)
+        EnableWindow(years, TRUE);
+    return choice;
 }
 
 void FormWindow::end_program() {

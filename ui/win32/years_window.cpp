@@ -171,8 +171,11 @@ LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam
         SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_CONTEXTMENU:
-        // The main window's menu, for the same actions.
-        return SendMessageW(GetWindow(window, GW_OWNER), WM_CONTEXTMENU, wparam, lparam);
+        // The main window's menu, for the same actions; none while a modal
+        // dialog has disabled the main window.
+        if (HWND owner = GetWindow(window, GW_OWNER); owner != nullptr && IsWindowEnabled(owner))
+            return SendMessageW(owner, WM_CONTEXTMENU, wparam, lparam);
+        return 0;
     case WM_NOTIFY:
         if (years != nullptr && reinterpret_cast<NMHDR*>(lparam)->code == LVN_GETINFOTIPW) {
             auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
