@@ -5,8 +5,8 @@
 // words; this file only shows.
 #include <algorithm>
 
+#include "texts/wide_text.h"
 #include "ui/win32/form_window.h"
-#include "ui/win32/wide_text.h"
 
 namespace unitfund::win32 {
 
