@@ -85,6 +85,8 @@ public:
     void show_basis(const BasisContent&) override {}
     void update_basis(const BasisContent&) override {}
     void set_basis_note(const std::string&) override {}
+    void show_profit(const ProfitContent&) override {}
+    void update_profit(const ProfitContent&) override {}
     DialogChoice ask(const ErrorDialogContent&) override { return DialogChoice::Ok; }
     void end_program() override {}
     std::optional<std::string> ask_save_path(std::string_view, std::span<const SaveType>) override {

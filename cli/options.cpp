@@ -32,7 +32,7 @@ struct ToolOption {
     // write, where "-" is standard output.
     enum class File : std::uint8_t { No, Read, Write } file = File::No;
 };
-constexpr std::array<ToolOption, 10> tool_options = {{
+constexpr std::array<ToolOption, 11> tool_options = {{
     {"answers", &TableOptions::answers},
     {"csv", &TableOptions::csv},
     {"explain", &TableOptions::explain},
@@ -42,6 +42,7 @@ constexpr std::array<ToolOption, 10> tool_options = {{
     {"report", nullptr, &TableOptions::report, ToolOption::File::Write},
     {"xlsx", nullptr, &TableOptions::xlsx, ToolOption::File::Write},
     {policy_option, nullptr, &TableOptions::policy, ToolOption::File::Read},
+    {"compare", nullptr, &TableOptions::compare, ToolOption::File::Read},
     {risk_discount_option, nullptr, &TableOptions::risk_discount},
 }};
 static_assert(
@@ -141,6 +142,9 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
                                        {options.xlsx.has_value(), "--xlsx"}})
         if (asked && options.answers)
             throw UsageError(std::string("options --answers and ") + other + " cannot be combined");
+    // Two policies side by side are one page of their own.
+    if (options.compare && (!options.policy || !options.report))
+        throw UsageError("option --compare needs --policy and --report");
     // The walk has no use for them: without --profit (or a document that
     // holds the profit test) they would be ignored in silence.
     const bool profit_test = options.profit || options.report || options.xlsx;
@@ -177,21 +181,22 @@ std::string usage_text(char decimal_separator) {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
-                       "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
-                       "                      [--report FILE]" +
-                       std::string(xlsx_available ? " [--xlsx FILE]" : "") +
-                       " [--help]\n"
-                       "                      [--policy FILE [--answers]]\n"
-                       "\n"
-                       "Presses Reset with the assumption texts, then runs the eight steps in\n"
-                       "cycle order, year after year, until no step is available, and prints\n"
-                       "every amount the window shows: a header row, then one row per policy\n"
-                       "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
-                       "\n"
-                       "Assumptions: each option takes one text, exactly as it would be typed\n"
-                       "into the window's box (read with the locale's separators), and defaults\n"
-                       "to that box's default text.\n";
+    std::string text =
+        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
+        "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
+        "                      [--report FILE]" +
+        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
+        " [--help]\n"
+        "                      [--policy FILE [--answers | --compare FILE --report FILE]]\n"
+        "\n"
+        "Presses Reset with the assumption texts, then runs the eight steps in\n"
+        "cycle order, year after year, until no step is available, and prints\n"
+        "every amount the window shows: a header row, then one row per policy\n"
+        "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
+        "\n"
+        "Assumptions: each option takes one text, exactly as it would be typed\n"
+        "into the window's box (read with the locale's separators), and defaults\n"
+        "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
         text += line(with_value(info.box),
                      padded(std::string(info.edit_name), 6) + "  " +
@@ -206,6 +211,12 @@ std::string usage_text(char decimal_separator) {
     text += line("--answers", "the answer sheet of the policy file's [exercise]");
     text += line("", "instead: the figures it asks, in order, each on a");
     text += line("", "line, to the penny (every figure without one)");
+    text += line("--compare FILE", "with --policy and --report: a second policy file,");
+    text += line("", "read as --policy's (the options above fill both),");
+    text += line("", "the report then the two side by side: their");
+    text += line("", "assumptions, year-end funds and profit summaries");
+    text += line("", "in parallel columns, each row where they differ");
+    text += line("", "marked");
     text += "\n"
             "Output, on standard output: a table in the window's text forms, numbers\n"
             "right-aligned, unless\n";

@@ -34,6 +34,9 @@ struct TableOptions {
     // --policy FILE: a policy file whose assumptions fill the boxes that no
     // option sets, and whose basis the policy is walked on.
     std::optional<std::string> policy;
+    // --compare FILE: a second policy file, set beside --policy's in the
+    // --report, each filled and walked as --policy's is.
+    std::optional<std::string> compare;
     std::array<bool, assumption_count> given{}; // the boxes an option set
 };
 
@@ -70,8 +73,8 @@ std::string_view option_name(AssumptionBox box);
 // "--explain", "--report" or "--xlsx" with either or with each other,
 // "--answers" with any other choice of output,
 // "--risk-discount" or "--zeroise" without "--profit", "--report" or
-// "--xlsx", and "--xlsx" in a build without the workbook writer
-// (xlsx_available).
+// "--xlsx", "--compare" without both "--policy" and "--report", and "--xlsx"
+// in a build without the workbook writer (xlsx_available).
 TableOptions parse_options(std::span<const std::string_view> args, char decimal_separator);
 
 // The help: synopsis, every option with its box, caption and default text

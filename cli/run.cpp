@@ -15,6 +15,7 @@
 #include "model/conversions.h"
 #include "model/errors.h"
 #include "report/answer_sheet.h"
+#include "report/compare_report.h"
 #include "report/csv_text.h"
 #include "report/event_log.h"
 #include "report/explained_walk.h"
@@ -148,6 +149,69 @@ int write_report(const TableOptions& options, const Basis& basis, const NumberSe
     return exit_done;
 }
 
+// A policy file as the command line fills it: the file's texts in the boxes
+// that no option set, and its basis.
+struct FiledPolicy {
+    AssumptionTexts texts;
+    BasisTexts basis_texts;
+    Basis basis;
+    std::optional<Exercise> exercise; // the file's [exercise], for --answers
+};
+
+// The file read, or its fault said after its name and none.
+std::optional<FiledPolicy> read_filed_policy(const std::string& path, const TableOptions& options,
+                                             const NumberSettings& settings, Messages& messages) {
+    std::ostream& err = messages.stream();
+    const std::variant<ExerciseFile, PolicyFileError> file = open_exercise_file(path, settings);
+    if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
+        err << "unitfund-table: " << messages.shown(path) << ": " << messages.shown(error->text())
+            << '\n';
+        return std::nullopt;
+    }
+    const PolicyTexts& policy = std::get<ExerciseFile>(file).policy;
+    FiledPolicy filed{options.texts, policy.basis, {}, std::get<ExerciseFile>(file).exercise};
+    for (std::size_t box = 0; box < assumption_count; ++box)
+        if (!options.given[box])
+            filed.texts[box] = policy.boxes[box];
+    try {
+        filed.basis = read_basis(policy.basis, settings);
+    } catch (const BasisError& error) {
+        err << "unitfund-table: " << messages.shown(path) << ": " << messages.shown(error.message())
+            << '\n';
+        return std::nullopt;
+    }
+    return filed;
+}
+
+// The two policies side by side, to the report's file. Both files are read
+// before anything is written; a walk that stops is shown on the page and
+// its message, after the file's name, goes to standard error as well.
+int write_comparison(const TableOptions& options, FiledPolicy first, const NumberSettings& settings,
+                     std::ostream& out, Messages& messages) {
+    std::optional<FiledPolicy> second =
+        read_filed_policy(*options.compare, options, settings, messages);
+    if (!second)
+        return exit_policy_error;
+    const std::string discount = risk_discount_text(options, settings);
+    const auto compared = [&](const std::string& name, const FiledPolicy& filed) {
+        return ComparedPolicy{
+            name, report_content(filed.texts, discount, options.zeroise, settings, filed.basis),
+            basis_file_text(filed.basis_texts, settings)};
+    };
+    const ComparedPolicy a = compared(*options.policy, first);
+    const ComparedPolicy b = compared(*options.compare, *second);
+    if (!delivered(*options.report, compare_report(a, b, settings), out, messages))
+        return exit_write_error;
+    int status = exit_done;
+    for (const ComparedPolicy* policy : {&a, &b})
+        if (const std::optional<std::string>& failure = report_failure(policy->content)) {
+            messages.stream() << "unitfund-table: " << messages.shown(policy->name) << ": "
+                              << messages.shown(error_sentence(*failure)) << '\n';
+            status = exit_policy_error;
+        }
+    return status;
+}
+
 // The workbook, to the file the user named or to standard output. It is
 // made only of a policy that ran its term with its profit test: on any
 // failure, the message as with the report and no workbook, and a file
@@ -272,31 +336,20 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         out << terminal_text(usage_text(settings.decimal_separator));
         return exit_done;
     }
-    std::ostream& err = messages.stream();
 
     // The file's assumptions fill the boxes the command line left alone.
     Basis basis;
     std::optional<Exercise> exercise;
     if (options.policy) {
-        const std::variant<ExerciseFile, PolicyFileError> file =
-            open_exercise_file(*options.policy, settings);
-        if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
-            err << "unitfund-table: " << messages.shown(*options.policy) << ": "
-                << messages.shown(error->text()) << '\n';
+        std::optional<FiledPolicy> filed =
+            read_filed_policy(*options.policy, options, settings, messages);
+        if (!filed)
             return exit_policy_error;
-        }
-        const PolicyTexts& policy = std::get<ExerciseFile>(file).policy;
-        exercise = std::get<ExerciseFile>(file).exercise;
-        for (std::size_t box = 0; box < assumption_count; ++box)
-            if (!options.given[box])
-                options.texts[box] = policy.boxes[box];
-        try {
-            basis = read_basis(policy.basis, settings);
-        } catch (const BasisError& error) {
-            err << "unitfund-table: " << messages.shown(*options.policy) << ": "
-                << messages.shown(error.message()) << '\n';
-            return exit_policy_error;
-        }
+        options.texts = filed->texts;
+        basis = std::move(filed->basis);
+        exercise = std::move(filed->exercise);
+        if (options.compare)
+            return write_comparison(options, std::move(*filed), settings, out, messages);
     }
 
     messages.blame(option_at_fault(options, settings));

@@ -23,6 +23,13 @@ std::string spoken_figure(std::string_view label, std::string_view text) {
     return spoken;
 }
 
+std::string accessible_name(std::string_view control, std::string_view text) {
+    for (const Control& caption : controls)
+        if (caption.kind == ControlKind::Caption && caption.buddy == control)
+            return std::string(caption.text);
+    return spoken_figure(control, text);
+}
+
 std::string spoken_changes(std::span<const ShownText> texts) {
     std::string spoken;
     for (const ShownText& shown : texts) {

@@ -22,6 +22,13 @@ std::optional<std::string_view> figure_name(std::string_view label);
 //   ("unitlabel", "£503") -> "Unit fund, £503"   ("Label25", "") -> "Premiums paid"
 std::string spoken_figure(std::string_view label, std::string_view text);
 
+// A control's name for assistive technology, for a view whose toolkit does
+// not name its controls itself: a value text as spoken_figure says it, a box
+// by its caption, any other control by the text it shows.
+//   ("unitlabel", "£503") -> "Unit fund, £503"   ("Edit2", "0.5") -> "Allocation  (Yr 1)"
+//   ("Resetbtn", "Reset") -> "Reset"   ("Label12", "Unit Fund") -> "Unit Fund"
+std::string accessible_name(std::string_view control, std::string_view text);
+
 // What a step or Reset made the window show, said once: each figure it
 // wrote with a text, in the order written, as spoken_figure says it, joined
 // by "; ". Empty when it wrote none.

@@ -268,6 +268,10 @@ void FormPresenter::reset() {
         reset_shown_ = now_.shown;
         reset_values_ = now_.values;
         view_.announce(changes);
+        // Worked out only for a window that has been open: a Reset walks
+        // the whole policy for it.
+        if (profit_opened_)
+            view_.update_profit(*profit_test_content());
     });
 }
 
@@ -753,6 +757,7 @@ bool FormPresenter::available(FormAction action) const {
     switch (action) {
     case FormAction::SaveReport:
     case FormAction::CopyWalk:
+    case FormAction::ProfitTest:
         return reset_texts_.has_value();
     case FormAction::Undo:
         return !before_steps_.empty();
@@ -810,6 +815,10 @@ void FormPresenter::act(FormAction action) {
     case FormAction::Basis:
         basis_note_ = basis_content().note;
         view_.show_basis(basis_content());
+        break;
+    case FormAction::ProfitTest:
+        profit_opened_ = true;
+        view_.show_profit(*profit_test_content());
         break;
     case FormAction::ZoomIn:
         set_zoom(zoom_ + zoom_step);
@@ -994,7 +1003,7 @@ void FormPresenter::save_exercise() {
         report(error->text());
         return;
     }
-    const std::array<SaveType, 1> types{policy_save_type};
+    const std::array<SaveType, 1> types{exercise_save_type};
     const std::optional<std::string> path = view_.ask_save_path(suggested_exercise_name, types);
     if (!path)
         return;
@@ -1156,6 +1165,12 @@ std::optional<std::string> FormPresenter::walk_text() const {
         return std::nullopt;
     return tab_separated_text(walk_policy(*reset_texts_, settings_, {}, reset_basis_read_).rows,
                               settings_);
+}
+
+std::optional<ProfitContent> FormPresenter::profit_test_content() const {
+    if (!reset_texts_)
+        return std::nullopt;
+    return profit_content(*reset_texts_, reset_basis_read_, settings_);
 }
 
 TextTable FormPresenter::years() const {

@@ -97,6 +97,9 @@ public:
     //   when written whole. A text that would not read is reported first,
     //   as Reset would report it, and no dialog is shown.
     // - Basis: the Basis window (show_basis) with basis_content().
+    // - Profit test: the Profit test window (show_profit) with
+    //   profit_test_content(); once it has been opened, every Reset that
+    //   works sends it the new policy's (update_profit).
     // - Practice: practice on or off (below); checked while on.
     // - Figures to the penny: every amount, and every amount in an
     //   explanation, in the locale's currency with pence; checked while on,
@@ -202,6 +205,9 @@ public:
     // none before the first Reset.
     std::optional<std::string> report_page() const;
     std::optional<std::string> walk_text() const;
+    // The Profit test window's content for the last Reset's policy; none
+    // before the first Reset.
+    std::optional<ProfitContent> profit_test_content() const;
     // The years so far, as the second window shows them.
     TextTable years() const;
 
@@ -315,6 +321,7 @@ private:
     Basis reset_basis_read_;                              // and the basis they gave
     std::vector<AssumptionBox> replaced_;                 // the boxes shown disabled now
     std::string basis_note_;                              // the Basis window's note as last sent
+    bool profit_opened_ = false;                          // the Profit test window was asked for
     bool reporting_ = false;                              // the error dialog is up
     std::array<std::optional<double>, amount_count> reset_values_; // and their values
     bool practising_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form/basis_form.h"
+#include "form/profit_form.h"
 #include "report/table_text.h"
 
 namespace unitfund {
@@ -38,6 +39,7 @@ enum class FormAction : std::uint8_t {
     Undo,
     YearsSoFar,
     Basis,
+    ProfitTest,
     ZoomIn,
     ZoomOut,
     ActualSize,
@@ -53,7 +55,7 @@ struct ActionInfo {
     std::string_view shortcut; // as the toolkits spell it: "Ctrl+Shift+C"
 };
 // In the context menu's order, which is also FormAction's.
-inline constexpr std::array<ActionInfo, 14> form_actions = {{
+inline constexpr std::array<ActionInfo, 15> form_actions = {{
     {FormAction::OpenPolicy, "Open policy…", "Ctrl+O"},
     {FormAction::SavePolicy, "Save policy…", "Ctrl+Shift+S"},
     {FormAction::SaveReport, "Save report…", "Ctrl+S"},
@@ -61,6 +63,7 @@ inline constexpr std::array<ActionInfo, 14> form_actions = {{
     {FormAction::Undo, "Undo the last step", "Ctrl+Z"},
     {FormAction::YearsSoFar, "Years so far", "Ctrl+Y"},
     {FormAction::Basis, "Basis", "Ctrl+B"},
+    {FormAction::ProfitTest, "Profit test", "Ctrl+P"},
     {FormAction::ZoomIn, "Zoom in", "Ctrl++"},
     {FormAction::ZoomOut, "Zoom out", "Ctrl+-"},
     {FormAction::ActualSize, "Actual size", "Ctrl+0"},
@@ -86,7 +89,9 @@ struct SaveType {
 inline constexpr SaveType policy_save_type = {"Policy file", {"unitfund", ""}};
 // The results page of a practice, which Save results… offers.
 inline constexpr SaveType results_save_type = {"Results page", {"html", "htm"}};
-// An exercise is a policy file too: Save as exercise… offers policy_save_type.
+// An exercise, a policy file with its [exercise] table, which Save as
+// exercise… offers.
+inline constexpr SaveType exercise_save_type = {"Exercise", {"unitfund", ""}};
 
 // How a figure's answer stands in practice: waiting for an answer, right,
 // wrong (the right figure beside it), or shown by Show me. The view draws
@@ -157,6 +162,12 @@ public:
     // the user types; shown only if that window is open.
     virtual void set_basis_note(const std::string& note) = 0;
 
+    // The third window, "Profit test", opened (or raised) with its content
+    // (profit_form.h).
+    virtual void show_profit(const ProfitContent& content) = 0;
+    // The content again after a Reset; shown only if that window is open.
+    virtual void update_profit(const ProfitContent& content) = 0;
+
     // Shows the dialog, modal, and returns the user's choice.
     virtual DialogChoice ask(const ErrorDialogContent& dialog) = 0;
     // Ends the process at once with exit code 0.
@@ -167,7 +178,8 @@ public:
     // A view that chooses no path (a browser) offers the document as a
     // download under the suggested name instead and returns none: the
     // presenter's report_page() for the report's types, its policy_text()
-    // for the policy file's type (policy_save_type).
+    // for the policy file's type (policy_save_type), its results_page() for
+    // results_save_type and its exercise_text() for exercise_save_type.
     virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                                      std::span<const SaveType> types) = 0;
     // The system's open dialog, offering the types in their order. A view

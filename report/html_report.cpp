@@ -57,6 +57,9 @@ td[title] { cursor: help; }
 th[scope=row] { text-align: left; font-weight: normal; }
 .walk { font-size: .75em; }
 .walk th, .walk td { padding: .2rem .25rem; }
+/* A laptop's window, its scroll bar taken: the walk of wide amounts
+   ("1 000,00 €") still fits it whole. */
+@media screen and (max-width: 72rem) { .walk th, .walk td { padding: .2rem .15rem; } }
 /* The year stays in view while a wide table scrolls beneath it. */
 .scroll thead tr:first-child th:first-child, .scroll tbody td:first-child {
   position: sticky; left: 0; z-index: 1; box-shadow: inset -1px 0 #c8c8c8; }
@@ -509,6 +512,10 @@ ReportContent report_content(const AssumptionTexts& texts, std::string_view risk
         if (*message)
             **message = utf8_from_typed_text(**message);
     return content;
+}
+
+std::string_view report_style_sheet() {
+    return style_sheet;
 }
 
 const std::optional<std::string>& report_failure(const ReportContent& content) {

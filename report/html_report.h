@@ -71,4 +71,7 @@ const std::optional<std::string>& report_failure(const ReportContent& content);
 // page and no table, row or chart is split.
 std::string html_report(const ReportContent& content, const NumberSettings& settings);
 
+// The report's style sheet, for another page of the same look.
+std::string_view report_style_sheet();
+
 } // namespace unitfund

@@ -351,11 +351,14 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
     for (const SaveType& type : types)
         suffixes << from_view(type.extensions[0]);
     const bool policy = is_policy_type(types);
-    const bool results = !types.empty() && types[0].description == results_save_type.description;
+    const std::string_view type = types.empty() ? std::string_view{} : types[0].description;
+    const bool results = type == results_save_type.description;
+    const bool exercise = type == exercise_save_type.description;
     QFileDialog dialog(this,
-                       policy    ? QStringLiteral("Save policy")
-                       : results ? QStringLiteral("Save results")
-                                 : QStringLiteral("Save report"),
+                       policy     ? QStringLiteral("Save policy")
+                       : results  ? QStringLiteral("Save results")
+                       : exercise ? QStringLiteral("Save as exercise")
+                                  : QStringLiteral("Save report"),
                        QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffixes.value(0));
@@ -369,9 +372,10 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
         if (!name.isEmpty())
             dialog.selectFile(name + "." + suffixes[chosen]);
     });
-    dialog.setObjectName(policy    ? QStringLiteral("save_policy")
-                         : results ? QStringLiteral("save_results")
-                                   : QStringLiteral("save_report"));
+    dialog.setObjectName(policy     ? QStringLiteral("save_policy")
+                         : results  ? QStringLiteral("save_results")
+                         : exercise ? QStringLiteral("save_exercise")
+                                    : QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -470,6 +474,8 @@ void TForm1::set_zoom(int percent) {
         years_->set_text_font(small);
     if (basis_)
         basis_->set_text_font(small);
+    if (profit_)
+        profit_->set_text_font(small);
     zoom_ = percent;
     place_practice(percent);
 }
@@ -627,6 +633,24 @@ void TForm1::show_years(const TextTable& table) {
 void TForm1::update_years(const TextTable& table) {
     if (years_ && years_->isVisible())
         years_->show_table(table);
+}
+
+void TForm1::show_profit(const ProfitContent& content) {
+    if (!profit_) {
+        profit_ = new ProfitWindow(this);
+        profit_->set_text_font(font());
+        profit_->addActions(actions());
+        profit_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    profit_->show_content(content);
+    profit_->show();
+    profit_->raise();
+    profit_->activateWindow();
+}
+
+void TForm1::update_profit(const ProfitContent& content) {
+    if (profit_ && profit_->isVisible())
+        profit_->show_content(content);
 }
 
 } // namespace unitfund

@@ -19,6 +19,7 @@ class QKeyEvent;
 #include "ui/accessibility.h"
 #include "ui/basis_window.h"
 #include "ui/error_dialog.h"
+#include "ui/profit_window.h"
 #include "ui/years_window.h"
 
 namespace Ui {
@@ -45,6 +46,7 @@ public:
     // The second window, once it has been asked for.
     const YearsWindow* years_window() const { return years_; }
     BasisWindow* basis_window() const { return basis_; }
+    const ProfitWindow* profit_window() const { return profit_; }
     // The policy file named on the command line, opened before the window
     // is shown: a bad one is reported, and the window keeps its defaults.
     void open_policy(const std::string& path) { presenter_.open_policy_path(path); }
@@ -79,6 +81,8 @@ private:
     void set_zoom(int percent) override;
     void show_years(const TextTable& table) override;
     void update_years(const TextTable& table) override;
+    void show_profit(const ProfitContent& content) override;
+    void update_profit(const ProfitContent& content) override;
     bool offers_practice() const override {
         return true;
     }
@@ -110,9 +114,10 @@ private:
     const std::unique_ptr<Ui::TForm1> ui;
     FormPresenter presenter_;
     QAction* actions_[form_actions.size()] = {};
-    QFont small_font_;             // the small texts' font at 100 %
-    YearsWindow* years_ = nullptr; // made when first asked for
-    BasisWindow* basis_ = nullptr; // likewise
+    QFont small_font_;               // the small texts' font at 100 %
+    YearsWindow* years_ = nullptr;   // made when first asked for
+    BasisWindow* basis_ = nullptr;   // likewise
+    ProfitWindow* profit_ = nullptr; // likewise
     Announcer* announcer_ = nullptr;
     QPointer<QWidget> before_figures_; // the focus when the walk of figures began
     QPushButton* show_me_ = nullptr;

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT.png [--zoom PERCENT] [--what-if] [--years FILE.png] "
                      "[--screen FILE.png] [--save-dialog FILE.png] [--policy FILE] "
-                     "[--basis FILE.png]\n",
+                     "[--basis FILE.png] [--profit FILE.png]\n",
                      argv[0]);
         return 2;
     };
@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     const auto act = [&form](unitfund::FormAction action) {
         form.actions()[static_cast<qsizetype>(action)]->trigger();
     };
-    QString years, screen, dialog, basis;
+    QString years, screen, dialog, basis, profit;
     for (int a = 2; a < argc; ++a) {
         const std::string_view option = argv[a];
         if (option == "--what-if") {
@@ -83,6 +83,8 @@ int main(int argc, char* argv[]) {
             walk_a_year();
         } else if (a + 1 < argc && option == "--basis") {
             basis = argument(argv[++a]);
+        } else if (a + 1 < argc && option == "--profit") {
+            profit = argument(argv[++a]);
         } else {
             return usage();
         }
@@ -98,6 +100,11 @@ int main(int argc, char* argv[]) {
         act(unitfund::FormAction::Basis);
         QApplication::processEvents();
         saved &= form.basis_window()->grab().save(basis);
+    }
+    if (!profit.isEmpty()) {
+        act(unitfund::FormAction::ProfitTest);
+        QApplication::processEvents();
+        saved &= const_cast<unitfund::ProfitWindow*>(form.profit_window())->grab().save(profit);
     }
     if (!screen.isEmpty())
         saved &= form.screen()->grabWindow(0).save(screen);

@@ -8,6 +8,7 @@
 #include "form/presenter.h"
 #include "form/view.h"
 #include "texts/amounts.h"
+#include "texts/shortest_text.h"
 
 namespace unitfund {
 
@@ -156,6 +157,25 @@ std::string table_json(const TextTable& table) {
     return "{\"header\":" +
            json_array(table.header, [](const std::string& h) { return json_string(h); }) +
            ",\"rows\":" + json_array(table.rows, row) + "}";
+}
+
+std::string profit_content_json(const ProfitContent& content) {
+    const auto summary = [](const SummaryRow& row) {
+        return "{\"title\":" + json_string(row.title) + ",\"text\":" + json_string(row.value.text) +
+               ",\"tooltip\":" + json_string(row.value.tooltip) + "}";
+    };
+    const auto bar = [](const SignatureBar& b) {
+        return "{\"year\":" + std::to_string(b.year) + ",\"share\":" + shortest_text(b.share) +
+               ",\"text\":" + json_string(b.value.text) +
+               ",\"tooltip\":" + json_string(b.value.tooltip) + "}";
+    };
+    return "{\"title\":" + json_string(profit_window_title) +
+           ",\"chartTitle\":" + json_string(profit_chart_title) +
+           ",\"basis\":" + json_string(content.basis) +
+           ",\"message\":" + json_string(content.message) +
+           ",\"table\":" + table_json(content.table) +
+           ",\"summary\":" + json_array(content.summary, summary) +
+           ",\"bars\":" + json_array(content.bars, bar) + "}";
 }
 
 } // namespace unitfund

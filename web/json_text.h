@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "form/basis_form.h"
+#include "form/profit_form.h"
 #include "report/table_text.h"
 
 namespace unitfund {
@@ -35,5 +36,11 @@ std::string basis_content_json(const BasisContent& content);
 
 // {"header": [...], "rows": [[{"text": ..., "tooltip": ...}, ...], ...]}
 std::string table_json(const TextTable& table);
+
+// The Profit test window's content, with its fixed titles:
+// {"title": "Profit test", "chartTitle": ..., "basis": ..., "message": ...,
+//  "table": {table_json}, "summary": [{"title": ..., "text": ..., "tooltip": ...}],
+//  "bars": [{"year": 1, "share": 1, "text": ..., "tooltip": ...}]}
+std::string profit_content_json(const ProfitContent& content);
 
 } // namespace unitfund

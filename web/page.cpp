@@ -118,6 +118,11 @@ EM_JS(void, js_show_basis, (const char* content, std::size_t content_size, int o
         JSON.parse(new TextDecoder().decode(HEAPU8.subarray(content, content + content_size))),
         open != 0);
 });
+EM_JS(void, js_show_profit, (const char* content, std::size_t content_size, int open), {
+    Module.view.showProfit(
+        JSON.parse(new TextDecoder().decode(HEAPU8.subarray(content, content + content_size))),
+        open != 0);
+});
 EM_JS(void, js_set_basis_note, (const char* note, std::size_t note_size), {
     Module.view.setBasisNote(new TextDecoder().decode(HEAPU8.subarray(note, note + note_size)));
 });
@@ -182,6 +187,12 @@ public:
     }
     void update_years(const TextTable& table) override {
         with_texts(js_show_years, table_json(table), 0);
+    }
+    void show_profit(const ProfitContent& content) override {
+        with_texts(js_show_profit, profit_content_json(content), 1);
+    }
+    void update_profit(const ProfitContent& content) override {
+        with_texts(js_show_profit, profit_content_json(content), 0);
     }
 
     DialogChoice ask(const ErrorDialogContent& dialog) override {

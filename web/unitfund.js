@@ -10,6 +10,7 @@
   const errorDialog = document.getElementById('error');
   const yearsDialog = document.getElementById('years');
   const basisDialog = document.getElementById('basis');
+  const profitDialog = document.getElementById('profit');
   const fileInput = document.getElementById('open-file');
   const menu = document.getElementById('menu');
   const tip = document.getElementById('tip');
@@ -136,6 +137,83 @@
     }
   }
 
+  // The Profit test window: the line, the table, the summary and the
+  // signature's bars, as the program words them; the bars' heights are the
+  // program's shares of the largest.
+  function fillProfit(content) {
+    document.getElementById('profit-title').textContent = content.title;
+    profitDialog.querySelector('.profit-line').textContent = content.message || content.basis;
+    const table = profitDialog.querySelector('.profit-table');
+    table.textContent = '';
+    const ran = content.table.rows.length > 0;
+    profitDialog.querySelector('.profit-scroller').hidden = !ran;
+    if (ran) {
+      const head = table.createTHead().insertRow();
+      for (const text of content.table.header) {
+        const cell = document.createElement('th');
+        cell.scope = 'col';
+        cell.textContent = text;
+        head.append(cell);
+      }
+      const body = table.createTBody();
+      for (const row of content.table.rows) {
+        const line = body.insertRow();
+        row.forEach((c, index) => {
+          const cell = index === 0 ? document.createElement('th') : line.insertCell();
+          if (index === 0) {
+            cell.scope = 'row';
+            line.append(cell);
+          }
+          cell.textContent = c.text;
+          if (c.tooltip) cell.title = c.tooltip;
+        });
+      }
+    }
+    const summary = profitDialog.querySelector('.profit-summary');
+    summary.textContent = '';
+    summary.hidden = content.summary.length === 0;
+    const summaryBody = summary.createTBody();
+    for (const line of content.summary) {
+      const row = summaryBody.insertRow();
+      const title = document.createElement('th');
+      title.scope = 'row';
+      title.textContent = line.title;
+      row.append(title);
+      const value = row.insertCell();
+      value.textContent = line.text;
+      if (line.tooltip) value.title = line.tooltip;
+    }
+    const chart = profitDialog.querySelector('.profit-chart');
+    chart.hidden = content.bars.length === 0;
+    chart.querySelector('figcaption').textContent = content.chartTitle;
+    const plot = chart.querySelector('.profit-bars');
+    plot.textContent = '';
+    plot.setAttribute('aria-label',
+      `${content.chartTitle}: ${content.bars.map((b) => `${b.year}, ${b.text}`).join('; ')}`);
+    // Above the zero line the profits, below it the losses: each slot has
+    // two halves, the lower one empty when no year makes a loss.
+    const loss = content.bars.some((b) => b.share < 0);
+    plot.classList.toggle('with-loss', loss);
+    for (const b of content.bars) {
+      const slot = document.createElement('div');
+      slot.className = 'slot';
+      const up = document.createElement('div');
+      up.className = 'up';
+      const down = document.createElement('div');
+      down.className = 'down';
+      const bar = document.createElement('div');
+      bar.className = 'bar';
+      bar.style.height = `${Math.abs(b.share) * 100}%`;
+      bar.title = `${b.text}: ${b.tooltip}`;
+      (b.share < 0 ? down : up).append(bar);
+      const year = document.createElement('span');
+      year.className = 'year';
+      year.textContent = b.year;
+      slot.append(up, down, year);
+      plot.append(slot);
+    }
+  }
+
   const view = {
     boxText: (name) => elements.get(name).value,
     setBoxText: (name, text) => {
@@ -172,6 +250,11 @@
       fillYears(table);
       if (open && !yearsDialog.open) yearsDialog.show();
     },
+    showProfit: (content, open) => {
+      if (!open && !profitDialog.open) return;
+      fillProfit(content);
+      if (open && !profitDialog.open) profitDialog.show();
+    },
     ask: (title, text, buttons, defaultButton) =>
       new Promise((resolve) => {
         document.getElementById('error-title').textContent = title;
@@ -201,6 +284,7 @@
       for (const element of page.querySelectorAll('input, button')) element.disabled = true;
       if (yearsDialog.open) yearsDialog.close();
       if (basisDialog.open) basisDialog.close();
+      if (profitDialog.open) profitDialog.close();
       hideMenu();
       hideTip();
       endedLine.hidden = false;
@@ -506,16 +590,20 @@
     buildBasis();
   }
 
-  // The designed size where the page is wide enough; else scaled down to its
-  // width, or, narrower still, one column; either way times the zoom, which
-  // the user chose and may take beyond the page's width.
-  function fit(width = document.documentElement.clientWidth) {
+  // The designed size where the page is wide and tall enough; else scaled
+  // down to its width or its height, whichever is shorter, so that nothing a
+  // walk needs scrolls out of view (a laptop's 657-pixel page); narrower
+  // still, one column. Either way times the zoom, which the user chose and
+  // may take beyond the page.
+  function fit(width = document.documentElement.clientWidth,
+               height = document.documentElement.clientHeight) {
     const column = width < columnWidth;
     document.body.classList.toggle('column', column);
     const zoomed = zoom / 100;
+    const tall = column ? 1 : height / layout.height;
     // Set only when it changes (the style sheet's is 1): a change restyles
     // and lays out the whole page again.
-    const scale = String(Math.min(1, width / layout.width) * zoomed);
+    const scale = String(Math.min(1, width / layout.width, tall) * zoomed);
     if ((document.documentElement.style.getPropertyValue('--f') || '1') !== scale)
       document.documentElement.style.setProperty('--f', scale);
     if (column) {
@@ -654,6 +742,7 @@
     // The page's width, read while the page is still empty and quick to lay
     // out, so that the window is laid out once, already fitted.
     const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
     build();
     handNumberFormat(numberFormat);
     ccall('unitfund_start', null, ['string'], ['unitfund']);
@@ -665,7 +754,7 @@
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
     page.dataset.numberSettings = ccall('unitfund_settings', 'string', [], []);
-    fit(width);
+    fit(width, height);
     addEventListener('resize', () => fit());
     document.addEventListener('keydown', onKey);
     page.addEventListener('contextmenu', (event) => {
@@ -678,6 +767,10 @@
       if (event.target !== tip) hideTip();
     });
     yearsDialog.querySelector('.buttons button').addEventListener('click', () => yearsDialog.close());
+    profitDialog.querySelector('.buttons button').addEventListener('click', () => profitDialog.close());
+    profitDialog.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') profitDialog.close();
+    });
     document.getElementById('restart').addEventListener('click', () => location.reload());
     elements.get(layout.tabOrder[0]).focus();
     // A scroll bar that came with the window narrows the page: fitted again.

@@ -82,12 +82,14 @@ configure_and_build() {
   cmake --build --preset "$preset" --parallel "$(nproc)" >&2
 }
 
-# start_virtual_display: starts Xvfb on a free display number, exports
-# DISPLAY for it and sets XVFB_PID; stop_virtual_display ends it.
+# start_virtual_display [WIDTHxHEIGHT]: starts Xvfb (1600x1000 unless told)
+# on a free display number, exports DISPLAY for it and sets XVFB_PID;
+# stop_virtual_display ends it.
 start_virtual_display() {
+  local size=${1:-1600x1000}
   local n=90
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   local i
   for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done

@@ -2,20 +2,25 @@
 // Show me, Undo, the score, the results page, exercises and the penny texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "form/layout.h"
 #include "form/presenter.h"
 #include "form/recording_view.h"
 #include "model/mistakes.h"
 #include "support/case_names.h"
+#include "support/read_file.h"
 #include "support/uk_settings.h"
 
 namespace unitfund {
 namespace {
 
+using testing_support::read_file;
 using testing_support::RecordingView;
 using testing_support::Started;
 using testing_support::uk_settings;
@@ -372,6 +377,15 @@ TEST(Practice, SaveAsExerciseKeepsTheBoxesAndTheOptions) {
     Started s;
     s.presenter.open_policy("units.unitfund", an_exercise);
     const std::string text = s.presenter.exercise_text().value();
+    // Saved where the dialog says, as an exercise.
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("exercise-" + std::to_string(getpid()) + ".unitfund");
+    s.view.save_path = path.string();
+    s.presenter.act(FormAction::SaveExercise);
+    ASSERT_EQ(s.view.save_types.size(), 1u);
+    EXPECT_EQ(s.view.save_types[0].description, exercise_save_type.description);
+    EXPECT_EQ(read_file(path.string()), text);
+    std::filesystem::remove(path);
     const auto read = read_exercise_file(text, uk_settings());
     ASSERT_TRUE(std::holds_alternative<ExerciseFile>(read));
     const ExerciseFile& file = std::get<ExerciseFile>(read);

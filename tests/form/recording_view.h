@@ -41,6 +41,7 @@ public:
     std::optional<BasisContent> basis_shown, basis_updated;
     std::vector<std::string> basis_notes;
     std::vector<std::string> announced;
+    std::optional<ProfitContent> profit_shown, profit_updated;
     // Practice: what each answer box holds (a box is in `answer_boxes` while
     // open), the mark and note beside each figure, and the rest it is told.
     bool practice = true;
@@ -122,6 +123,8 @@ public:
     void show_basis(const BasisContent& content) override { basis_shown = content; }
     void update_basis(const BasisContent& content) override { basis_updated = content; }
     void set_basis_note(const std::string& note) override { basis_notes.push_back(note); }
+    void show_profit(const ProfitContent& content) override { profit_shown = content; }
+    void update_profit(const ProfitContent& content) override { profit_updated = content; }
 
     bool offers_practice() const override { return practice; }
     void set_action_checked(FormAction action, bool on) override {

@@ -4,8 +4,8 @@
 # paper; the same page printed on A4; an eighty-year report printed; the DOMs
 # of a report whose boxes hold markup, of one whose profit test has an IRR,
 # of one with a text holding a right-to-left override and of one typed in
-# Latin-1 (when such a locale is installed); and the layout of the default,
-# a huge-premium and the eighty-year report, each laid out at 1280, 1024 and
+# Latin-1 (when such a locale is installed); and the layout of the default
+# report, the same in French amounts, a huge-premium and the eighty-year report, each laid out at 1280, 1024 and
 # 390 CSS pixels wide, as a page that frames them measures it. Also writes
 # what the table tool prints for the same policies, for the tests to compare.
 # Usage: render_report.sh UNITFUND_TABLE CHROMIUM OUTPUT_DIR
@@ -24,10 +24,14 @@ uk=C.UTF-8
 have_locale en_GB.UTF-8 && uk=en_GB.UTF-8
 swiss=$uk
 have_locale de_CH.UTF-8 && swiss=de_CH.UTF-8
+french=$uk
+have_locale fr_FR.UTF-8 && french=fr_FR.UTF-8
 echo "$uk" >"$out/default.locale"
 echo "$swiss" >"$out/injection.locale"
 
 LC_ALL=$uk "$tool" --report "$out/default.html"
+# The widest amounts of a common locale: "1 000,00 €" with its spaces.
+LC_ALL=$french "$tool" --report "$out/french.html"
 LC_ALL=$uk "$tool" >"$out/default.txt"
 LC_ALL=$uk "$tool" --explain >"$out/default.explain"
 LC_ALL=$uk "$tool" --profit >"$out/profit.txt"
@@ -76,7 +80,7 @@ cat >"$out/layout.html" <<'HTML'
 <script>
 "use strict";
 const frames = [];
-for (const report of ["default", "huge", "long"])
+for (const report of ["default", "french", "huge", "long"])
   for (const width of [1280, 1024, 390])
     frames.push({report, width});
 const lines = [];
@@ -139,7 +143,10 @@ function measure(report, width, doc) {
 let waiting = frames.length;
 for (const {report, width} of frames) {
   const frame = document.createElement("iframe");
-  frame.style.cssText = `display:block;border:0;width:${width}px;height:9000px`;
+  // A desktop's window is shorter than the page: its scroll bar takes its
+  // width from the page's. A phone's scroll bar takes none.
+  const height = width === 390 ? 9000 : 700;
+  frame.style.cssText = `display:block;border:0;width:${width}px;height:${height}px`;
   frame.addEventListener("load", () => {
     measure(report, width, frame.contentDocument);
     if (--waiting === 0) {

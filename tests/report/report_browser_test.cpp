@@ -564,7 +564,7 @@ std::vector<Fact> facts(std::string_view kind, std::string_view at_prefix) {
     return found;
 }
 constexpr std::array<std::string_view, 3> widths = {"@1280", "@1024", "@390"};
-constexpr std::array<std::string_view, 3> laid_out = {"default", "huge", "long"};
+constexpr std::array<std::string_view, 4> laid_out = {"default", "french", "huge", "long"};
 
 TEST(ChromiumLayout, EveryReportWasMeasuredAtEveryWidth) {
     for (const std::string_view report : laid_out)
@@ -573,10 +573,12 @@ TEST(ChromiumLayout, EveryReportWasMeasuredAtEveryWidth) {
                 << report << width;
 }
 
-// At 1280 and 1024 pixels wide the default report shows everything: no box
-// overflows, no table scrolls.
+// At 1280 and 1024 pixels wide the default report shows everything, in the
+// United Kingdom's amounts and in France's wider ones: no box overflows, no
+// table scrolls.
 TEST(ChromiumLayout, NothingHiddenAt1280And1024) {
-    for (const std::string_view width : {"default@1280", "default@1024"}) {
+    for (const std::string_view width :
+         {"default@1280", "default@1024", "french@1280", "french@1024"}) {
         SCOPED_TRACE(width);
         const std::vector<Fact> pages = facts("page", width);
         ASSERT_EQ(pages.size(), 1u);

@@ -15,6 +15,8 @@
 
 #include "form/layout.h"
 #include "form/view.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
 #include "ui/caption_fit.h"
 #include "ui/form1.h"
 #include "window_test_support.h"
@@ -46,6 +48,7 @@ TEST(Form1Actions, OnTheContextMenuFromTheFirstReset) {
                            "Undo the last step\tCtrl+Z\tdisabled",
                            "Years so far\tCtrl+Y\tenabled",
                            "Basis\tCtrl+B\tenabled",
+                           "Profit test\tCtrl+P\t" + state,
                            "Zoom in\tCtrl++\tenabled",
                            "Zoom out\tCtrl+-\tenabled",
                            "Actual size\tCtrl+0\tenabled",
@@ -173,6 +176,47 @@ TEST(Form1YearsSoFar, CtrlYOpensTheSecondWindowWhichFollowsEveryStep) {
     EXPECT_EQ(table.item(1, 2)->text(), "");
     click(form, {"Button1"});
     EXPECT_EQ(table.item(1, 2)->text(), "£990");
+}
+
+// Ctrl+P from the main window: the last Reset's profit test, each figure
+// the one the table tool's --profit prints, in the reader's terms, with its
+// explanation; a later Reset brings the open window up to date.
+TEST(Form1ProfitTest, CtrlPOpensTheInsurersViewOfTheLastReset) {
+    TForm1 form(uk_settings());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(form.profit_window(), nullptr) << "no policy before the first Reset";
+    click(form, {"Resetbtn"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    const ProfitWindow* window = form.profit_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Profit test");
+
+    const ProfitRun tool =
+        run_profit_test(default_assumption_texts('.'), "0.1", false, uk_settings());
+    ASSERT_TRUE(tool.test);
+    const QTableWidget& table = window->table();
+    ASSERT_EQ(table.rowCount(), 5);
+    int profit = -1;
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (table.horizontalHeaderItem(c)->text() == "Profit")
+            profit = c;
+    ASSERT_GT(profit, 0);
+    EXPECT_EQ(table.item(1, profit)->text().toStdString(),
+              figure_text(FigureForm::Money, tool.test->rows[1].profit, uk_settings()));
+    EXPECT_TRUE(table.item(1, profit)->toolTip().startsWith("Profit = "));
+    const QTableWidget& summary = window->summary();
+    EXPECT_EQ(summary.item(0, 0)->text(), "Net present value");
+    EXPECT_EQ(summary.item(0, 1)->text().toStdString(),
+              figure_text(FigureForm::Money, tool.test->npv, uk_settings()));
+
+    box(form, "Edit1")->setText(QStringLiteral("2000"));
+    click(form, {"Resetbtn"});
+    EXPECT_NE(table.item(1, profit)->text().toStdString(),
+              figure_text(FigureForm::Money, tool.test->rows[1].profit, uk_settings()));
 }
 
 } // namespace

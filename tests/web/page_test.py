@@ -40,8 +40,8 @@ STEP_ORDER = ["premiumbtn", "Button1", "Button2", "Button5", "Button7", "Button3
               "Button4"]
 # The context menu's actions by their number, in FormAction's order.
 ACTIONS = {name: number for number, name in enumerate(
-    ["OpenPolicy", "SavePolicy", "SaveReport", "CopyWalk", "Undo", "YearsSoFar", "Basis", "ZoomIn",
-     "ZoomOut", "ActualSize"])}
+    ["OpenPolicy", "SavePolicy", "SaveReport", "CopyWalk", "Undo", "YearsSoFar", "Basis",
+     "ProfitTest", "ZoomIn", "ZoomOut", "ActualSize"])}
 GLIBC_LOCALES = {"en-GB": "en_GB.UTF-8", "de-DE": "de_DE.UTF-8"}
 
 # What the page shows, in the oracle's terms (web_oracle.cpp's snapshot).
@@ -570,7 +570,8 @@ class PageTest(unittest.TestCase):
                              [["Open policy…", "Ctrl+O"], ["Save policy…", "Ctrl+Shift+S"],
                               ["Copy link to this policy", ""], ["Save report…", "Ctrl+S"], ["Copy the walk", "Ctrl+Shift+C"],
                               ["Undo the last step", "Ctrl+Z"], ["Years so far", "Ctrl+Y"],
-                              ["Basis", "Ctrl+B"], ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
+                              ["Basis", "Ctrl+B"], ["Profit test", "Ctrl+P"],
+                              ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
                               ["Actual size", "Ctrl+0"], ["Practice", "Ctrl+Shift+P"],
                               ["Figures to the penny", "Ctrl+Shift+F"],
                               ["Save results…", "Ctrl+Shift+R"],
@@ -857,6 +858,87 @@ class PageTest(unittest.TestCase):
             ".map(e => e.getBoundingClientRect().right))")
         self.assertGreater(basis["left"], boxes)
         self.assertLessEqual(basis["bottom"], 800)
+
+    def test_profit_window_by_ctrl_p_against_the_table_tools_profit(self):
+        """Ctrl+P: nothing before the first Reset (and no print dialog); then
+        the last Reset's profit test, each figure the table tool's, in the
+        reader's terms with its explanation, and the signature's bars."""
+        driver = self.browser(size=(1280, 800))
+        open_page(driver)
+        is_open = "return document.getElementById('profit').open"
+        press_ctrl(driver, "p")
+        settle(driver)
+        self.assertFalse(driver.execute_script(is_open))
+        driver.find_element(By.ID, "Resetbtn").click()
+        press_ctrl(driver, "p")
+        settle(driver)
+        self.assertTrue(driver.execute_script(is_open))
+        shown = driver.execute_script(
+            "const d = document.getElementById('profit');"
+            "const t = d.querySelector('.profit-table');"
+            "return {title: d.querySelector('h1').textContent,"
+            " header: [...t.tHead.rows[0].cells].map(c => c.textContent),"
+            " rows: [...t.tBodies[0].rows].map(r => [...r.cells].map(c =>"
+            "   ({text: c.textContent, tooltip: c.title}))),"
+            " summary: [...d.querySelectorAll('.profit-summary tr')].map(r =>"
+            "   [r.cells[0].textContent, r.cells[1].textContent]),"
+            " bars: [...d.querySelectorAll('.profit-bars .bar')].map(b =>"
+            "   b.getBoundingClientRect().height)}")
+        driver.save_screenshot(os.path.join(OUTPUT, "web-profit.png"))
+        tool = subprocess.run([TABLE_TOOL, "--profit", "--csv"], capture_output=True, check=True,
+                              env={**os.environ, "LC_ALL": "en_GB.UTF-8"}).stdout.decode()
+        records = [line.split(",") for line in tool.splitlines()]
+        header, years = records[0], [r for r in records[1:6]]
+        summary = {r[0]: r[1] for r in records[7:] if len(r) == 2}
+        self.assertEqual(shown["title"], "Profit test")
+        column = shown["header"].index("Profit")
+        self.assertEqual(len(shown["rows"]), 5)
+        profit = float(years[1][header.index("profit")])
+        self.assertEqual(shown["rows"][1][column]["text"], f"£{profit:,.2f}")
+        self.assertTrue(shown["rows"][1][column]["tooltip"].startswith("Profit = "))
+        self.assertEqual(shown["summary"][0],
+                         ["Net present value", f"£{float(summary['npv']):,.2f}"])
+        # Each bar as tall as its signature beside the largest.
+        signatures = [float(y[header.index("signature")]) for y in years]
+        for bar, signature in zip(shown["bars"], signatures, strict=True):
+            self.assertAlmostEqual(bar / max(shown["bars"]), signature / max(signatures), delta=0.01)
+        # A later Reset brings the open window up to date.
+        type_box(driver, "Edit1", "2000")
+        driver.find_element(By.ID, "Resetbtn").click()
+        settle(driver)
+        self.assertNotEqual(driver.execute_script(
+            "return document.querySelector('#profit .profit-table tbody tr:nth-child(2)')"
+            f".cells[{column}].textContent"), f"£{profit:,.2f}")
+
+    def test_laptop_page_fits_its_height_and_years_leave_the_buttons_free(self):
+        # A 1280 x 800 laptop's browser leaves the page 657 pixels.
+        driver = self.browser(size=(1280, 657))
+        open_page(driver)
+        driver.find_element(By.ID, "Resetbtn").click()
+        for year in range(2):
+            for button in STEP_ORDER:
+                driver.find_element(By.ID, button).click()
+        settle(driver)
+        press_ctrl(driver, "y")
+        settle(driver)
+        driver.save_screenshot(os.path.join(OUTPUT, "web-laptop.png"))
+        measured = driver.execute_script(
+            "const d = document.documentElement;"
+            "const all = [...document.querySelectorAll('#window .control')]"
+            ".map(e => [e.id, e.getBoundingClientRect().bottom]);"
+            "const free = [...document.querySelectorAll('#window button')].map(b => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.id, document.elementFromPoint(r.left + r.width / 2,"
+            " r.top + r.height / 2) === b]; });"
+            "return {scroll: d.scrollHeight, client: d.clientHeight, all, free,"
+            " years: document.getElementById('years').open}")
+        self.assertEqual(measured["client"], 657)
+        self.assertLessEqual(measured["scroll"], measured["client"], "the page scrolls")
+        for name, bottom in measured["all"]:
+            self.assertLessEqual(bottom, 657, f"{name} below the page")
+        self.assertTrue(measured["years"])
+        for name, free in measured["free"]:
+            self.assertTrue(free, f"{name} under Years so far")
 
     def test_phone_one_column_no_overflow_and_large_controls(self):
         driver = self.browser(size=(390, 844), mobile=True)

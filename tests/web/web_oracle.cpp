@@ -143,6 +143,8 @@ public:
         if (basis_)
             basis_->note = note;
     }
+    void show_profit(const ProfitContent&) override {}
+    void update_profit(const ProfitContent&) override {}
 
     std::string snapshot(const FormPresenter& presenter) {
         std::string json = "{\"texts\":{";

@@ -11,6 +11,8 @@
 
 #include "form/layout.h"
 #include "form/presenter.h"
+#include "report/profit_run.h"
+#include "report/profit_table.h"
 #include "texts/locale_settings.h"
 #include "ui/win32/capture.h"
 #include "ui/win32/form_window.h"
@@ -139,6 +141,13 @@ TEST(Win32Classroom, YearsSoFarShowsTheTableInItsOwnWindow) {
             item.cchTextMax = 128;
             Header_GetItem(header, c, &item);
             EXPECT_EQ(narrow(name), table.header[static_cast<std::size_t>(c)]) << when;
+            // The whole title shows, and every cell beneath it.
+            int needed = ListView_GetStringWidth(list, name);
+            for (const auto& row : table.rows)
+                needed = std::max(needed,
+                                  ListView_GetStringWidth(
+                                      list, widen(row[static_cast<std::size_t>(c)].text).c_str()));
+            EXPECT_GT(ListView_GetColumnWidth(list, c), needed) << name << " " << when;
         }
         ASSERT_EQ(ListView_GetItemCount(list), static_cast<int>(table.rows.size())) << when;
         for (std::size_t r = 0; r < table.rows.size(); ++r)
@@ -166,6 +175,75 @@ TEST(Win32Classroom, YearsSoFarShowsTheTableInItsOwnWindow) {
     window.click("premiumbtn");
     window.click("Button1");
     check("in the second year");
+}
+
+// Asks a list's owner for a cell's tooltip, as the list does when the mouse
+// rests on the cell.
+std::string info_tip(HWND owner, HWND list, int row, int column) {
+    wchar_t tip[1024] = {};
+    NMLVGETINFOTIPW ask{};
+    ask.hdr = {list, 0, LVN_GETINFOTIPW};
+    ask.pszText = tip;
+    ask.cchTextMax = 1024;
+    ask.iItem = row;
+    ask.iSubItem = column;
+    SendMessageW(owner, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    return narrow(tip);
+}
+
+std::string cell_text(HWND list, int row, int column) {
+    wchar_t cell[256] = {};
+    ListView_GetItemText(list, row, column, cell, 256);
+    return narrow(cell);
+}
+
+// Ctrl+P: nothing before the first Reset; then the insurer's view of the
+// last Reset's policy in its own window, each figure the one the table
+// tool's --profit prints, in the reader's terms, with its explanation; the
+// open window follows the next Reset.
+TEST(Win32Classroom, CtrlPShowsTheProfitTestOfTheLastReset) {
+    Window window;
+    SetFocus(window["Resetbtn"]);
+    window.ctrl('P');
+    EXPECT_EQ(window.form.profit(), nullptr);
+    window.click("Resetbtn");
+    SetFocus(window["premiumbtn"]);
+    window.ctrl('P');
+    const ProfitWindow* profit = window.form.profit();
+    ASSERT_NE(profit, nullptr);
+    EXPECT_TRUE(profit->visible());
+    EXPECT_EQ(text_of(profit->window()), "Profit test");
+    EXPECT_EQ(GetWindow(profit->window(), GW_OWNER), window.form.window());
+
+    const NumberSettings& settings = window.form.presenter().settings();
+    const ProfitRun tool = run_profit_test(default_assumption_texts(settings.decimal_separator),
+                                           default_risk_discount_text(settings), false, settings);
+    ASSERT_TRUE(tool.test);
+    ASSERT_EQ(ListView_GetItemCount(profit->table()), 5);
+    // The profit's column: after the year, in the report's order.
+    int column = 1;
+    while (profit_columns[static_cast<std::size_t>(column - 1)].kind != ProfitFigure::Profit)
+        ++column;
+    EXPECT_EQ(cell_text(profit->table(), 1, column),
+              figure_text(FigureForm::Money, tool.test->rows[1].profit, settings));
+    EXPECT_EQ(info_tip(profit->window(), profit->table(), 1, column).rfind("Profit = ", 0), 0u);
+    EXPECT_EQ(cell_text(profit->summary(), 0, 0), "Net present value");
+    EXPECT_EQ(cell_text(profit->summary(), 0, 1),
+              figure_text(FigureForm::Money, tool.test->npv, settings));
+    EXPECT_EQ(info_tip(profit->window(), profit->summary(), 0, 1).rfind("NPV = ", 0), 0u);
+    // Every bar inside the window, the largest reaching up from the zero line.
+    RECT client{};
+    GetClientRect(profit->window(), &client);
+    for (std::size_t b = 0; b < 5; ++b) {
+        const RECT bar = profit->bar_rect(b);
+        EXPECT_GE(bar.top, client.top);
+        EXPECT_LE(bar.bottom, client.bottom);
+    }
+
+    window.type("Edit1", "2000");
+    window.click("Resetbtn");
+    EXPECT_NE(cell_text(profit->table(), 1, column),
+              figure_text(FigureForm::Money, tool.test->rows[1].profit, settings));
 }
 
 // Ctrl++ and Ctrl+- in 10 % steps, Ctrl+0 back to the design: every place,

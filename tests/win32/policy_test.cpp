@@ -294,6 +294,47 @@ TEST(Win32Basis, EveryBoxAndListFollowsItsCaptionAndEachCaptionHasItsOwnLetter) 
     EXPECT_EQ(text_of(basis.year_box(YearColumn::Allocation)), "") << "a box holds no mark";
 }
 
+// By the keyboard alone: Ctrl+B opens the window with the focus in it, Tab
+// goes round every enabled box, list, button and choice and back, Space on
+// Add year adds one, Escape closes it and the main window has the focus again.
+TEST(Win32Basis, TheKeyboardAloneWalksIt) {
+    Window window;
+    SetFocus(window.form.control("Resetbtn"));
+    window.act(FormAction::Basis);
+    const BasisWindow& basis = window.basis();
+    const auto key = [&](WPARAM vk) {
+        HWND focus = GetFocus();
+        PostMessageW(focus, WM_KEYDOWN, vk, 0);
+        PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+        pump(window.form);
+    };
+    HWND start = GetFocus();
+    ASSERT_TRUE(start != nullptr && IsChild(basis.window(), start));
+    std::vector<HWND> visited;
+    do {
+        visited.push_back(GetFocus());
+        key(VK_TAB);
+    } while (GetFocus() != start && visited.size() < 60);
+    EXPECT_EQ(GetFocus(), start) << "Tab comes round";
+    for (HWND reached : {basis.years(), basis.button(BasisButton::AddYear),
+                         basis.penalty_choice(SurrenderPenalty::Kind::None),
+                         basis.death_benefit_choice(DeathBenefitForm::Greater),
+                         basis.mortality_choice(MortalityChoice::Design), basis.ages(),
+                         basis.button(BasisButton::PasteAges)})
+        EXPECT_NE(std::find(visited.begin(), visited.end(), reached), visited.end())
+            << "control " << GetDlgCtrlID(reached);
+
+    const std::size_t years_before = window.form.presenter().basis_content().years.size();
+    while (GetFocus() != basis.button(BasisButton::AddYear)) {
+        key(VK_TAB);
+        ASSERT_NE(GetFocus(), start) << "no Add year button on the way round";
+    }
+    key(VK_SPACE);
+    EXPECT_EQ(window.form.presenter().basis_content().years.size(), years_before + 1);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(basis.visible());
+}
+
 // unitfund.exe FILE, black-box: the program started with a file name beyond
 // ASCII shows the file's texts in its boxes.
 // GetWindowText of another process's window reads only its caption: a box's

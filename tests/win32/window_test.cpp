@@ -77,6 +77,8 @@ public:
     void show_basis(const BasisContent&) override {}
     void update_basis(const BasisContent&) override {}
     void set_basis_note(const std::string&) override {}
+    void show_profit(const ProfitContent&) override {}
+    void update_profit(const ProfitContent&) override {}
 };
 
 // Wine's en-GB, which these tests run under (LC_ALL): the United Kingdom's
@@ -243,7 +245,9 @@ TEST(Win32Window, HasEveryControlOfTheLayoutAtItsPlaceInItsFont) {
             SelectObject(dc, old);
             ReleaseDC(control, dc);
         }
-        EXPECT_EQ(r.right - r.left, size.cx) << c.name;
+        // Its text's advance, and room for its last character's ink.
+        EXPECT_GE(r.right - r.left, size.cx) << c.name;
+        EXPECT_LE(r.right - r.left, size.cx + 3) << c.name;
         EXPECT_EQ(r.bottom - r.top, size.cy) << c.name;
     }
 }

@@ -4,12 +4,10 @@
 
 namespace unitfund::win32 {
 
-Picture capture_client(HWND window) {
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    GdiFlush();
-    RECT client{};
-    GetClientRect(window, &client);
+namespace {
+
+// The rectangle's pixels from the window's device context (the screen's for none).
+Picture capture(HWND window, RECT client) {
     Picture picture;
     picture.width = client.right;
     picture.height = client.bottom;
@@ -38,6 +36,23 @@ Picture capture_client(HWND window) {
     DeleteDC(memory);
     ReleaseDC(window, screen);
     return picture;
+}
+
+} // namespace
+
+Picture capture_client(HWND window) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    GdiFlush();
+    RECT client{};
+    GetClientRect(window, &client);
+    return capture(window, client);
+}
+
+Picture capture_screen() {
+    GdiFlush();
+    return capture(nullptr,
+                   RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
 bool write_bmp(const Picture& picture, const std::wstring& path) {

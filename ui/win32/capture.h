@@ -24,6 +24,9 @@ struct Picture {
 // that the child windows are in it as they show.
 Picture capture_client(HWND window);
 
+// The whole screen as it shows, second windows and tooltips included.
+Picture capture_screen();
+
 // Writes the picture as a 24-bit BMP file; false when it cannot.
 bool write_bmp(const Picture& picture, const std::wstring& path);
 

@@ -5,11 +5,13 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <utility>
 #include <vector>
 
+#include "form/accessible.h"
 #include "texts/wide_text.h"
 #include "ui/win32/shortcuts.h"
 
@@ -61,6 +63,16 @@ void register_class(HINSTANCE instance, WNDPROC procedure) {
     RegisterClassExW(&wc);
 }
 
+bool system_high_contrast() {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+// The explanation's one tool, shown where the window places it.
+constexpr UINT_PTR explanation_tool = 1;
+
 // The frame's size around a client area of the design's size.
 SIZE frame_size(int client_width, int client_height) {
     RECT r{0, 0, client_width, client_height};
@@ -87,6 +99,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     window_ =
         CreateWindowExW(0, window_class, caption.c_str(), window_style, window_design.left,
                         window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
+    high_contrast_ = system_high_contrast();
     make_fonts();
     create_controls();
     create_show_me();
@@ -104,6 +117,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
 FormWindow::~FormWindow() {
     years_.reset();
     basis_.reset();
+    profit_.reset();
     if (window_ != nullptr && IsWindow(window_)) {
         quit_when_closed = false;
         DestroyWindow(window_);
@@ -125,6 +139,25 @@ void FormWindow::make_fonts() {
     LOGFONTW small = metrics.lfMessageFont;
     small.lfHeight = small.lfHeight < 0 ? -scaled(-small.lfHeight) : scaled(small.lfHeight);
     small_font_ = CreateFontIndirectW(&small);
+    // A pixel or two smaller where a caption would otherwise run into its
+    // box, the places kept.
+    const auto captions_fit = [this] {
+        for (const Control& caption : controls) {
+            if (caption.kind != ControlKind::Caption)
+                continue;
+            const Control* box = find_control(caption.buddy);
+            if (box != nullptr &&
+                scaled(caption.left) + text_size(widen(caption.text), small_font_).cx >
+                    scaled(box->left))
+                return false;
+        }
+        return true;
+    };
+    while (!captions_fit() && std::abs(small.lfHeight) > 6) {
+        small.lfHeight += small.lfHeight < 0 ? 1 : -1;
+        DeleteObject(small_font_);
+        small_font_ = CreateFontIndirectW(&small);
+    }
     LOGFONTW large{};
     large.lfHeight =
         -scaled(large_text_height); // the character height, without the internal leading
@@ -174,7 +207,11 @@ void FormWindow::create_controls() {
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (c.kind == ControlKind::Box)
             SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
+        name_for_assistive_technology(controls_[i], *this);
     }
+    // Nothing to see, and read by a screen reader each time its name changes.
+    announcement_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0,
+                                    0, window_, nullptr, instance_, nullptr);
     HDWP stack = BeginDeferWindowPos(static_cast<int>(tab_order.size()));
     for (auto name = tab_order.rbegin(); name != tab_order.rend() && stack != nullptr; ++name)
         stack = DeferWindowPos(stack, control(*name), HWND_TOP, 0, 0, 0, 0,
@@ -191,13 +228,17 @@ void FormWindow::create_controls() {
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
 }
 
-// A text's size on one line in that font; an empty text's is one pixel.
+// A text's size on one line in that font, its last character's ink
+// included; an empty text's is one pixel.
 SIZE FormWindow::text_size(const std::wstring& text, HFONT font) const {
     SIZE size{1, 1};
     if (text.empty())
         return size;
     const HGDIOBJ old = SelectObject(measure_dc_, font);
     GetTextExtentPoint32W(measure_dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    // Smoothing shades the last character's edge a pixel past its advance
+    // (the bracket of "(Yr 1)"): room for it, so that the label clips none.
+    size.cx += 1;
     SelectObject(measure_dc_, old);
     return size;
 }
@@ -248,6 +289,13 @@ bool FormWindow::is_box(HWND window) const {
     return false;
 }
 
+std::size_t FormWindow::index_of_window(HWND window) const {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls_[i] == window && window != nullptr)
+            return i;
+    return controls.size();
+}
+
 std::size_t FormWindow::index_of(std::string_view name) const {
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].name == name)
@@ -289,6 +337,9 @@ bool FormWindow::filter(MSG& message) {
     // The years window takes the same shortcuts.
     if (years_ && (message.hwnd == years_->window() || IsChild(years_->window(), message.hwnd)))
         return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
+    // And the Profit test window.
+    if (profit_ && (message.hwnd == profit_->window() || IsChild(profit_->window(), message.hwnd)))
+        return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
     // So does the Basis window, where Ctrl+Z in a box is the box's own undo;
     // then its dialog keys.
     if (basis_ && (message.hwnd == basis_->window() || IsChild(basis_->window(), message.hwnd))) {
@@ -312,29 +363,171 @@ bool FormWindow::filter(MSG& message) {
                           (is_box(message.hwnd) || answered < amount_count);
     if (!box_undo && TranslateAcceleratorW(window_, accelerators_, &message))
         return true;
+    if (explanation_key(message))
+        return true;
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 
-COLORREF FormWindow::background_under(std::size_t index) const {
+bool FormWindow::on_frame(std::size_t index) const {
     const Control& c = controls[index];
     for (const Control& frame : controls)
         if (frame.kind == ControlKind::Frame && c.left > frame.left && c.top > frame.top &&
             c.left < frame.left + frame.width - 1 && c.top < frame.top + frame.height - 1)
-            return RGB(255, 255, 255);
-    return GetSysColor(COLOR_BTNFACE);
+            return true;
+    return false;
+}
+
+void FormWindow::use_high_contrast(bool on) {
+    high_contrast_ = on;
+    InvalidateRect(window_, nullptr, TRUE);
+    for (HWND control : controls_)
+        if (control != nullptr)
+            InvalidateRect(control, nullptr, TRUE);
+}
+
+// Two pixels outside the control, all round.
+RECT FormWindow::focus_mark_rect(HWND control) const {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    InflateRect(&r, 2, 2);
+    return r;
+}
+
+std::wstring FormWindow::accessible_name(HWND control) const {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls_[i] == control)
+            return widen(unitfund::accessible_name(controls[i].name, narrow(window_text(control))));
+    return window_text(control);
+}
+
+std::wstring FormWindow::accessible_description(HWND control) const {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls_[i] == control)
+            return tooltips_[i];
+    return {};
+}
+
+void FormWindow::focus_changed(HWND control, bool gained) {
+    if (!gained)
+        hide_explanation();
+    if (window_ == nullptr)
+        return;
+    RECT r = focus_mark_rect(control);
+    InflateRect(&r, 1, 1);
+    InvalidateRect(window_, &r, TRUE);
+}
+
+bool FormWindow::explanation_key(const MSG& message) {
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (message.wParam) {
+    case VK_F6:
+        walk_figures(!shift);
+        return true;
+    case VK_F1:
+        show_explanation();
+        return true;
+    case VK_ESCAPE: {
+        const std::size_t index = index_of_window(GetFocus());
+        if (index >= controls.size() || !figure_name(controls[index].name))
+            return false;
+        hide_explanation();
+        if (before_figures_ != nullptr && IsWindow(before_figures_))
+            SetFocus(before_figures_);
+        before_figures_ = nullptr;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A figure takes the focus only from these keys, never from Tab or a click,
+// so that the design's Tab order and the walk of the year stay as they are.
+void FormWindow::walk_figures(bool forward) {
+    HWND focused = GetFocus();
+    const std::size_t index = index_of_window(focused);
+    const std::string_view current = index < controls.size() ? controls[index].name : "";
+    const std::optional<std::string_view> next =
+        next_figure(current, forward, [this](std::string_view name) {
+            return GetWindowTextLengthW(control(name)) > 0;
+        });
+    if (!next)
+        return;
+    if (!figure_name(current))
+        before_figures_ = focused;
+    SetFocus(control(*next));
+    show_explanation();
+}
+
+// Beneath the control, so that it covers neither the control nor its caption.
+void FormWindow::show_explanation() {
+    HWND focused = GetFocus();
+    const std::size_t index = index_of_window(focused);
+    if (index >= controls.size() || tooltips_[index].empty())
+        return;
+    // Made the first time it is wanted, to spare the window's start.
+    if (explanation_ == nullptr) {
+        explanation_ = CreateWindowExW(
+            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+        SendMessageW(explanation_, TTM_SETMAXTIPWIDTH, 0, 640);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = window_;
+        tool.uId = explanation_tool;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(explanation_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    std::wstring text = tooltips_[index];
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = explanation_tool;
+    tool.lpszText = text.data();
+    SendMessageW(explanation_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+    SendMessageW(explanation_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT r{};
+    GetWindowRect(focused, &r);
+    SendMessageW(explanation_, TTM_TRACKPOSITION, 0, MAKELPARAM(r.left, r.bottom + 4));
+    SendMessageW(explanation_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormWindow::hide_explanation() {
+    if (explanation_ == nullptr)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = explanation_tool;
+    SendMessageW(explanation_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void FormWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
-    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    HBRUSH outline = high_contrast_ ? GetSysColorBrush(COLOR_WINDOWTEXT)
+                                    : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    HBRUSH inside = high_contrast_ ? GetSysColorBrush(COLOR_WINDOW) : white_brush_;
     for (const Control& c : controls) {
         if (c.kind != ControlKind::Frame)
             continue;
         RECT r{scaled(c.left), scaled(c.top), scaled(c.left) + scaled(c.width),
                scaled(c.top) + scaled(c.height)};
-        FillRect(dc, &r, white_brush_);
-        FrameRect(dc, &r, black);
+        FillRect(dc, &r, inside);
+        FrameRect(dc, &r, outline);
+    }
+    // The focus mark: two pixels wide, in the text colour of what lies
+    // beneath it, outside the control so that nothing moves.
+    if (const std::size_t index = index_of_window(GetFocus()); index < controls.size()) {
+        RECT r = focus_mark_rect(controls_[index]);
+        HBRUSH mark = GetSysColorBrush(on_frame(index) ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
+        FrameRect(dc, &r, mark);
+        InflateRect(&r, -1, -1);
+        FrameRect(dc, &r, mark);
     }
     EndPaint(window_, &ps);
 }
@@ -411,11 +604,17 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls_[i] != label)
                 continue;
-            const COLORREF background = background_under(i);
-            SetBkColor(dc, background);
+            const bool white = on_frame(i);
+            if (high_contrast_) {
+                SetBkColor(dc, GetSysColor(white ? COLOR_WINDOW : COLOR_BTNFACE));
+                SetTextColor(dc, GetSysColor(white ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+                return reinterpret_cast<LRESULT>(
+                    GetSysColorBrush(white ? COLOR_WINDOW : COLOR_BTNFACE));
+            }
+            SetBkColor(dc, white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(
-                background == RGB(255, 255, 255) ? white_brush_ : GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(white ? white_brush_
+                                                   : GetSysColorBrush(COLOR_BTNFACE));
         }
         break;
     }
@@ -434,6 +633,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         HWND box = reinterpret_cast<HWND>(lparam);
         for (std::size_t i = 0; i < controls.size(); ++i)
             if (controls_[i] == box && marked_[i]) {
+                // A high-contrast theme's own pair for a text set apart.
+                if (high_contrast_) {
+                    SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_HIGHLIGHTTEXT));
+                    SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_HIGHLIGHT));
+                    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_HIGHLIGHT));
+                }
                 SetBkColor(reinterpret_cast<HDC>(wparam), marked_colour);
                 return reinterpret_cast<LRESULT>(marked_brush_);
             }
@@ -449,7 +654,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CONTEXTMENU:
         show_context_menu(lparam);
         return 0;
+    case WM_SYSCOLORCHANGE:
+        use_high_contrast(system_high_contrast());
+        return 0;
     case WM_SETTINGCHANGE:
+        if (wparam == SPI_SETHIGHCONTRAST)
+            use_high_contrast(system_high_contrast());
         if (lparam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lparam), L"intl") == 0)
             presenter_.settings_changed(read_settings_());
         return 0;
@@ -493,6 +703,11 @@ void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
         SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
     }
     show_disabled_tooltip(index);
+}
+
+void FormWindow::announce(const std::string& text) {
+    SetWindowTextW(announcement_, widen(text).c_str());
+    notify_name_changed(announcement_);
 }
 
 void FormWindow::set_enabled(std::string_view name, bool enabled) {
@@ -583,6 +798,8 @@ void FormWindow::set_zoom(int percent) {
         years_->set_font(small_font_);
     if (basis_)
         basis_->set_font(small_font_);
+    if (profit_)
+        profit_->set_font(small_font_);
     place_practice();
     DeleteObject(old_small);
     DeleteObject(old_large);
@@ -604,6 +821,19 @@ void FormWindow::show_years(const TextTable& table) {
 void FormWindow::update_years(const TextTable& table) {
     if (years_ && years_->visible())
         years_->show_table(table);
+}
+
+void FormWindow::show_profit(const ProfitContent& content) {
+    if (!profit_)
+        profit_ = std::make_unique<ProfitWindow>(instance_, window_, small_font_);
+    profit_->show_content(content);
+    ShowWindow(profit_->window(), SW_SHOW);
+    SetForegroundWindow(profit_->window());
+}
+
+void FormWindow::update_profit(const ProfitContent& content) {
+    if (profit_ && profit_->visible())
+        profit_->show_content(content);
 }
 
 void FormWindow::show_basis(const BasisContent& content) {

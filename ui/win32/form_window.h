@@ -14,8 +14,10 @@
 #include "form/view.h"
 #include "model/number_settings.h"
 #include "texts/windows_api.h"
+#include "ui/win32/accessible_object.h"
 #include "ui/win32/basis_window.h"
 #include "ui/win32/error_dialog.h"
+#include "ui/win32/profit_window.h"
 #include "ui/win32/years_window.h"
 
 namespace unitfund::win32 {
@@ -26,7 +28,7 @@ namespace unitfund::win32 {
 // and size, holding the text it shows; the two fund frames are painted on
 // the window beneath them. The window shows what the presenter tells it and
 // forwards every click; it computes and words nothing of its own.
-class FormWindow final : private FormView {
+class FormWindow final : private FormView, private AccessibleSource {
 public:
     // `title` is the error dialog's (the executable's name); the number
     // settings come from `read_settings`, at start and again whenever the
@@ -54,10 +56,23 @@ public:
     // a name the window does not have.
     HWND control(std::string_view name) const;
     HWND tooltip() const { return tooltip_; }
+    // The figure's or box's explanation shown from the keyboard (F6, F1),
+    // beneath the control, until the focus leaves it or Escape; none until
+    // it is first shown.
+    HWND explanation() const { return explanation_; }
+    // What assistive technology is told after a step: the window's name is
+    // the latest announcement.
+    HWND announcement() const { return announcement_; }
+    // Draws with the system's colours alone (frames, texts, the marked
+    // boxes): on while a high-contrast theme is, as the system says at
+    // start and at every change of it.
+    void use_high_contrast(bool on);
     // The second window, once the presenter has opened it.
     const YearsWindow* years() const { return years_.get(); }
     // The Basis window, once the presenter has opened it.
     const BasisWindow* basis() const { return basis_.get(); }
+    // The Profit test window, likewise.
+    const ProfitWindow* profit() const { return profit_.get(); }
     // The context menu as it would open now, each entry with its shortcut;
     // the caller destroys it.
     HMENU context_menu() const;
@@ -82,6 +97,7 @@ private:
     void set_box_text(std::string_view box, const std::string& text) override;
     void set_text(std::string_view label, const std::string& text) override;
     void set_tooltip(std::string_view control, const std::string& text) override;
+    void announce(const std::string& text) override;
     void set_enabled(std::string_view button, bool enabled) override;
     void set_focus(std::string_view control) override;
     void set_action_enabled(FormAction action, bool enabled) override;
@@ -90,6 +106,8 @@ private:
     void set_zoom(int percent) override;
     void show_years(const TextTable& table) override;
     void update_years(const TextTable& table) override;
+    void show_profit(const ProfitContent& content) override;
+    void update_profit(const ProfitContent& content) override;
     DialogChoice ask(const ErrorDialogContent& dialog) override;
     void end_program() override;
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
@@ -112,6 +130,19 @@ private:
     bool stored_penny_figures() const override;
     void store_penny_figures(bool on) override;
 
+    // What assistive technology reads of a control.
+    std::wstring accessible_name(HWND control) const override;
+    std::wstring accessible_description(HWND control) const override;
+    void focus_changed(HWND control, bool gained) override;
+
+    // The keys that reach the figures and the explanations: F6 and
+    // Shift+F6, F1, Escape. True when the key was taken.
+    bool explanation_key(const MSG& message);
+    void walk_figures(bool forward);
+    void show_explanation();
+    void hide_explanation();
+    RECT focus_mark_rect(HWND control) const;
+
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void create_controls();
@@ -121,9 +152,11 @@ private:
     void paint();
     void show_context_menu(LPARAM where);
     std::size_t index_of(std::string_view name) const;
+    // The control's place in the layout table; past its end for any other window.
+    std::size_t index_of_window(HWND window) const;
     bool is_box(HWND window) const;
     int scaled(int pixels) const { return zoomed(pixels, zoom_); }
-    COLORREF background_under(std::size_t index) const;
+    bool on_frame(std::size_t index) const;
     void show_disabled_tooltip(std::size_t index);
     // Practice's controls: Show me made with the window, each figure's box
     // and mark when first wanted; all placed at the zoom.
@@ -144,6 +177,10 @@ private:
     HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND focus_before_inactive_ = nullptr;
+    HWND explanation_ = nullptr;
+    HWND announcement_ = nullptr;
+    HWND before_figures_ = nullptr; // where Escape goes back to from the figures
+    bool high_contrast_ = false;
     HACCEL accelerators_ = nullptr;
     HDC measure_dc_ = nullptr; // measures the labels' texts
     HFONT small_font_ = nullptr;
@@ -153,6 +190,7 @@ private:
     int zoom_ = 100;
     std::unique_ptr<YearsWindow> years_;
     std::unique_ptr<BasisWindow> basis_;
+    std::unique_ptr<ProfitWindow> profit_;
     std::array<bool, controls.size()> marked_{};
     std::array<HWND, controls.size()> controls_{};
     std::array<bool, controls.size()> tooltip_added_{};

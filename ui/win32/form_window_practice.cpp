@@ -191,10 +191,16 @@ bool FormWindow::draw_mark(const DRAWITEMSTRUCT& item) {
         return false;
     HDC dc = item.hDC;
     const RECT area = item.rcItem;
-    const COLORREF background = background_under(index_of(value_label_names[figure]));
+    const bool white = on_frame(index_of(value_label_names[figure]));
+    // Under a high-contrast theme, the theme's colours; the glyphs' shapes
+    // still tell the marks apart.
     FillRect(dc, &area,
-             background == RGB(255, 255, 255) ? white_brush_ : GetSysColorBrush(COLOR_BTNFACE));
-    const MarkLook look = look_of(marks_[figure]);
+             high_contrast_ ? GetSysColorBrush(white ? COLOR_WINDOW : COLOR_BTNFACE)
+             : white        ? white_brush_
+                            : GetSysColorBrush(COLOR_BTNFACE));
+    MarkLook look = look_of(marks_[figure]);
+    if (high_contrast_)
+        look.colour = GetSysColor(white ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
     const int side = glyph_side();
     const auto at = [&](double x, double y) {
         return POINT{area.left + static_cast<int>(x * side), area.top + static_cast<int>(y * side)};

@@ -1,9 +1,15 @@
 // unitfund_screenshot.exe OUT.bmp [--policy FILE] [--basis BASIS.bmp]
-// [--practice PRACTICE.bmp]: the window after one year of the default policy
-// (or of the policy file FILE, opened and Reset), as the screen shows it, for
-// scripts/windows-screenshot; with --basis, the Basis window as well; with
-// --practice, the window part way through a practice year (figures shown, a
-// wrong answer with its note and a right one). Not installed.
+// [--profit PROFIT.bmp] [--practice PRACTICE.bmp]: the window after one
+// year of the default policy (or of the policy file FILE, opened and Reset),
+// as the screen shows it, for scripts/windows-screenshot; with --basis, the
+// Basis window as well, with --profit the Profit test window, and with
+// --practice the window part way through a practice year (figures shown, a
+// wrong answer with its note and a right one).
+// unitfund_screenshot.exe --keys SCREEN.bmp: the whole screen after a year
+// walked by the keyboard alone (Space on each focused button, then F6 to the
+// unit fund with its explanation shown).
+// unitfund_screenshot.exe --zoom-in SCREEN.bmp: the whole screen after a
+// year and one Zoom in. Not installed.
 #include <string>
 #include <string_view>
 
@@ -58,17 +64,53 @@ void practise(unitfund::win32::FormWindow& form) {
 
 } // namespace
 
+void key(unitfund::win32::FormWindow& form, WPARAM vk) {
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, vk, 0);
+    PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+    settle(form);
+}
+
+// The whole screen, as a person at it sees the window.
+int screen_after(const std::wstring_view how, const wchar_t* path) {
+    using unitfund::win32::FormWindow;
+    FormWindow form(GetModuleHandleW(nullptr), "unitfund", unitfund::read_locale_settings);
+    form.show(SW_SHOWNORMAL);
+    SetForegroundWindow(form.window());
+    settle(form);
+    if (how == L"--keys") {
+        SetFocus(form.control("Resetbtn"));
+        for (int press = 0; press < 9; ++press) // Reset and the eight steps
+            key(form, VK_SPACE);
+        for (int press = 0; press < 6; ++press) // premium, allocation, ..., the unit fund
+            key(form, VK_F6);
+    } else {
+        for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5",
+                                   "Button7", "Button3", "Button6", "Button4"})
+            SendMessageW(form.control(button), BM_CLICK, 0, 0);
+        SendMessageW(form.window(), WM_COMMAND,
+                     FormWindow::command_of(unitfund::FormAction::ZoomIn), 0);
+    }
+    settle(form);
+    return unitfund::win32::write_bmp(unitfund::win32::capture_screen(), path) ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     using unitfund::win32::FormWindow;
+    if (argc == 3 &&
+        (argv[1] == std::wstring_view(L"--keys") || argv[1] == std::wstring_view(L"--zoom-in")))
+        return screen_after(argv[1], argv[2]);
     if (argc < 2 || argc % 2 != 0)
         return 2;
-    std::wstring policy, basis, practice;
+    std::wstring policy, basis, profit, practice;
     for (int a = 2; a + 1 < argc; a += 2) {
         const std::wstring_view option = argv[a];
         if (option == L"--policy")
             policy = argv[a + 1];
         else if (option == L"--basis")
             basis = argv[a + 1];
+        else if (option == L"--profit")
+            profit = argv[a + 1];
         else if (option == L"--practice")
             practice = argv[a + 1];
         else
@@ -89,13 +131,23 @@ int wmain(int argc, wchar_t** argv) {
         if (!unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), practice))
             return 1;
     }
-    if (basis.empty())
-        return 0;
-    SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(unitfund::FormAction::Basis), 0);
-    settle(form);
-    return form.basis() != nullptr &&
-                   unitfund::win32::write_bmp(
-                       unitfund::win32::capture_client(form.basis()->window()), basis)
-               ? 0
-               : 1;
+    if (!basis.empty()) {
+        SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(unitfund::FormAction::Basis),
+                     0);
+        settle(form);
+        if (form.basis() == nullptr ||
+            !unitfund::win32::write_bmp(unitfund::win32::capture_client(form.basis()->window()),
+                                        basis))
+            return 1;
+    }
+    if (!profit.empty()) {
+        SendMessageW(form.window(), WM_COMMAND,
+                     FormWindow::command_of(unitfund::FormAction::ProfitTest), 0);
+        settle(form);
+        if (form.profit() == nullptr ||
+            !unitfund::win32::write_bmp(unitfund::win32::capture_client(form.profit()->window()),
+                                        profit))
+            return 1;
+    }
+    return 0;
 }

@@ -54,8 +54,7 @@ void YearsWindow::set_font(HFONT font) {
     font_ = font;
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SendMessageW(score_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    for (int c = 0; c < static_cast<int>(table_.header.size()); ++c)
-        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
+    fit_list_columns(list_, table_);
     lay_out();
 }
 
@@ -87,11 +86,25 @@ void YearsWindow::lay_out() {
     MoveWindow(list_, 0, 0, client.right, std::max<int>(client.bottom - score_height, 0), TRUE);
 }
 
-void YearsWindow::show_table(const TextTable& table) {
-    table_ = table;
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    ListView_DeleteAllItems(list_);
-    while (ListView_DeleteColumn(list_, 0)) {
+// Each column as wide as its title and its widest cell, with the list's
+// margins: the list's own sizing cuts the titles under some systems and
+// stretches the last column over whatever width is left, to none at all.
+void fit_list_columns(HWND list, const TextTable& table) {
+    constexpr int cell_margin = 16, title_margin = 20;
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        int width = ListView_GetStringWidth(list, widen(table.header[c]).c_str()) + title_margin;
+        for (const auto& row : table.rows)
+            if (c < row.size())
+                width = std::max(width, ListView_GetStringWidth(list, widen(row[c].text).c_str()) +
+                                            cell_margin);
+        ListView_SetColumnWidth(list, static_cast<int>(c), width);
+    }
+}
+
+void show_in_list(HWND list, const TextTable& table) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(list);
+    while (ListView_DeleteColumn(list, 0)) {
     }
     for (std::size_t c = 0; c < table.header.size(); ++c) {
         std::wstring name = widen(table.header[c]);
@@ -101,7 +114,7 @@ void YearsWindow::show_table(const TextTable& table) {
         column.fmt = LVCFMT_RIGHT;
         column.pszText = name.data();
         column.iSubItem = static_cast<int>(c);
-        ListView_InsertColumn(list_, static_cast<int>(c), &column);
+        ListView_InsertColumn(list, static_cast<int>(c), &column);
     }
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
@@ -112,15 +125,37 @@ void YearsWindow::show_table(const TextTable& table) {
             item.iSubItem = static_cast<int>(c);
             item.pszText = text.data();
             if (c == 0)
-                ListView_InsertItem(list_, &item);
+                ListView_InsertItem(list, &item);
             else
-                ListView_SetItem(list_, &item);
+                ListView_SetItem(list, &item);
         }
     }
-    for (int c = 0; c < static_cast<int>(table.header.size()); ++c)
-        ListView_SetColumnWidth(list_, c, LVSCW_AUTOSIZE_USEHEADER);
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list_, nullptr, TRUE);
+    fit_list_columns(list, table);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+std::string cell_tooltip(const TextTable& table, int row, int column) {
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= table.rows.size() ||
+        static_cast<std::size_t>(column) >= table.rows[static_cast<std::size_t>(row)].size())
+        return {};
+    return table.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].tooltip;
+}
+
+void answer_info_tip(NMLVGETINFOTIPW& tip, const std::string& text) {
+    const std::wstring wide = widen(text);
+    if (tip.cchTextMax <= 0)
+        return;
+    const std::size_t n =
+        std::min<std::size_t>(wide.size(), static_cast<std::size_t>(tip.cchTextMax) - 1);
+    // Replaces the list's own text of the cell, which it offers first.
+    std::copy_n(wide.c_str(), n, tip.pszText);
+    tip.pszText[n] = L'\0';
+}
+
+void YearsWindow::show_table(const TextTable& table) {
+    table_ = table;
+    show_in_list(list_, table);
     if (!table.rows.empty())
         ListView_EnsureVisible(list_, static_cast<int>(table.rows.size()) - 1, FALSE);
     if (!sized_) {
@@ -146,10 +181,7 @@ void YearsWindow::fit_to_table() {
 }
 
 std::string YearsWindow::tooltip(int row, int column) const {
-    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= table_.rows.size() ||
-        static_cast<std::size_t>(column) >= table_.rows[static_cast<std::size_t>(row)].size())
-        return {};
-    return table_.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].tooltip;
+    return cell_tooltip(table_, row, column);
 }
 
 LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -179,14 +211,7 @@ LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam
     case WM_NOTIFY:
         if (years != nullptr && reinterpret_cast<NMHDR*>(lparam)->code == LVN_GETINFOTIPW) {
             auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
-            const std::wstring text = widen(years->tooltip(tip->iItem, tip->iSubItem));
-            if (tip->cchTextMax > 0) {
-                const std::size_t n = std::min<std::size_t>(
-                    text.size(), static_cast<std::size_t>(tip->cchTextMax) - 1);
-                // Replaces the list's own text of the cell, which it offers first.
-                std::copy_n(text.c_str(), n, tip->pszText);
-                tip->pszText[n] = L'\0';
-            }
+            answer_info_tip(*tip, years->tooltip(tip->iItem, tip->iSubItem));
             return 0;
         }
         break;

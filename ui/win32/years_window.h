@@ -6,7 +6,21 @@
 #include "report/table_text.h"
 #include "texts/windows_api.h"
 
+#include <commctrl.h>
+
 namespace unitfund::win32 {
+
+// Fills a list view in report mode with the table: a column a header cell,
+// every cell right-aligned (but the first column, which a list keeps left),
+// each column as wide as its widest text. The tooltips are the caller's to
+// give (LVN_GETINFOTIP).
+void show_in_list(HWND list, const TextTable& table);
+// Each column of the list as wide as its title and its widest cell.
+void fit_list_columns(HWND list, const TextTable& table);
+// A cell's tooltip, or none outside the table.
+std::string cell_tooltip(const TextTable& table, int row, int column);
+// Gives a list's LVN_GETINFOTIP the text in place of the cell's own.
+void answer_info_tip(NMLVGETINFOTIPW& tip, const std::string& text);
 
 // "Years so far": a second top-level window, owned by the main one, with the
 // table in a list view, a column a header cell, every cell right-aligned and
