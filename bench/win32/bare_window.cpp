@@ -2,7 +2,7 @@
 // the name, one label in a top-level window with a client area of the
 // program's size at its place, built and linked as unitfund.exe is (the same
 // compiler, flags and static runtime) but with nothing of ours in it.
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/win32/windows.h"
+#include "texts/windows_api.h"
 
 namespace {
 
