@@ -23,18 +23,8 @@ namespace {
 
 using namespace testing_support;
 
-struct Window {
-    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
-    Window() {
-        form.quit_when_closed = false;
-        form.show(SW_SHOWNORMAL);
-        pump(form, 50);
-    }
-    HWND operator[](std::string_view name) const { return form.control(name); }
-    void click(std::string_view button) {
-        SendMessageW(form.control(button), BM_CLICK, 0, 0);
-        pump(form);
-    }
+// The shared window, and a key with or without Shift.
+struct Window : testing_support::Window {
     void key(WPARAM vk, bool shift = false) {
         std::array<BYTE, 256> keys{};
         GetKeyboardState(keys.data());
@@ -46,12 +36,6 @@ struct Window {
         pump(form);
         keys[VK_SHIFT] = 0;
         SetKeyboardState(keys.data());
-    }
-    std::string focus() const {
-        for (const Control& c : controls)
-            if (form.control(c.name) == GetFocus() && GetFocus() != nullptr)
-                return std::string(c.name);
-        return "(none)";
     }
 };
 

@@ -24,18 +24,14 @@ namespace {
 
 using namespace testing_support;
 
-struct Window {
-    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
-    Window() {
-        form.quit_when_closed = false;
-        form.show(SW_SHOWNORMAL);
-        pump(form, 50);
-    }
+// The shared window, with buttons and boxes also given by their handles.
+struct Window : testing_support::Window {
+    using testing_support::Window::click;
+    using testing_support::Window::type;
     void click(HWND button) {
         SendMessageW(button, BM_CLICK, 0, 0);
         pump(form);
     }
-    void click(const char* button) { click(form.control(button)); }
     // An action by its menu entry's command, as a shortcut sends it.
     void act(FormAction action) {
         SendMessageW(form.window(), WM_COMMAND, MAKEWPARAM(FormWindow::command_of(action), 1), 0);

@@ -34,30 +34,10 @@ std::optional<DWORD> stored_penny() {
     return value;
 }
 
-struct Window {
-    FormWindow form{GetModuleHandleW(nullptr), "unitfund", read_locale_settings};
-    Window() {
-        form.quit_when_closed = false;
-        form.show(SW_SHOWNORMAL);
-        pump(form, 50);
-    }
-    // The key as the keyboard gives it to the focused control, with those
-    // modifiers held.
-    void press(WPARAM key, std::initializer_list<int> modifiers = {}) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        BYTE held[256];
-        std::copy(std::begin(state), std::end(state), held);
-        for (const int modifier : modifiers)
-            held[modifier] = 0x80;
-        SetKeyboardState(held);
-        HWND focus = GetFocus();
-        PostMessageW(focus, WM_KEYDOWN, key, 1);
-        pump(form);
-        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
-        pump(form);
-        SetKeyboardState(state);
-    }
+// The shared window, typing into whatever has the focus, and the context
+// menu's checks.
+struct Window : testing_support::Window {
+    using testing_support::Window::type;
     // Typed into the focused control, character by character.
     void type(const std::string& text) {
         HWND focus = GetFocus();
@@ -65,7 +45,6 @@ struct Window {
             PostMessageW(focus, WM_CHAR, c, 1);
         pump(form);
     }
-    std::string text(std::string_view name) const { return text_of(form.control(name)); }
     bool checked(FormAction action) const {
         HMENU menu = form.context_menu();
         const UINT state = GetMenuState(menu, FormWindow::command_of(action), MF_BYCOMMAND);

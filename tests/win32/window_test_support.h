@@ -75,7 +75,7 @@ struct Window {
     }
     // The key as the keyboard gives it to the focused control (the window
     // when nothing has the focus), with those modifiers held.
-    void press(WPARAM key, std::initializer_list<int> modifiers) {
+    void press(WPARAM key, std::initializer_list<int> modifiers = {}) {
         BYTE state[256];
         GetKeyboardState(state);
         BYTE held[256];

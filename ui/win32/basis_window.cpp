@@ -8,6 +8,7 @@
 
 #include "form/presenter.h"
 #include "texts/wide_text.h"
+#include "ui/win32/owned_window.h"
 
 namespace unitfund::win32 {
 
@@ -90,20 +91,7 @@ BasisWindow::BasisWindow(HINSTANCE instance, HWND owner, HFONT font, FormPresent
     : instance_(instance)
     , font_(font)
     , presenter_(presenter) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (!GetClassInfoExW(instance, basis_class, &existing)) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = instance;
-        wc.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
-        wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICONSM));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = basis_class;
-        RegisterClassExW(&wc);
-    }
+    register_owned_class(instance, owner, basis_class, procedure, COLOR_BTNFACE);
     const std::wstring title = widen(basis_window_texts.title);
     window_ = CreateWindowExW(0, basis_class, title.c_str(), basis_style, CW_USEDEFAULT,
                               CW_USEDEFAULT, 800, 600, owner, nullptr, instance, this);
@@ -662,13 +650,7 @@ bool BasisWindow::filter(MSG& message) {
 }
 
 LRESULT CALLBACK BasisWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* basis =
-            static_cast<BasisWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-        basis->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(basis));
-    }
-    auto* basis = reinterpret_cast<BasisWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* basis = window_object(window, message, lparam, &BasisWindow::window_);
     if (basis == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     return basis->handle(message, wparam, lparam);

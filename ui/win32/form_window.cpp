@@ -13,6 +13,7 @@
 
 #include "form/accessible.h"
 #include "texts/wide_text.h"
+#include "ui/win32/owned_window.h"
 #include "ui/win32/shortcuts.h"
 
 namespace unitfund::win32 {
@@ -533,13 +534,7 @@ void FormWindow::paint() {
 }
 
 LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* form =
-            static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = window_object(window, message, lparam, &FormWindow::window_);
     if (form == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     return form->handle(message, wparam, lparam);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "texts/wide_text.h"
+#include "ui/win32/owned_window.h"
 #include "ui/win32/years_window.h"
 
 namespace unitfund::win32 {
@@ -16,17 +17,6 @@ constexpr wchar_t profit_class[] = L"UnitFundProfitTest";
 constexpr DWORD profit_style = WS_OVERLAPPEDWINDOW;
 constexpr int margin = 8;
 constexpr int chart_height = 150;
-
-HWND report_list(HINSTANCE instance, HWND owner, int id, DWORD style = 0) {
-    HWND list = CreateWindowExW(
-        0, WC_LISTVIEWW, L"",
-        WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER | style, 0, 0, 100, 100,
-        owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_INFOTIP | LVS_EX_LABELTIP |
-                                                LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
-                                                LVS_EX_GRIDLINES);
-    return list;
-}
 
 constexpr int table_id = 1;
 constexpr int summary_id = 2;
@@ -56,28 +46,15 @@ int list_width(HWND list, std::size_t columns) {
 
 ProfitWindow::ProfitWindow(HINSTANCE instance, HWND owner, HFONT font)
     : font_(font) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (!GetClassInfoExW(instance, profit_class, &existing)) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = instance;
-        wc.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
-        wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICONSM));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = profit_class;
-        RegisterClassExW(&wc);
-    }
+    register_owned_class(instance, owner, profit_class, procedure, COLOR_BTNFACE);
     window_ =
         CreateWindowExW(0, profit_class, widen(profit_window_title).c_str(), profit_style,
                         CW_USEDEFAULT, CW_USEDEFAULT, 720, 560, owner, nullptr, instance, this);
     line_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 100, 20,
                             window_, nullptr, instance, nullptr);
-    table_ = report_list(instance, window_, table_id);
+    table_ = report_list(instance, window_, table_id, WS_BORDER);
     // The summary is shown whole, its five lines never scrolled.
-    summary_ = report_list(instance, window_, summary_id, LVS_NOSCROLL);
+    summary_ = report_list(instance, window_, summary_id, WS_BORDER | LVS_NOSCROLL);
     set_font(font);
 }
 
@@ -234,11 +211,7 @@ std::string ProfitWindow::summary_tooltip(int row, int column) const {
 }
 
 LRESULT CALLBACK ProfitWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(
-            window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-    auto* profit = reinterpret_cast<ProfitWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* profit = window_object<ProfitWindow>(window, message, lparam);
     switch (message) {
     case WM_SIZE:
         if (profit != nullptr && profit->summary_ != nullptr)

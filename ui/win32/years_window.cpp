@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "texts/wide_text.h"
+#include "ui/win32/owned_window.h"
 
 namespace unitfund::win32 {
 
@@ -17,29 +18,11 @@ constexpr DWORD years_style = WS_OVERLAPPEDWINDOW;
 
 YearsWindow::YearsWindow(HINSTANCE instance, HWND owner, HFONT font)
     : font_(font) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (!GetClassInfoExW(instance, years_class, &existing)) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = instance;
-        wc.hIcon = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICON));
-        wc.hIconSm = reinterpret_cast<HICON>(GetClassLongPtrW(owner, GCLP_HICONSM));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = years_class;
-        RegisterClassExW(&wc);
-    }
+    register_owned_class(instance, owner, years_class, procedure, COLOR_WINDOW);
     window_ = CreateWindowExW(0, years_class, L"Years so far", years_style, CW_USEDEFAULT,
                               CW_USEDEFAULT, 640, 240, owner, nullptr, instance, this);
-    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL,
-                            0, 0, 640, 240, window_, nullptr, instance, nullptr);
     // Each cell's tooltip comes from LVN_GETINFOTIP.
-    ListView_SetExtendedListViewStyle(list_, LVS_EX_INFOTIP | LVS_EX_LABELTIP |
-                                                 LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
-                                                 LVS_EX_GRIDLINES);
+    list_ = report_list(instance, window_, 0, LVS_SINGLESEL);
     score_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                              window_, nullptr, instance, nullptr);
     set_font(font);
@@ -185,11 +168,7 @@ std::string YearsWindow::tooltip(int row, int column) const {
 }
 
 LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(
-            window, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-    auto* years = reinterpret_cast<YearsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* years = window_object<YearsWindow>(window, message, lparam);
     switch (message) {
     case WM_SIZE:
         if (years != nullptr && years->list_ != nullptr)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "texts/windows_api.h"
+
+namespace unitfund::win32 {
+
+// Registers, once per program, the class of a top-level window owned by
+// the main one: its procedure, the owner's icons, the arrow cursor and
+// the given system colour behind it.
+void register_owned_class(HINSTANCE instance, HWND owner, const wchar_t* name, WNDPROC procedure,
+                          int background);
+
+// A list view in report mode, headers not sortable, each cell's tooltip
+// asked for (LVN_GETINFOTIP), whole rows selected, drawn double-buffered
+// with grid lines; style adds to the window's own.
+HWND report_list(HINSTANCE instance, HWND parent, int id, DWORD style = 0);
+
+// The object behind a window made with `this` as its creation parameter:
+// kept in the window's user data from WM_NCCREATE on, and, where handle is
+// given, the window stored in the object at once (before CreateWindowExW
+// returns). Null for the messages before WM_NCCREATE.
+template <class Object>
+Object* window_object(HWND window, UINT message, LPARAM lparam, HWND Object::*handle = nullptr) {
+    if (message == WM_NCCREATE) {
+        auto* object =
+            static_cast<Object*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        if (handle != nullptr)
+            object->*handle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    }
+    return reinterpret_cast<Object*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+} // namespace unitfund::win32
