@@ -251,6 +251,33 @@ def press_ctrl(driver, key, shift=False):
     chain.key_up(Keys.CONTROL).perform()
 
 
+AXE = os.environ.get("UNITFUND_AXE", "")
+
+
+def accessibility_violations(driver):
+    """axe-core's WCAG 2.1 A and AA violations of the page as it stands, each
+    as its rule and the markup of the elements it found; a text whose
+    contrast axe-core could not measure (something over it) counts too."""
+    if not os.path.isfile(AXE):
+        raise AssertionError(f"axe-core is missing ({AXE or 'UNITFUND_AXE unset'}): "
+                             "scripts/test web installs it")
+    # Through the DevTools protocol, where the page's own script policy does
+    # not reach.
+    driver.execute_cdp_cmd("Runtime.evaluate", {
+        "expression": pathlib.Path(AXE).read_text(encoding="utf-8")})
+    run = driver.execute_cdp_cmd("Runtime.evaluate", {
+        "expression": "axe.run(document, {runOnly: {type: 'tag', values:"
+                      " ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})"
+                      ".then(r => [...r.violations,"
+                      " ...r.incomplete.filter(v => v.id === 'color-contrast')]"
+                      ".map(v => ({rule: v.id, help: v.help,"
+                      " nodes: v.nodes.map(n => n.html + ' ' + n.failureSummary)})))",
+        "awaitPromise": True, "returnByValue": True})
+    if "exceptionDetails" in run:
+        raise AssertionError(f"axe-core did not run: {run['exceptionDetails']}")
+    return run["result"]["value"]
+
+
 def link_fragment(data):
     return "#policy=" + base64.urlsafe_b64encode(data).decode().rstrip("=")
 
@@ -906,6 +933,33 @@ class PageTest(unittest.TestCase):
         self.assertNotEqual(driver.execute_script(
             "return document.querySelector('#profit .profit-table tbody tr:nth-child(2)')"
             f".cells[{column}].textContent"), f"£{profit:,.2f}")
+
+    def test_no_accessibility_violations_at_a_desktop_and_a_phone_width(self):
+        for size, mobile in [((1280, 800), False), ((390, 844), True)]:
+            with self.subTest(size=size):
+                driver = self.browser(size=size, mobile=mobile)
+                open_page(driver)
+                self.assertEqual(accessibility_violations(driver), [], "before a walk")
+                driver.find_element(By.ID, "Resetbtn").click()
+                for button in STEP_ORDER[:4]:
+                    driver.find_element(By.ID, button).click()
+                settle(driver)
+                self.assertEqual(accessibility_violations(driver), [], "mid-walk")
+                press_ctrl(driver, "y")
+                settle(driver)
+                self.assertTrue(driver.execute_script("return document.getElementById('years').open"))
+                self.assertEqual(accessibility_violations(driver), [], "Years so far")
+                driver.find_element(By.CSS_SELECTOR, "#years .buttons button").click()
+                press_ctrl(driver, "b")
+                settle(driver)
+                self.assertTrue(driver.execute_script("return document.getElementById('basis').open"))
+                self.assertEqual(accessibility_violations(driver), [], "the Basis window")
+                driver.find_element(By.CSS_SELECTOR, "#basis .buttons button").click()
+                settle(driver)
+                type_box(driver, "Edit1", "abc")
+                driver.find_element(By.ID, "Resetbtn").click()
+                wait_for(lambda: dialog_open(driver))
+                self.assertEqual(accessibility_violations(driver), [], "the error dialog")
 
     def test_laptop_page_fits_its_height_and_years_leave_the_buttons_free(self):
         # A 1280 x 800 laptop's browser leaves the page 657 pixels.
