@@ -32,7 +32,8 @@ struct ToolOption {
     // write, where "-" is standard output.
     enum class File : std::uint8_t { No, Read, Write } file = File::No;
 };
-constexpr std::array<ToolOption, 10> tool_options = {{
+constexpr std::array<ToolOption, 11> tool_options = {{
+    {"answers", &TableOptions::answers},
     {"csv", &TableOptions::csv},
     {"explain", &TableOptions::explain},
     {"help", &TableOptions::help},
@@ -133,6 +134,14 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
                                  " cannot be combined");
     if (options.report && options.xlsx)
         throw UsageError("options --report and --xlsx cannot be combined");
+    // The answer sheet is a document of its own too.
+    for (const auto& [asked, other] : {std::pair{options.csv, "--csv"},
+                                       {options.explain, "--explain"},
+                                       {options.profit, "--profit"},
+                                       {options.report.has_value(), "--report"},
+                                       {options.xlsx.has_value(), "--xlsx"}})
+        if (asked && options.answers)
+            throw UsageError(std::string("options --answers and ") + other + " cannot be combined");
     // Two policies side by side are one page of their own.
     if (options.compare && (!options.policy || !options.report))
         throw UsageError("option --compare needs --policy and --report");
@@ -172,21 +181,22 @@ std::string usage_text(char decimal_separator) {
         return "  " + padded(std::move(option), option_width) + "  " + rest + "\n";
     };
 
-    std::string text = "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
-                       "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
-                       "                      [--report FILE]" +
-                       std::string(xlsx_available ? " [--xlsx FILE]" : "") +
-                       " [--help]\n"
-                       "                      [--policy FILE [--compare FILE --report FILE]]\n"
-                       "\n"
-                       "Presses Reset with the assumption texts, then runs the eight steps in\n"
-                       "cycle order, year after year, until no step is available, and prints\n"
-                       "every amount the window shows: a header row, then one row per policy\n"
-                       "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
-                       "\n"
-                       "Assumptions: each option takes one text, exactly as it would be typed\n"
-                       "into the window's box (read with the locale's separators), and defaults\n"
-                       "to that box's default text.\n";
+    std::string text =
+        "Usage: unitfund-table [--NAME TEXT | --NAME=TEXT]... [--csv | --explain]\n"
+        "                      [--profit] [--risk-discount TEXT] [--zeroise]\n"
+        "                      [--report FILE]" +
+        std::string(xlsx_available ? " [--xlsx FILE]" : "") +
+        " [--help]\n"
+        "                      [--policy FILE [--answers | --compare FILE --report FILE]]\n"
+        "\n"
+        "Presses Reset with the assumption texts, then runs the eight steps in\n"
+        "cycle order, year after year, until no step is available, and prints\n"
+        "every amount the window shows: a header row, then one row per policy\n"
+        "year. unit_fund, sterling_fund and premiums_paid are at the year's end.\n"
+        "\n"
+        "Assumptions: each option takes one text, exactly as it would be typed\n"
+        "into the window's box (read with the locale's separators), and defaults\n"
+        "to that box's default text.\n";
     for (const AssumptionInfo& info : assumption_infos)
         text += line(with_value(info.box),
                      padded(std::string(info.edit_name), 6) + "  " +
@@ -198,6 +208,9 @@ std::string usage_text(char decimal_separator) {
     text += line("", "policy runs on its [basis] and [mortality] (rates");
     text += line("", "and expenses by year, mortality by age,");
     text += line("", "withdrawals, the death benefit's form)");
+    text += line("--answers", "the answer sheet of the policy file's [exercise]");
+    text += line("", "instead: the figures it asks, in order, each on a");
+    text += line("", "line, to the penny (every figure without one)");
     text += line("--compare FILE", "with --policy and --report: a second policy file,");
     text += line("", "read as --policy's (the options above fill both),");
     text += line("", "the report then the two side by side: their");

@@ -18,6 +18,7 @@ struct TableOptions {
     AssumptionTexts texts; // as typed into the boxes
     bool csv = false;
     bool explain = false; // the event log instead of the table
+    bool answers = false; // the answer sheet of the policy file's exercise instead
     // --report FILE: the HTML report instead, written to FILE, or to standard
     // output for "-"
     std::optional<std::string> report;
@@ -70,6 +71,7 @@ std::string_view option_name(AssumptionBox box);
 // an unknown option, a positional argument, an option without its value,
 // "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with
 // "--explain", "--report" or "--xlsx" with either or with each other,
+// "--answers" with any other choice of output,
 // "--risk-discount" or "--zeroise" without "--profit", "--report" or
 // "--xlsx", "--compare" without both "--policy" and "--report", and "--xlsx"
 // in a build without the workbook writer (xlsx_available).

@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "model/conversions.h"
 #include "model/errors.h"
+#include "report/answer_sheet.h"
 #include "report/compare_report.h"
 #include "report/csv_text.h"
 #include "report/event_log.h"
@@ -26,6 +27,7 @@
 #include "report/walk.h"
 #include "report/workbook.h"
 #include "texts/error_message.h"
+#include "texts/exercise_file.h"
 #include "texts/policy_file.h"
 #include "texts/profit_explanation.h"
 #include "texts/typed_text.h"
@@ -153,20 +155,21 @@ struct FiledPolicy {
     AssumptionTexts texts;
     BasisTexts basis_texts;
     Basis basis;
+    std::optional<Exercise> exercise; // the file's [exercise], for --answers
 };
 
 // The file read, or its fault said after its name and none.
 std::optional<FiledPolicy> read_filed_policy(const std::string& path, const TableOptions& options,
                                              const NumberSettings& settings, Messages& messages) {
     std::ostream& err = messages.stream();
-    const PolicyFileRead file = open_policy_file(path, settings);
+    const std::variant<ExerciseFile, PolicyFileError> file = open_exercise_file(path, settings);
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
         err << "unitfund-table: " << messages.shown(path) << ": " << messages.shown(error->text())
             << '\n';
         return std::nullopt;
     }
-    const PolicyTexts& policy = std::get<PolicyTexts>(file);
-    FiledPolicy filed{options.texts, policy.basis, {}};
+    const PolicyTexts& policy = std::get<ExerciseFile>(file).policy;
+    FiledPolicy filed{options.texts, policy.basis, {}, std::get<ExerciseFile>(file).exercise};
     for (std::size_t box = 0; box < assumption_count; ++box)
         if (!options.given[box])
             filed.texts[box] = policy.boxes[box];
@@ -336,6 +339,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
 
     // The file's assumptions fill the boxes the command line left alone.
     Basis basis;
+    std::optional<Exercise> exercise;
     if (options.policy) {
         std::optional<FiledPolicy> filed =
             read_filed_policy(*options.policy, options, settings, messages);
@@ -343,6 +347,7 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
             return exit_policy_error;
         options.texts = filed->texts;
         basis = std::move(filed->basis);
+        exercise = std::move(filed->exercise);
         if (options.compare)
             return write_comparison(options, std::move(*filed), settings, out, messages);
     }
@@ -356,6 +361,18 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
         return write_workbook(options, basis, settings, out, messages);
     if (options.profit)
         return run_profit(options, basis, settings, out, messages);
+
+    if (options.answers) {
+        const AnswerSheet sheet = answer_sheet(options.texts, basis, exercise, settings);
+        for (const std::string& line : sheet.lines)
+            out << line << '\n';
+        out.flush();
+        if (sheet.failure) {
+            messages.policy_error(*sheet.failure);
+            return exit_policy_error;
+        }
+        return exit_done;
+    }
 
     if (options.explain) {
         const EventLog log = explain_walk(options.texts, settings, basis);

@@ -10,6 +10,7 @@
 #include "model/profit_test.h"
 #include "report/html_report.h"
 #include "report/replace_file.h"
+#include "report/results_page.h"
 #include "report/table_text.h"
 #include "report/walk.h"
 #include "report/workbook.h"
@@ -25,6 +26,11 @@ namespace {
 constexpr std::string_view suggested_report_name = "policy.html";
 constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
+constexpr std::string_view suggested_results_name = "results.html";
+constexpr std::string_view suggested_exercise_name = "exercise.unitfund";
+constexpr std::string_view default_exercise_title = "Exercise";
+constexpr std::string_view default_instructions =
+    "Work out each figure when its step is pressed, type it in its box and press Enter.";
 static_assert(policy_file_extension.substr(1) == policy_save_type.extensions[0]);
 
 // Whether the name ends in the workbook's extension, whatever its case.
@@ -43,14 +49,41 @@ std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
 }
 
+// "Bid value = (1 − spread 0.05) × £500 = £475" -> "the bid value is (1 −
+// spread 0.05) × £500 = £475", to follow a mistake's sentence.
+std::string as_clause(Amount amount, const std::string& explanation) {
+    const std::string name(amount_name(amount));
+    const std::string opening = name + " = ";
+    if (!explanation.starts_with(opening))
+        return explanation;
+    std::string lower = name;
+    if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z')
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    return "the " + lower + " is " + explanation.substr(opening.size());
+}
+
+std::string_view caption_trimmed(std::string_view caption) {
+    while (caption.ends_with(' '))
+        caption.remove_suffix(1);
+    return caption;
+}
+
+std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 } // namespace
 
 FormPresenter::FormPresenter(FormView& view, NumberSettings settings, std::string title)
     : view_(view)
     , settings_(std::move(settings))
     , title_(std::move(title)) {
-    for (const AmountInfo& info : amount_infos)
-        now_.shown[index_of(info.amount)].text = find_control(value_label_name(info.amount))->text;
+    for (const AmountInfo& info : amount_infos) {
+        const std::string_view text = find_control(value_label_name(info.amount))->text;
+        now_.shown[index_of(info.amount)].text = text;
+        if (!text.empty())
+            now_.values[index_of(info.amount)] = 0; // the design's "£0"
+    }
 }
 
 void FormPresenter::start() {
@@ -60,6 +93,10 @@ void FormPresenter::start() {
     for (const AssumptionInfo& info : assumption_infos)
         view_.set_box_text(info.edit_name, defaults[static_cast<std::size_t>(info.box)]);
     showtexts({}, explain_start());
+    stored_style_ = view_.stored_penny_figures() ? FigureStyle::Penny : FigureStyle::Design;
+    set_style(stored_style_);
+    view_.set_action_checked(FormAction::Practice, false);
+    view_.show_practice_button(false);
     view_.set_enabled(reset_button_name, true);
     for (const Step step : all_steps)
         view_.set_enabled(step_button_name(step), false);
@@ -84,6 +121,8 @@ void FormPresenter::click(std::string_view button) {
         return; // nothing runs behind the error dialog
     if (button == reset_button_name)
         reset();
+    else if (button == show_me_button_name)
+        show_me();
     else if (const std::optional<Step> step = step_of_button(button))
         runstep(*step);
 }
@@ -154,6 +193,7 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
         enablesteps();
         enable_actions();
         view_.update_years(years());
+        show_score();
         return;
     } catch (const ConversionError& error) {
         message = error.message();
@@ -204,11 +244,29 @@ void FormPresenter::reset() {
         basis_changed(false);
         before_steps_.clear();
         now_.recorder = WalkRecorder();
+        now_.this_year.clear();
+        now_.records.clear();
+        now_.pending.reset();
+        clear_answers();
         unmark_boxes();
-        const std::vector<ShownText> texts_shown = reset_texts(now_.policy.state(), settings_);
+        std::vector<std::pair<Amount, double>> funds;
+        for (const Amount amount : fund_amounts)
+            funds.emplace_back(amount, [&] {
+                const PolicyState& state = now_.policy.state();
+                return amount == Amount::UnitFund       ? state.UNIT_FUND
+                       : amount == Amount::SterlingFund ? state.STERLING_FUND
+                       : amount == Amount::PremiumsPaid ? state.PREMIUMS_PAID
+                                                        : double(state.YEAR);
+            }());
+        const std::vector<ShownText> texts_shown =
+            styled(reset_texts(now_.policy.state(), settings_), funds);
         const std::string changes = spoken_changes(changed(texts_shown));
-        showtexts(texts_shown, explain_reset(now_.policy.state(), settings_));
+        const Explanations explanations = explain_reset(now_.policy.state(), settings_, style_);
+        for (const Explanation& explanation : explanations)
+            now_.explained_by[index_of(explanation.amount)].reset();
+        showtexts(texts_shown, explanations);
         reset_shown_ = now_.shown;
+        reset_values_ = now_.values;
         view_.announce(changes);
         // Worked out only for a window that has been open: a Reset walks
         // the whole policy for it.
@@ -218,24 +276,290 @@ void FormPresenter::reset() {
 }
 
 void FormPresenter::runstep(Step step) {
+    if (now_.pending || (step == Step::PayPremium && year_limit_reached()))
+        return;
     handle([this, step] {
         if (!step_settings_)
             step_settings_ = std::make_shared<const NumberSettings>(settings_);
-        StepUndo undo{now_.policy.position(), step_settings_, {}};
+        const Policy::Position before = now_.policy.position();
         const StepResult result = now_.policy.run(step);
+        StepUndo& undo = before_steps_.emplace_back(
+            StepUndo{before, step_settings_, {}, false, now_.records.size(), {}});
+        undo.recorded.step = step;
+        if (step == Step::PayPremium)
+            undo.this_year_before = now_.this_year;
         try {
-            undo.recorded = now_.recorder.add(step, result, now_.policy.state(), settings_);
-            before_steps_.push_back(std::move(undo));
+            if (step == Step::PayPremium)
+                now_.this_year.clear();
+            now_.this_year.push_back(result);
+            clear_answers();
+            if (practising_)
+                ask_figures(result);
+            else
+                show_step(result);
         } catch (...) {
-            now_.policy.return_to(undo.before);
+            take_back_last_step();
             throw;
         }
-        const std::vector<ShownText> texts_shown =
-            shown_texts(result, now_.policy.state(), settings_);
-        const std::string changes = spoken_changes(changed(texts_shown));
-        showtexts(texts_shown, explain(result, settings_));
-        view_.announce(changes);
     });
+}
+
+// The step's texts as the window writes them, with the figures' tooltips;
+// only now does it join the years so far, so that a step under way in
+// practice gives nothing away there.
+void FormPresenter::show_step(const StepResult& result) {
+    StepUndo& undo = before_steps_.back();
+    if (!undo.in_recorder) {
+        undo.recorded = now_.recorder.add(step_of(result), result, now_.policy.state(), settings_);
+        undo.in_recorder = true;
+    }
+    const std::vector<ShownText> texts_shown =
+        styled(shown_texts(result, now_.policy.state(), settings_),
+               shown_amounts(result, now_.policy.state()));
+    const std::string changes = spoken_changes(changed(texts_shown));
+    const Explanations explanations = explain(result, settings_, style_);
+    for (const Explanation& explanation : explanations)
+        now_.explained_by[index_of(explanation.amount)] = result;
+    showtexts(texts_shown, explanations);
+    view_.announce(changes);
+}
+
+// The texts in the window's style, each amount's value kept for a change of
+// style; `values` are the texts' amounts in their order, the blanks after.
+std::vector<ShownText> FormPresenter::styled(std::vector<ShownText> texts,
+                                             const std::vector<std::pair<Amount, double>>& values) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i < values.size() && values[i].first == texts[i].amount) {
+            now_.values[index_of(texts[i].amount)] = values[i].second;
+            texts[i].text =
+                styled_amount_text(texts[i].amount, values[i].second, settings_, style_);
+        } else {
+            now_.values[index_of(texts[i].amount)].reset();
+        }
+    }
+    return texts;
+}
+
+std::string FormPresenter::figure_text(Figure figure, double value) const {
+    return styled_amount_text(figure_amount(figure), value, settings_, style_);
+}
+
+bool FormPresenter::asks(Step step, Figure figure) const {
+    return !exercise_ || exercise_->asks(step, figure);
+}
+
+bool FormPresenter::year_limit_reached() const {
+    return practising_ && exercise_ && exercise_->years &&
+           now_.policy.state().YEAR >= *exercise_->years;
+}
+
+// Each figure the step asks becomes an answer box; the step's texts wait
+// until every one is right or shown.
+void FormPresenter::ask_figures(const StepResult& result) {
+    const Step step = step_of(result);
+    PendingStep pending{result, {}};
+    const Explanations explanations = explain(result, settings_, style_);
+    for (const Figure figure : figures_asked(step)) {
+        if (!asks(step, figure))
+            continue;
+        FigureRecord record{.year = now_.policy.state().YEAR,
+                            .step = step,
+                            .figure = figure,
+                            .value = figure_value(result, figure),
+                            .explanation = {},
+                            .wrong = {},
+                            .named = {},
+                            .right_typed = {}};
+        for (const Explanation& explanation : explanations)
+            if (explanation.amount == figure_amount(figure))
+                record.explanation = explanation.text;
+        pending.figures.push_back(now_.records.size());
+        now_.records.push_back(std::move(record));
+    }
+    if (pending.figures.empty()) {
+        show_step(result);
+        return;
+    }
+    for (const std::size_t index : pending.figures) {
+        const std::string_view label = value_label_name(figure_amount(now_.records[index].figure));
+        view_.set_answer_box(label, true);
+        view_.set_answer_mark(label, AnswerMark::Waiting, {});
+        answered_labels_.push_back(label);
+    }
+    now_.pending = std::move(pending);
+}
+
+// Every box and mark of the last step closed and cleared.
+void FormPresenter::clear_answers() {
+    for (const std::string_view label : answered_labels_) {
+        view_.set_answer_box(label, false);
+        view_.set_answer_mark(label, AnswerMark::None, {});
+    }
+    answered_labels_.clear();
+}
+
+void FormPresenter::answer_entered(std::string_view label) {
+    if (!now_.pending)
+        return;
+    handle([this, label] { check_answers(label); });
+}
+
+void FormPresenter::check_answers(std::string_view entered) {
+    const PendingStep& pending = *now_.pending;
+    std::string_view again; // the box Enter was pressed in, where it wants another try
+    const std::span<const StepResult> earlier(now_.this_year.data(), now_.this_year.size() - 1);
+    const MistakeOperands operands{pending.result, now_.policy, earlier};
+    for (const std::size_t index : pending.figures) {
+        FigureRecord& record = now_.records[index];
+        if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
+            continue;
+        const Amount amount = figure_amount(record.figure);
+        const std::string_view label = value_label_name(amount);
+        const std::string typed = view_.answer_text(label);
+        // Nothing typed, or a wrong answer left as it was while another box
+        // is checked: no attempt.
+        if (typed.find_first_not_of(" \t") == std::string::npos ||
+            (record.mark == AnswerMark::Wrong && typed == record.wrong.back()))
+            continue;
+        const AnswerRead read = read_answer(typed, settings_);
+        if (const std::string* message = std::get_if<std::string>(&read)) {
+            view_.set_answer_mark(label, record.mark, *message);
+            if (label == entered)
+                again = label;
+            continue;
+        }
+        const double answer = std::get<double>(read);
+        if (answer_is_right(amount, answer, record.value, settings_, style_)) {
+            record.mark = AnswerMark::Right;
+            record.right_typed = typed;
+            view_.set_answer_box(label, false);
+            view_.set_text(label, figure_text(record.figure, record.value));
+            view_.set_answer_mark(label, AnswerMark::Right, "Right");
+            continue;
+        }
+        std::vector<Mistake> mistakes;
+        if (!exercise_ || exercise_->mistakes)
+            mistakes = mistakes_matching(operands, record.figure, answer,
+                                         answer_tolerance(amount, record.value, style_));
+        record.mark = AnswerMark::Wrong;
+        record.wrong.push_back(typed);
+        record.named.emplace_back(mistakes.empty() ? std::string_view{}
+                                                   : mistake_info(mistakes.front()).name);
+        const std::string opening = mistakes.empty()
+                                        ? "Not " + figure_text(record.figure, answer)
+                                        : std::string(mistake_info(mistakes.front()).sentence);
+        view_.set_answer_mark(label, AnswerMark::Wrong,
+                              opening + ": " + as_clause(amount, record.explanation));
+        if (label == entered)
+            again = label;
+    }
+    answer_focus_ = again;
+    finish_step_if_done();
+}
+
+void FormPresenter::show_me() {
+    if (!now_.pending || !practising_ || (exercise_ && !exercise_->show_me))
+        return;
+    handle([this] {
+        for (const std::size_t index : now_.pending->figures) {
+            FigureRecord& record = now_.records[index];
+            if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
+                continue;
+            record.mark = AnswerMark::Shown;
+            const std::string_view label = value_label_name(figure_amount(record.figure));
+            view_.set_answer_box(label, false);
+            view_.set_text(label, figure_text(record.figure, record.value));
+            view_.set_answer_mark(label, AnswerMark::Shown, record.explanation);
+        }
+        finish_step_if_done();
+    });
+}
+
+// With every figure right or shown, the step writes what it would have.
+void FormPresenter::finish_step_if_done() {
+    if (!now_.pending)
+        return;
+    for (const std::size_t index : now_.pending->figures) {
+        const AnswerMark mark = now_.records[index].mark;
+        if (mark != AnswerMark::Right && mark != AnswerMark::Shown)
+            return;
+    }
+    const StepResult result = now_.pending->result;
+    now_.pending.reset();
+    show_step(result);
+}
+
+std::string FormPresenter::score_text() const {
+    std::size_t first = 0, retried = 0, shown = 0;
+    for (const FigureRecord& record : now_.records) {
+        if (record.mark == AnswerMark::Right)
+            ++(record.wrong.empty() ? first : retried);
+        else if (record.mark == AnswerMark::Shown)
+            ++shown;
+    }
+    const std::size_t done = first + retried + shown;
+    if (done == 0)
+        return {};
+    return "Right first time " + std::to_string(first) + ", right after a retry " +
+           std::to_string(retried) + ", shown " + std::to_string(shown) + ", of " +
+           count_text(done, "figure", "figures");
+}
+
+void FormPresenter::show_score() {
+    view_.set_score(score_text());
+}
+
+void FormPresenter::set_practice(bool on) {
+    if (on == practising_)
+        return;
+    practising_ = on;
+    if (!on) {
+        exercise_.reset();
+        if (now_.pending) {
+            const StepResult result = now_.pending->result;
+            now_.pending.reset();
+            show_step(result);
+        }
+        clear_answers();
+    }
+    view_.set_action_checked(FormAction::Practice, on);
+    view_.show_practice_button(on);
+    set_style(on ? FigureStyle::Penny : stored_style_);
+    enablesteps();
+    enable_actions();
+}
+
+// Every amount on show written again in the style.
+void FormPresenter::set_style(FigureStyle style) {
+    style_ = style;
+    view_.set_action_checked(FormAction::PennyFigures, style == FigureStyle::Penny);
+    redraw_figures();
+}
+
+void FormPresenter::redraw_figures() {
+    // Each explanation again, from the step that gave it.
+    for (const AmountInfo& info : amount_infos) {
+        const std::optional<StepResult>& result = now_.explained_by[index_of(info.amount)];
+        if (!result || now_.shown[index_of(info.amount)].tooltip.empty())
+            continue;
+        for (const Explanation& explanation : explain(*result, settings_, style_))
+            if (explanation.amount == info.amount &&
+                explanation.text != now_.shown[index_of(info.amount)].tooltip) {
+                now_.shown[index_of(info.amount)].tooltip = explanation.text;
+                view_.set_tooltip(value_label_name(info.amount), explanation.text);
+            }
+    }
+    for (const AmountInfo& info : amount_infos) {
+        const std::optional<double>& value = now_.values[index_of(info.amount)];
+        Shown& shown = now_.shown[index_of(info.amount)];
+        if (!value || shown.text.empty())
+            continue;
+        std::string text = styled_amount_text(info.amount, *value, settings_, style_);
+        if (text != shown.text) {
+            shown.text = std::move(text);
+            view_.set_text(value_label_name(info.amount), shown.text);
+        }
+    }
 }
 
 void FormPresenter::undo() {
@@ -243,16 +567,31 @@ void FormPresenter::undo() {
         return;
     handle([this] {
         restore_texts_before_last_step();
-        StepUndo& last = before_steps_.back();
-        now_.policy.return_to(last.before);
-        now_.recorder.take_back(std::move(last.recorded));
-        before_steps_.pop_back();
+        take_back_last_step();
+        clear_answers();
         for (const AmountInfo& info : amount_infos) {
             const Shown& shown = now_.shown[index_of(info.amount)];
             view_.set_text(value_label_name(info.amount), shown.text);
             view_.set_tooltip(value_label_name(info.amount), shown.tooltip);
         }
     });
+}
+
+// The last step taken back: where the policy stood, what the recorder noted
+// of it, this year's results and the figures it asked with their answers.
+void FormPresenter::take_back_last_step() {
+    StepUndo& last = before_steps_.back();
+    now_.policy.return_to(last.before);
+    if (last.in_recorder)
+        now_.recorder.take_back(std::move(last.recorded));
+    now_.records.erase(now_.records.begin() + std::ptrdiff_t(last.records_before),
+                       now_.records.end());
+    if (last.this_year_before)
+        now_.this_year = std::move(*last.this_year_before);
+    else if (!now_.this_year.empty())
+        now_.this_year.pop_back();
+    now_.pending.reset();
+    before_steps_.pop_back();
 }
 
 // The value texts the last step wrote, each as the latest step before it (or
@@ -262,11 +601,25 @@ void FormPresenter::undo() {
 // the search goes back about a year.
 void FormPresenter::restore_texts_before_last_step() {
     Policy again = now_.policy;
-    const auto written_by = [&again](const StepUndo& undo) {
+    // What a step wrote, in the numbers it ran in and the style now in
+    // force, with the values of its texts and its result, from which a
+    // change of style writes them again.
+    struct Written {
+        std::vector<ShownText> texts;
+        Explanations explanations;
+        std::vector<std::pair<Amount, double>> values;
+        StepResult result;
+    };
+    const auto written_by = [this, &again](const StepUndo& undo) {
         again.return_to(undo.before);
         const StepResult result = again.run(undo.recorded.step);
-        return std::pair(shown_texts(result, again.state(), *undo.settings),
-                         explain(result, *undo.settings));
+        Written written{shown_texts(result, again.state(), *undo.settings),
+                        explain(result, *undo.settings, style_),
+                        shown_amounts(result, again.state()), result};
+        for (std::size_t i = 0; i < written.values.size(); ++i)
+            written.texts[i].text = styled_amount_text(
+                written.values[i].first, written.values[i].second, *undo.settings, style_);
+        return written;
     };
     struct Wanted {
         Amount amount;
@@ -279,10 +632,10 @@ void FormPresenter::restore_texts_before_last_step() {
             wanted.push_back({amount});
     };
     {
-        const auto [texts, explanations] = written_by(before_steps_.back());
-        for (const ShownText& shown : texts)
+        const Written last = written_by(before_steps_.back());
+        for (const ShownText& shown : last.texts)
             want(shown.amount);
-        for (const Explanation& explanation : explanations)
+        for (const Explanation& explanation : last.explanations)
             want(explanation.amount);
     }
     const auto pending = [&wanted] {
@@ -290,7 +643,9 @@ void FormPresenter::restore_texts_before_last_step() {
                            [](const Wanted& w) { return w.text || w.tooltip; });
     };
     for (std::size_t i = before_steps_.size() - 1; i-- > 0 && pending();) {
-        const auto [texts, explanations] = written_by(before_steps_[i]);
+        const Written written = written_by(before_steps_[i]);
+        const std::vector<ShownText>& texts = written.texts;
+        const Explanations& explanations = written.explanations;
         for (Wanted& w : wanted) {
             Shown& shown = now_.shown[index_of(w.amount)];
             const auto text = std::find_if(texts.begin(), texts.end(), [&](const ShownText& t) {
@@ -301,23 +656,33 @@ void FormPresenter::restore_texts_before_last_step() {
                              [&](const Explanation& e) { return e.amount == w.amount; });
             if (w.tooltip && explained != explanations.end()) {
                 shown.tooltip = explained->text;
+                now_.explained_by[index_of(w.amount)] = written.result;
                 w.tooltip = false;
             } else if (w.tooltip && text != texts.end() && text->text.empty()) {
                 shown.tooltip.clear();
+                now_.explained_by[index_of(w.amount)].reset();
                 w.tooltip = false;
             }
             if (w.text && text != texts.end()) {
                 shown.text = text->text;
+                now_.values[index_of(w.amount)].reset();
+                for (const auto& [amount, value] : written.values)
+                    if (amount == w.amount)
+                        now_.values[index_of(w.amount)] = value;
                 w.text = false;
             }
         }
     }
     for (const Wanted& w : wanted) {
         Shown& shown = now_.shown[index_of(w.amount)];
-        if (w.text)
+        if (w.text) {
             shown.text = reset_shown_[index_of(w.amount)].text;
-        if (w.tooltip)
+            now_.values[index_of(w.amount)] = reset_values_[index_of(w.amount)];
+        }
+        if (w.tooltip) {
             shown.tooltip = reset_shown_[index_of(w.amount)].tooltip;
+            now_.explained_by[index_of(w.amount)].reset();
+        }
     }
 }
 
@@ -355,7 +720,25 @@ void FormPresenter::showtexts(const std::vector<ShownText>& texts,
 // on from a button that is disabled, into a box with its text selected, where
 // the next key the user presses to go on would replace it.
 void FormPresenter::enablesteps() {
-    const StepSet available = now_.policy.available();
+    if (practising_)
+        view_.set_enabled(show_me_button_name, now_.pending && (!exercise_ || exercise_->show_me));
+    if (now_.pending) {
+        // Before any button is disabled: the box just entered where it wants
+        // another try, else the first figure not yet tried, else the first
+        // one tried wrong.
+        std::string_view focus = std::exchange(answer_focus_, {});
+        for (const AnswerMark wanted : {AnswerMark::Waiting, AnswerMark::Wrong})
+            for (const std::size_t index : now_.pending->figures)
+                if (focus.empty() && now_.records[index].mark == wanted)
+                    focus = value_label_name(figure_amount(now_.records[index].figure));
+        view_.select_answer(focus);
+        for (const Step step : all_steps)
+            view_.set_enabled(step_button_name(step), false);
+        return;
+    }
+    StepSet available = now_.policy.available();
+    if (year_limit_reached())
+        available = available.without(Step::PayPremium);
     std::string_view next = reset_button_name;
     for (const Step step : all_steps) {
         if (available.contains(step)) {
@@ -388,6 +771,13 @@ bool FormPresenter::available(FormAction action) const {
     case FormAction::SavePolicy:
     case FormAction::Basis:
         return true;
+    case FormAction::PennyFigures:
+        return true;
+    case FormAction::Practice:
+    case FormAction::SaveExercise:
+        return view_.offers_practice();
+    case FormAction::SaveResults:
+        return view_.offers_practice() && !score_text().empty();
     }
     return false;
 }
@@ -439,6 +829,20 @@ void FormPresenter::act(FormAction action) {
     case FormAction::ActualSize:
         set_zoom(100); // or the largest that fits, where the design does not
         break;
+    case FormAction::Practice:
+        set_practice(!practising_);
+        break;
+    case FormAction::PennyFigures:
+        stored_style_ = style_ == FigureStyle::Penny ? FigureStyle::Design : FigureStyle::Penny;
+        view_.store_penny_figures(stored_style_ == FigureStyle::Penny);
+        set_style(stored_style_);
+        break;
+    case FormAction::SaveResults:
+        save_results();
+        break;
+    case FormAction::SaveExercise:
+        save_exercise();
+        break;
     }
 }
 
@@ -489,23 +893,23 @@ void FormPresenter::save_report() {
 // ---- The policy file ------------------------------------------------------
 
 void FormPresenter::open_policy(std::string_view name, std::string_view bytes) {
-    open_read(name, read_policy_file(bytes, settings_));
+    open_read(name, read_exercise_file(bytes, settings_));
 }
 
 void FormPresenter::open_policy_path(const std::string& path) {
-    open_read(path, open_policy_file(path, settings_));
+    open_read(path, open_exercise_file(path, settings_));
 }
 
 void FormPresenter::open_policy_too_large(std::string_view name) {
-    open_read(name,
-              PolicyFileError{"the file is larger than " +
-                                  std::to_string(policy_file_max_bytes / (1024 * 1024)) + " MB",
-                              std::nullopt, std::nullopt});
+    open_read(name, ExerciseRead{PolicyFileError{
+                        "the file is larger than " +
+                            std::to_string(policy_file_max_bytes / (1024 * 1024)) + " MB",
+                        std::nullopt, std::nullopt}});
 }
 
 // Nothing is pressed: the boxes and the Basis window take the file's texts,
 // and the policy and its figures wait for Reset.
-void FormPresenter::open_read(std::string_view name, const PolicyFileRead& read) {
+void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&read)) {
         // A file's name is the user's; the link's is ours.
         std::vector<std::string_view> typed;
@@ -514,7 +918,8 @@ void FormPresenter::open_read(std::string_view name, const PolicyFileRead& read)
         report("Cannot open the policy \"" + std::string(name) + "\": " + error->text(), typed);
         return;
     }
-    const PolicyTexts& texts = std::get<PolicyTexts>(read);
+    const ExerciseFile& file = std::get<ExerciseFile>(read);
+    const PolicyTexts& texts = file.policy;
     for (const AssumptionInfo& info : assumption_infos)
         view_.set_box_text(info.edit_name, texts.boxes[static_cast<std::size_t>(info.box)]);
     basis_ = BasisForm(texts.basis);
@@ -522,6 +927,89 @@ void FormPresenter::open_read(std::string_view name, const PolicyFileRead& read)
     for (const AssumptionInfo& info : assumption_infos)
         show_box_state(info);
     basis_changed(true);
+    // An exercise is practised from the next Reset, with its own options.
+    if (file.exercise && view_.offers_practice()) {
+        set_practice(false);
+        set_practice(true);
+        exercise_ = file.exercise;
+        enablesteps();
+        const std::string title = file.exercise->title.empty() ? std::string(default_exercise_title)
+                                                               : file.exercise->title;
+        std::string text = file.exercise->instructions;
+        if (!text.empty())
+            text += "\n\n";
+        text += "Press Reset to begin.";
+        view_.show_message(title, text);
+    }
+}
+
+// ---- Practice's documents -------------------------------------------------
+
+std::optional<std::string> FormPresenter::results_page() const {
+    const std::string score = score_text();
+    if (score.empty() || !reset_texts_)
+        return std::nullopt;
+    ResultsContent content;
+    content.title = exercise_ && !exercise_->title.empty() ? exercise_->title : "Practice";
+    for (const AssumptionInfo& info : assumption_infos)
+        content.assumptions.emplace_back(std::string(caption_trimmed(info.caption)),
+                                         (*reset_texts_)[static_cast<std::size_t>(info.box)]);
+    for (const FigureRecord& record : now_.records) {
+        const std::string where = "Year " + std::to_string(record.year) + ", " +
+                                  std::string(step_caption(record.step)) + ", " +
+                                  std::string(amount_name(figure_amount(record.figure)));
+        const std::string right = figure_text(record.figure, record.value);
+        for (std::size_t i = 0; i < record.wrong.size(); ++i)
+            content.attempts.push_back({where, record.wrong[i], right, "wrong", record.named[i]});
+        if (record.mark == AnswerMark::Right)
+            content.attempts.push_back({where, record.right_typed, right, "right", {}});
+        else if (record.mark == AnswerMark::Shown)
+            content.attempts.push_back({where, {}, right, "shown", {}});
+    }
+    content.score = score;
+    return unitfund::results_page(content);
+}
+
+Exercise FormPresenter::exercise_to_save() const {
+    if (exercise_)
+        return *exercise_;
+    Exercise exercise;
+    exercise.title = default_exercise_title;
+    exercise.instructions = default_instructions;
+    return exercise;
+}
+
+std::optional<std::string> FormPresenter::exercise_text() const {
+    std::variant<std::string, PolicyFileError> written =
+        write_exercise_file({box_texts(), basis_.texts()}, exercise_to_save(), settings_);
+    if (std::string* text = std::get_if<std::string>(&written))
+        return std::move(*text);
+    return std::nullopt;
+}
+
+void FormPresenter::save_results() {
+    const std::array<SaveType, 1> types{results_save_type};
+    const std::optional<std::string> path = view_.ask_save_path(suggested_results_name, types);
+    if (!path)
+        return;
+    if (const std::optional<std::string> failed = replace_file(*path, results_page().value()))
+        report("Cannot save the results to \"" + *path + "\": " + *failed);
+}
+
+void FormPresenter::save_exercise() {
+    std::variant<std::string, PolicyFileError> written =
+        write_exercise_file({box_texts(), basis_.texts()}, exercise_to_save(), settings_);
+    if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
+        report(error->text());
+        return;
+    }
+    const std::array<SaveType, 1> types{exercise_save_type};
+    const std::optional<std::string> path = view_.ask_save_path(suggested_exercise_name, types);
+    if (!path)
+        return;
+    if (const std::optional<std::string> failed =
+            replace_file(*path, std::get<std::string>(written)))
+        report("Cannot save the exercise to \"" + *path + "\": " + *failed);
 }
 
 std::optional<std::string> FormPresenter::policy_text() const {
@@ -544,9 +1032,12 @@ void FormPresenter::open_policy_link(std::string_view fragment) {
                                   std::nullopt, std::nullopt});
 }
 
+// An exercise open in practice goes with its policy, so that the link
+// posts the exercise.
 void FormPresenter::copy_policy_link(std::string_view address) {
     std::variant<std::string, PolicyFileError> written =
-        write_policy_file({box_texts(), basis_.texts()}, settings_);
+        exercise_ ? write_exercise_file({box_texts(), basis_.texts()}, *exercise_, settings_)
+                  : write_policy_file({box_texts(), basis_.texts()}, settings_);
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
         report(error->text());
         return;
@@ -683,7 +1174,7 @@ std::optional<ProfitContent> FormPresenter::profit_test_content() const {
 }
 
 TextTable FormPresenter::years() const {
-    return years_table(now_.recorder, settings_);
+    return years_table(now_.recorder, settings_, style_);
 }
 
 } // namespace unitfund

@@ -15,6 +15,8 @@
 #include "model/number_settings.h"
 #include "model/policy.h"
 #include "report/explained_walk.h"
+#include "texts/answer.h"
+#include "texts/exercise_file.h"
 #include "texts/explanation.h"
 #include "texts/policy_file.h"
 #include "texts/step_texts.h"
@@ -98,12 +100,60 @@ public:
     // - Profit test: the Profit test window (show_profit) with
     //   profit_test_content(); once it has been opened, every Reset that
     //   works sends it the new policy's (update_profit).
+    // - Practice: practice on or off (below); checked while on.
+    // - Figures to the penny: every amount, and every amount in an
+    //   explanation, in the locale's currency with pence; checked while on,
+    //   stored by the view (store_penny_figures) and read back at start().
+    //   Practice turns it on (and, turned off, puts back the stored choice).
+    // - Save results…: results_page() into the file the user chooses.
+    // - Save as exercise…: exercise_text() likewise, as a policy file.
     // An action that is unavailable (set_action_enabled) does nothing.
     void act(FormAction action);
 
+    // ---- Practice. While it is on, a step's button runs the step but shows
+    // none of the figures it asks (figures_asked, or the exercise's): each
+    // becomes an answer box (set_answer_box), marked Waiting, the first one
+    // focused, and no other step may run until every one is right or shown.
+    // Enter in a box (answer_entered) checks every box of the step that has
+    // a new text (a wrong answer left as it was is not tried again):
+    // - a text that is no number: the box grammar's message as the note
+    //   ("\"12a\" is an invalid float"); no attempt;
+    // - right (answer_is_right): the box closes, the figure shows as it
+    //   would have, marked Right;
+    // - wrong: marked Wrong, the note the right figure's explanation, after
+    //   the sentence of the mistake the answer matches where the exercise
+    //   offers them ("You used the offer price: the bid value is (1 − ...)
+    //   = £475.00"); the box stays, for another try.
+    // The focus then goes to the box Enter was pressed in where it wants
+    // another try, else to the first box not yet tried, else to the first
+    // one tried wrong, its text selected (select_answer).
+    // Show me (click(show_me_button_name)) closes the step's open boxes and
+    // shows their figures, marked Shown. Each figure counts once in the
+    // score: right first time, right after a retry, or shown. When the last
+    // figure of a step is done, the step's texts are written as they would
+    // have been, it joins the years so far, and the walk goes on. Undo takes
+    // back the step with its attempts. Reset starts the attempts afresh;
+    // turning practice off shows the figures of a step under way.
+    void answer_entered(std::string_view label);
+    bool practising() const { return practising_; }
+    // "Right first time 3, right after a retry 1, shown 1, of 5 figures";
+    // empty when practice has never been on since the last Reset.
+    std::string score_text() const;
+    // The results page: the policy's assumptions, every attempt (what was
+    // typed, the right figure, the mistake named), the score; printable,
+    // self-contained HTML. None before the first attempt or Show me.
+    std::optional<std::string> results_page() const;
+    // The boxes and the basis as a policy file with an [exercise] table: the
+    // open exercise's, or one that asks every figure for the whole term.
+    std::optional<std::string> exercise_text() const;
+    const std::optional<Exercise>& exercise() const { return exercise_; }
+    FigureStyle figure_style() const { return style_; }
+
     // A policy file opened, by its name (shown in a message) and its bytes:
     // each box gets the file's text in the locale's numbers, and the Basis
-    // window the file's basis; no button is pressed, the policy and every
+    // window the file's basis; an exercise (exercise_file.h) shows its title
+    // and instructions (show_message) and turns practice on where the view
+    // offers it; no button is pressed, the policy and every
     // figure stay as they were, and each box whose text now differs from
     // the last Reset's is marked as a typed one would be. A file that cannot
     // be read changes nothing: the error dialog says "Cannot open the policy
@@ -171,22 +221,49 @@ private:
     struct Shown {
         std::string text, tooltip;
     };
+    // One figure asked in practice, with every answer to it.
+    struct FigureRecord {
+        std::int32_t year;
+        Step step;
+        Figure figure;
+        double value;                   // the right figure
+        std::string explanation;        // how it came about, in the window's texts
+        std::vector<std::string> wrong; // the wrong answers, as typed, in order
+        std::vector<std::string> named; // the mistake named for each, or empty
+        std::string right_typed;        // the right answer as typed
+        AnswerMark mark = AnswerMark::Waiting;
+    };
+    // A step run in practice whose figures are not all answered yet.
+    struct PendingStep {
+        StepResult result;
+        std::vector<std::size_t> figures; // into Moment::records, in order
+    };
     // Where the walk stands: the policy, every value text and what the
-    // recorder noted of the walk so far.
+    // recorder noted of the walk so far, and practice's answers.
     struct Moment {
         Policy policy;
-        std::array<Shown, amount_count> shown; // by Amount
+        std::array<Shown, amount_count> shown;                            // by Amount
+        std::array<std::optional<double>, amount_count> values;           // what each text shows
+        std::array<std::optional<StepResult>, amount_count> explained_by; // whose tooltip it is
         WalkRecorder recorder;
+        std::vector<StepResult> this_year;  // the results of this year's steps so far
+        std::vector<FigureRecord> records;  // every figure asked since the Reset
+        std::optional<PendingStep> pending; // the step waiting for answers
     };
     // What one step changed, so that Undo can put it back: where the policy
     // stood and what the recorder noted. The value texts it overwrote are not
     // kept: they are what the steps before it (or the Reset) wrote, worked out
     // again from where the policy stood before each, in the settings it ran
     // in, when Undo wants them.
+    // A step under way in practice joins the recorder only once answered
+    // (in_recorder); its figures asked are the records from records_before.
     struct StepUndo {
         Policy::Position before;
         std::shared_ptr<const NumberSettings> settings;
         WalkRecorder::Change recorded;
+        bool in_recorder = true;
+        std::size_t records_before = 0;
+        std::optional<std::vector<StepResult>> this_year_before; // Pay Premium's only
     };
 
     template <typename Work> void handle(Work&& work);
@@ -195,21 +272,41 @@ private:
     void reset();
     void runstep(Step step);
     std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
+    std::vector<ShownText> styled(std::vector<ShownText> texts,
+                                  const std::vector<std::pair<Amount, double>>& values);
+    std::string figure_text(Figure figure, double value) const;
+    void clear_answers();
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
     void enable_actions();
     void unmark_boxes();
     void undo();
     void restore_texts_before_last_step();
+    void take_back_last_step();
     void save_report();
     void set_zoom(int percent);
     AssumptionTexts box_texts() const;
     void save_policy();
-    void open_read(std::string_view name, const PolicyFileRead& read);
+    using ExerciseRead = std::variant<ExerciseFile, PolicyFileError>;
+    void open_read(std::string_view name, const ExerciseRead& read);
+    Exercise exercise_to_save() const;
     void basis_changed(bool resend);
     void show_replaced_boxes();
     void show_box_state(const AssumptionInfo& info);
     bool replaced(AssumptionBox box) const;
+    void set_practice(bool on);
+    void set_style(FigureStyle style);
+    void show_step(const StepResult& result);
+    void ask_figures(const StepResult& result);
+    void check_answers(std::string_view entered);
+    void show_me();
+    void finish_step_if_done();
+    void show_score();
+    void redraw_figures();
+    bool asks(Step step, Figure figure) const;
+    bool year_limit_reached() const;
+    void save_results();
+    void save_exercise();
 
     FormView& view_;
     NumberSettings settings_;
@@ -226,6 +323,13 @@ private:
     std::string basis_note_;                              // the Basis window's note as last sent
     bool profit_opened_ = false;                          // the Profit test window was asked for
     bool reporting_ = false;                              // the error dialog is up
+    std::array<std::optional<double>, amount_count> reset_values_; // and their values
+    bool practising_ = false;
+    std::optional<Exercise> exercise_; // the exercise last opened, while practice is on
+    FigureStyle style_ = FigureStyle::Design;
+    FigureStyle stored_style_ = FigureStyle::Design; // the user's own choice, kept by the view
+    std::vector<std::string_view> answered_labels_;  // the labels with a box or a mark now
+    std::string_view answer_focus_; // the answer box to focus after a check, if any
     int zoom_ = 100;
     int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
 };

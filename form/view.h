@@ -43,6 +43,10 @@ enum class FormAction : std::uint8_t {
     ZoomIn,
     ZoomOut,
     ActualSize,
+    Practice,     // checked while practice is on
+    PennyFigures, // checked while every amount shows its pence
+    SaveResults,
+    SaveExercise,
 };
 
 struct ActionInfo {
@@ -51,7 +55,7 @@ struct ActionInfo {
     std::string_view shortcut; // as the toolkits spell it: "Ctrl+Shift+C"
 };
 // In the context menu's order, which is also FormAction's.
-inline constexpr std::array<ActionInfo, 11> form_actions = {{
+inline constexpr std::array<ActionInfo, 15> form_actions = {{
     {FormAction::OpenPolicy, "Open policy…", "Ctrl+O"},
     {FormAction::SavePolicy, "Save policy…", "Ctrl+Shift+S"},
     {FormAction::SaveReport, "Save report…", "Ctrl+S"},
@@ -63,6 +67,10 @@ inline constexpr std::array<ActionInfo, 11> form_actions = {{
     {FormAction::ZoomIn, "Zoom in", "Ctrl++"},
     {FormAction::ZoomOut, "Zoom out", "Ctrl+-"},
     {FormAction::ActualSize, "Actual size", "Ctrl+0"},
+    {FormAction::Practice, "Practice", "Ctrl+Shift+P"},
+    {FormAction::PennyFigures, "Figures to the penny", "Ctrl+Shift+F"},
+    {FormAction::SaveResults, "Save results…", "Ctrl+Shift+R"},
+    {FormAction::SaveExercise, "Save as exercise…", "Ctrl+Shift+E"},
 }};
 static_assert([] {
     for (std::size_t a = 0; a < form_actions.size(); ++a)
@@ -79,6 +87,30 @@ struct SaveType {
 };
 // The policy file, which Open policy… and Save policy… offer.
 inline constexpr SaveType policy_save_type = {"Policy file", {"unitfund", ""}};
+// The results page of a practice, which Save results… offers.
+inline constexpr SaveType results_save_type = {"Results page", {"html", "htm"}};
+// An exercise, a policy file with its [exercise] table, which Save as
+// exercise… offers.
+inline constexpr SaveType exercise_save_type = {"Exercise", {"unitfund", ""}};
+
+// How a figure's answer stands in practice: waiting for an answer, right,
+// wrong (the right figure beside it), or shown by Show me. The view draws
+// the mark (a colour, a tick or a cross); the words are the presenter's.
+enum class AnswerMark : std::uint8_t { None, Waiting, Right, Wrong, Shown };
+
+// The Show me button of practice, in the window's design units: beside the
+// step buttons, shown only while practice is on. Its click goes to
+// FormPresenter::click(show_me_button_name).
+inline constexpr std::string_view show_me_button_name = "showmebtn";
+inline constexpr std::string_view show_me_caption = "&Show me"; // Alt+S
+struct PracticePlace {
+    int left, top, width, height;
+};
+inline constexpr PracticePlace show_me_place = {150, 672, 100, 25};
+// An answer box takes its figure's label's left and top, this size (the
+// large text style), and its note runs beneath it, in the small style.
+inline constexpr int answer_box_width = 150;
+inline constexpr int answer_box_height = 37;
 
 // What a toolkit's window does for the presenter. Controls are named as in
 // the layout table (layout.h). A view computes nothing and words nothing: it
@@ -146,7 +178,8 @@ public:
     // A view that chooses no path (a browser) offers the document as a
     // download under the suggested name instead and returns none: the
     // presenter's report_page() for the report's types, its policy_text()
-    // for the policy file's type (policy_save_type).
+    // for the policy file's type (policy_save_type), its results_page() for
+    // results_save_type and its exercise_text() for exercise_save_type.
     virtual std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                                      std::span<const SaveType> types) = 0;
     // The system's open dialog, offering the types in their order. A view
@@ -158,6 +191,52 @@ public:
     // for a file over policy_file_max_bytes, which it leaves unread.
     virtual std::optional<std::string> ask_open_path(std::span<const SaveType> types) = 0;
     virtual void copy_to_clipboard(const std::string& text) = 0;
+
+    // ---- Practice. A view without it keeps these defaults, and the
+    // presenter keeps Practice, Save results… and Save as exercise…
+    // unavailable there (an exercise opens as its policy alone).
+
+    // Whether the view shows answer boxes, marks and the Show me button.
+    virtual bool offers_practice() const { return false; }
+
+    // A context menu entry's check mark (Practice, Figures to the penny).
+    virtual void set_action_checked(FormAction action, bool checked) {
+        static_cast<void>(action), static_cast<void>(checked);
+    }
+    // An answer box in place of a figure's label (named by the label; the
+    // label hidden while the box is open), empty, at answer box size. Enter
+    // in it goes to FormPresenter::answer_entered(label).
+    virtual void set_answer_box(std::string_view label, bool open) {
+        static_cast<void>(label), static_cast<void>(open);
+    }
+    // What the student typed in the figure's answer box, in UTF-8.
+    virtual std::string answer_text(std::string_view label) const {
+        static_cast<void>(label);
+        return {};
+    }
+    // The focus to the figure's answer box, its text selected for retyping.
+    virtual void select_answer(std::string_view label) { static_cast<void>(label); }
+    // The mark beside the figure and the note beneath it (the right figure's
+    // explanation, the mistake, or why a text is no number), as worded;
+    // AnswerMark::None with an empty note clears both. A screen reader says
+    // the note when it changes.
+    virtual void set_answer_mark(std::string_view label, AnswerMark mark, const std::string& note) {
+        static_cast<void>(label), static_cast<void>(mark), static_cast<void>(note);
+    }
+    // The Show me button shown or hidden (its enabled state comes through
+    // set_enabled(show_me_button_name, ...)).
+    virtual void show_practice_button(bool shown) { static_cast<void>(shown); }
+    // The score, beneath the table of the Years so far window; empty: none.
+    virtual void set_score(const std::string& text) { static_cast<void>(text); }
+    // A message with one button, OK: an exercise's title and instructions.
+    virtual void show_message(const std::string& title, const std::string& text) {
+        static_cast<void>(title), static_cast<void>(text);
+    }
+    // Figures to the penny, kept between runs by the view (QSettings, the
+    // registry, the page's local storage): read once at start, written at
+    // every change.
+    virtual bool stored_penny_figures() const { return false; }
+    virtual void store_penny_figures(bool on) { static_cast<void>(on); }
 };
 
 } // namespace unitfund

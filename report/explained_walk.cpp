@@ -6,6 +6,7 @@
 #include "model/walk.h"
 #include "report/walk.h"
 #include "texts/amount_text.h"
+#include "texts/answer.h"
 
 namespace unitfund {
 
@@ -90,7 +91,8 @@ void WalkRecorder::take_back(Change change) {
     current_step_ = change.step_before;
 }
 
-TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings) {
+TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings,
+                      FigureStyle style) {
     TextTable table;
     table.header.emplace_back(year_column.title);
     for (const AmountColumn& column : amount_columns)
@@ -103,8 +105,9 @@ TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settin
             if (last && step_index(column.step) > step_index(*last))
                 cells.push_back({});
             else
-                cells.push_back({amount_text(column.amount, year.row.*column.value, settings),
-                                 year.explanations[c + 1]});
+                cells.push_back(
+                    {styled_amount_text(column.amount, year.row.*column.value, settings, style),
+                     year.explanations[c + 1]});
         }
         return cells;
     };

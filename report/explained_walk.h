@@ -78,9 +78,11 @@ private:
 
 // The years so far as the window shows them: a row per completed year and
 // the year under way in a last row, its figures so far (the later ones
-// empty), each cell in its column's text form with its explanation as its
-// tooltip. The header is the table tool's.
-TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings);
+// empty), each cell in its column's text form (or, to the penny, in the
+// locale's currency with pence) with its explanation as its tooltip. The
+// header is the table tool's.
+TextTable years_table(const WalkRecorder& recorder, const NumberSettings& settings,
+                      FigureStyle style = FigureStyle::Design);
 
 // walk_policy and explain_walk in one walk: the rows, each figure's
 // explanation, and the event log, which keeps the failing year's steps.

@@ -31,6 +31,11 @@ inline constexpr std::size_t amount_count = static_cast<std::size_t>(Amount::Yea
 // integer.
 enum class TextForm : std::uint8_t { Pound, Currency, Integer };
 
+// How the window shows amounts: the design's text forms (pound text for the
+// premium path, whole pounds for the funds), or every amount in the locale's
+// currency to the penny (styled_amount_text, answer.h).
+enum class FigureStyle : std::uint8_t { Design, Penny };
+
 struct AmountInfo {
     Amount amount;
     std::string_view name; // begins the amount's explanation; a screen reader says it

@@ -26,9 +26,27 @@ std::string str(std::string_view text) {
     return std::string(text);
 }
 
+// The number settings with the style the amounts are written in: to the
+// penny, every amount is currency text with pence, as the window shows it.
+struct Forms {
+    const NumberSettings& settings;
+    FigureStyle style;
+    operator const NumberSettings&() const { return settings; }
+};
+
+std::string pound_text(double amount, const Forms& forms) {
+    return forms.style == FigureStyle::Penny ? currency_penny_text(amount, forms.settings)
+                                             : unitfund::pound_text(amount, forms.settings);
+}
+
+std::string currency_text(double amount, const Forms& forms) {
+    return forms.style == FigureStyle::Penny ? currency_penny_text(amount, forms.settings)
+                                             : unitfund::currency_text(amount, forms.settings);
+}
+
 } // namespace
 
-Explanations explain(const PremiumPaid& paid, const NumberSettings& settings) {
+Explanations explain(const PremiumPaid& paid, const Forms& settings) {
     const std::string premium = pound_text(paid.premium, settings);
     const std::string year = integer_text(paid.year);
     // Reset clears the total and the year together, and each premium adds one
@@ -43,7 +61,7 @@ Explanations explain(const PremiumPaid& paid, const NumberSettings& settings) {
     };
 }
 
-Explanations explain(const UnitsAllocated& allocated, const NumberSettings& settings) {
+Explanations explain(const UnitsAllocated& allocated, const Forms& settings) {
     const std::string rate_name =
         allocated.rate_from_basis
             ? "allocation rate of year " + integer_text(allocated.year) + " from the basis "
@@ -60,7 +78,7 @@ Explanations explain(const UnitsAllocated& allocated, const NumberSettings& sett
     };
 }
 
-Explanations explain(const UnitsBought& bought, const NumberSettings& settings) {
+Explanations explain(const UnitsBought& bought, const Forms& settings) {
     const std::string allocation = pound_text(bought.allocation, settings);
     const std::string bid = pound_text(bought.bid_value, settings);
     return {
@@ -72,7 +90,7 @@ Explanations explain(const UnitsBought& bought, const NumberSettings& settings) 
     };
 }
 
-Explanations explain(const Invested& invested, const NumberSettings& settings) {
+Explanations explain(const Invested& invested, const Forms& settings) {
     const std::string allocation = pound_text(invested.allocation, settings);
     const std::string bid = pound_text(invested.bid_value, settings);
     // The model adds and takes the four amounts one by one; grouped in pairs
@@ -90,7 +108,7 @@ Explanations explain(const Invested& invested, const NumberSettings& settings) {
     };
 }
 
-Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings) {
+Explanations explain(const ExpensesPaid& paid, const Forms& settings) {
     const std::string expenses = currency_text(paid.expenses, settings);
     // Written as the model reckons it: every year but the first grows the
     // renewal expense from year 2.
@@ -109,7 +127,7 @@ Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings) {
     };
 }
 
-Explanations explain(const YearRolled& rolled, const NumberSettings& settings) {
+Explanations explain(const YearRolled& rolled, const Forms& settings) {
     return {
         said(Amount::UnitFund, " = (1 + return " + general_text(rolled.unit_i, settings) + ")" +
                                    str(times) + currency_text(rolled.unit_before, settings) +
@@ -121,7 +139,7 @@ Explanations explain(const YearRolled& rolled, const NumberSettings& settings) {
     };
 }
 
-Explanations explain(const AmcPaid& paid, const NumberSettings& settings) {
+Explanations explain(const AmcPaid& paid, const Forms& settings) {
     const std::string charge = currency_text(paid.amc_cash, settings);
     return {
         said(Amount::ManagementCharge,
@@ -136,7 +154,7 @@ Explanations explain(const AmcPaid& paid, const NumberSettings& settings) {
     };
 }
 
-Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& settings) {
+Explanations explain(const DeathBenefitPaid& paid, const Forms& settings) {
     const std::string sum_assured = pound_text(paid.sum_assured, settings);
     const std::string unit_fund = currency_text(paid.unit_fund, settings);
     // A unit fund above the sum assured leaves nothing at risk: the policy
@@ -162,7 +180,7 @@ Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& setting
     };
 }
 
-std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& settings) {
+std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const Forms& settings) {
     const std::string sum_assured = pound_text(paid.sum_assured, settings);
     const std::string unit_fund = currency_text(paid.unit_fund, settings);
     const std::string at_risk = currency_text(paid.sum_at_risk, settings);
@@ -173,14 +191,14 @@ std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettin
            " = " + at_risk;
 }
 
-std::string explain_mortality_rate(const DeathBenefitPaid& paid, const NumberSettings& settings) {
+std::string explain_mortality_rate(const DeathBenefitPaid& paid, const Forms& settings) {
     // The attained age indexes a table of ages 0 to 100, so it fits.
     return "Mortality rate = " + general_text(paid.mortality_rate, settings) +
            ": the mortality table's yearly rate at age " +
            integer_text(static_cast<std::int32_t>(paid.age_index));
 }
 
-Explanations explain_reset(const PolicyState& state, const NumberSettings& settings) {
+Explanations explain_reset(const PolicyState& state, const Forms& settings) {
     return {
         said(Amount::UnitFund,
              " = " + currency_text(state.UNIT_FUND, settings) + ": a new policy holds no units"),
@@ -223,8 +241,48 @@ std::string event_line(std::int32_t year, Step step, const Explanations& explana
     return line;
 }
 
-Explanations explain(const StepResult& result, const NumberSettings& settings) {
+Explanations explain(const StepResult& result, const Forms& settings) {
     return std::visit([&](const auto& shown) { return explain(shown, settings); }, result);
+}
+
+Explanations explain(const PremiumPaid& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const UnitsAllocated& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const UnitsBought& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const Invested& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const ExpensesPaid& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const YearRolled& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const AmcPaid& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+Explanations explain(const DeathBenefitPaid& r, const NumberSettings& s) {
+    return explain(r, Forms{s, FigureStyle::Design});
+}
+std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& s) {
+    return explain_sum_at_risk(paid, Forms{s, FigureStyle::Design});
+}
+std::string explain_mortality_rate(const DeathBenefitPaid& paid, const NumberSettings& s) {
+    return explain_mortality_rate(paid, Forms{s, FigureStyle::Design});
+}
+Explanations explain_reset(const PolicyState& state, const NumberSettings& s, FigureStyle style) {
+    return explain_reset(state, Forms{s, style});
+}
+Explanations explain(const StepResult& result, const NumberSettings& s, FigureStyle style) {
+    return explain(result, Forms{s, style});
+}
+Explanations explain(const StepResult& result, const NumberSettings& s) {
+    return explain(result, s, FigureStyle::Design);
 }
 
 } // namespace unitfund

@@ -50,12 +50,16 @@ Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& setting
 std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& settings);
 std::string explain_mortality_rate(const DeathBenefitPaid& paid, const NumberSettings& settings);
 
-// Whichever step returned the result.
+// Whichever step returned the result; in the style the window shows its
+// amounts in, to the penny: "Bid value = (1 − bid/offer spread 0.05) ×
+// allocation £500.00 = £475.00".
 Explanations explain(const StepResult& result, const NumberSettings& settings);
+Explanations explain(const StepResult& result, const NumberSettings& settings, FigureStyle style);
 
 // The fund, premiums-paid and year texts that Reset writes, from the state it
 // leaves.
-Explanations explain_reset(const PolicyState& state, const NumberSettings& settings);
+Explanations explain_reset(const PolicyState& state, const NumberSettings& settings,
+                           FigureStyle style = FigureStyle::Design);
 
 // The labels that hold their "£0" text from the window's design until a step
 // first writes them: what each will show, and which step shows it.

@@ -14,8 +14,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QToolTip>
 
@@ -98,6 +100,22 @@ QStringList file_filters(std::span<const SaveType> types) {
     return filters;
 }
 
+// Where the display setting is kept between runs.
+constexpr const char* penny_key = "display/figures_to_the_penny";
+QSettings stored_settings() {
+    return QSettings(QStringLiteral("unitfund"), QStringLiteral("unitfund"));
+}
+
+// A figure's answer box and its mark are named after its label.
+QString answer_name(std::string_view label) {
+    return from_view(label) + QStringLiteral("_answer");
+}
+QString mark_name(std::string_view label) {
+    return from_view(label) + QStringLiteral("_mark");
+}
+// The mark's widest note, in design pixels, before it wraps.
+constexpr int mark_width = 330;
+
 bool is_policy_type(std::span<const SaveType> types) {
     return !types.empty() && types[0].description == policy_save_type.description;
 }
@@ -166,10 +184,25 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
             keys << QKeySequence(QStringLiteral("Ctrl+="));
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, info] { presenter_.act(info.action); });
+        action->setCheckable(info.action == FormAction::Practice ||
+                             info.action == FormAction::PennyFigures);
+        // A checkable action's own toggle is undone: the presenter says
+        // whether it is checked.
+        connect(action, &QAction::triggered, this, [this, info, action] {
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            presenter_.act(info.action);
+        });
         addAction(action);
         actions_[a] = action;
     }
+    // Practice's Show me, beside the step buttons, shown while practice is on.
+    show_me_ = new QPushButton(from_view(show_me_caption), this);
+    show_me_->setObjectName(from_view(show_me_button_name));
+    show_me_->hide();
+    place_practice(zoom_);
+    connect(show_me_, &QPushButton::clicked, this,
+            [this] { presenter_.click(show_me_button_name); });
     presenter_.start();
     // A box that no longer holds the text of the last Reset is marked.
     for (const Control& control : controls)
@@ -318,7 +351,14 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
     for (const SaveType& type : types)
         suffixes << from_view(type.extensions[0]);
     const bool policy = is_policy_type(types);
-    QFileDialog dialog(this, policy ? QStringLiteral("Save policy") : QStringLiteral("Save report"),
+    const std::string_view type = types.empty() ? std::string_view{} : types[0].description;
+    const bool results = type == results_save_type.description;
+    const bool exercise = type == exercise_save_type.description;
+    QFileDialog dialog(this,
+                       policy     ? QStringLiteral("Save policy")
+                       : results  ? QStringLiteral("Save results")
+                       : exercise ? QStringLiteral("Save as exercise")
+                                  : QStringLiteral("Save report"),
                        QDir::home().filePath(from_view(suggested_name)), filters.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffixes.value(0));
@@ -332,7 +372,10 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
         if (!name.isEmpty())
             dialog.selectFile(name + "." + suffixes[chosen]);
     });
-    dialog.setObjectName(policy ? QStringLiteral("save_policy") : QStringLiteral("save_report"));
+    dialog.setObjectName(policy     ? QStringLiteral("save_policy")
+                         : results  ? QStringLiteral("save_results")
+                         : exercise ? QStringLiteral("save_exercise")
+                                    : QStringLiteral("save_report"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -433,6 +476,144 @@ void TForm1::set_zoom(int percent) {
         basis_->set_text_font(small);
     if (profit_)
         profit_->set_text_font(small);
+    zoom_ = percent;
+    place_practice(percent);
+}
+
+// ---- Practice -------------------------------------------------------------
+
+// Show me, and every answer box and mark made so far, at the zoom.
+void TForm1::place_practice(int percent) {
+    show_me_->setGeometry(zoomed(show_me_place.left, percent), zoomed(show_me_place.top, percent),
+                          zoomed(show_me_place.width, percent),
+                          zoomed(show_me_place.height, percent));
+    QFont large = large_font();
+    large.setPixelSize(zoomed(large_text_height, percent));
+    for (const std::string_view label : value_label_names) {
+        const Control& c = *find_control(label);
+        if (QLineEdit* box = findChild<QLineEdit*>(answer_name(label))) {
+            box->setFont(large);
+            box->setGeometry(zoomed(c.left, percent), zoomed(c.top, percent),
+                             zoomed(answer_box_width, percent), zoomed(answer_box_height, percent));
+        }
+        if (QLabel* mark = findChild<QLabel*>(mark_name(label))) {
+            mark->move(zoomed(c.left, percent), zoomed(c.top + answer_box_height + 2, percent));
+            mark->setMaximumWidth(zoomed(mark_width, percent));
+            mark->adjustSize();
+        }
+    }
+}
+
+QLineEdit* TForm1::answer_box(std::string_view label) {
+    if (QLineEdit* box = findChild<QLineEdit*>(answer_name(label)))
+        return box;
+    auto* box = new QLineEdit(this);
+    box->setObjectName(answer_name(label));
+    box->setAccessibleName(QString::fromStdString(spoken_figure(label, {})) +
+                           QStringLiteral(", your answer"));
+    box->hide();
+    connect(box, &QLineEdit::returnPressed, this,
+            [this, label] { presenter_.answer_entered(label); });
+    place_practice(zoom_);
+    return box;
+}
+
+QLabel* TForm1::answer_mark(std::string_view label) {
+    if (QLabel* mark = findChild<QLabel*>(mark_name(label)))
+        return mark;
+    auto* mark = new QLabel(this);
+    mark->setObjectName(mark_name(label));
+    mark->setWordWrap(true);
+    mark->setAutoFillBackground(true);
+    mark->hide();
+    place_practice(zoom_);
+    return mark;
+}
+
+void TForm1::set_action_checked(FormAction action, bool checked) {
+    actions_[static_cast<std::size_t>(action)]->setChecked(checked);
+}
+
+void TForm1::set_answer_box(std::string_view label, bool open) {
+    QLineEdit* box = answer_box(label);
+    if (open)
+        box->clear();
+    box->setVisible(open);
+    box->raise();
+    control(label)->setVisible(!open);
+}
+
+std::string TForm1::answer_text(std::string_view label) const {
+    const QLineEdit* box = findChild<QLineEdit*>(answer_name(label));
+    return box ? box->text().toStdString() : std::string();
+}
+
+void TForm1::select_answer(std::string_view label) {
+    QLineEdit* box = answer_box(label);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+// A tick, a cross or a dot, in the mark's colour, before the presenter's
+// words; each colour reads on the window's background, and the glyphs differ
+// in shape as well as colour.
+void TForm1::set_answer_mark(std::string_view label, AnswerMark mark, const std::string& note) {
+    QLabel* shown = answer_mark(label);
+    QString glyph, colour;
+    switch (mark) {
+    case AnswerMark::None:
+    case AnswerMark::Waiting:
+        break;
+    case AnswerMark::Right:
+        glyph = QStringLiteral("\u2714");
+        colour = QStringLiteral("#05661e");
+        break;
+    case AnswerMark::Wrong:
+        glyph = QStringLiteral("\u2718");
+        colour = QStringLiteral("#a00000");
+        break;
+    case AnswerMark::Shown:
+        glyph = QStringLiteral("\u2022");
+        colour = QStringLiteral("#444444");
+        break;
+    }
+    const QString words = QString::fromStdString(note);
+    const QString plain = glyph.isEmpty() ? words : glyph + " " + words;
+    shown->setTextFormat(Qt::RichText);
+    shown->setText(glyph.isEmpty() ? words.toHtmlEscaped()
+                                   : "<span style=\"color:" + colour + "\"><b>" + glyph +
+                                         "</b></span> " + words.toHtmlEscaped());
+    shown->setAccessibleName(plain);
+    shown->adjustSize();
+    shown->setVisible(!plain.isEmpty());
+    shown->raise();
+    if (!note.empty())
+        announce(note);
+}
+
+void TForm1::show_practice_button(bool shown) {
+    show_me_->setVisible(shown);
+}
+
+void TForm1::set_score(const std::string& text) {
+    score_ = text;
+    if (years_)
+        years_->set_score(QString::fromStdString(text));
+}
+
+void TForm1::show_message(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("exercise_message"));
+    box.exec();
+}
+
+bool TForm1::stored_penny_figures() const {
+    return stored_settings().value(penny_key, false).toBool();
+}
+
+void TForm1::store_penny_figures(bool on) {
+    stored_settings().setValue(penny_key, on);
 }
 
 void TForm1::show_years(const TextTable& table) {
@@ -443,6 +624,7 @@ void TForm1::show_years(const TextTable& table) {
         years_->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     years_->show_table(table);
+    years_->set_score(QString::fromStdString(score_));
     years_->show();
     years_->raise();
     years_->activateWindow();

@@ -9,6 +9,8 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QKeyEvent;
 
 #include "form/presenter.h"
@@ -81,6 +83,24 @@ private:
     void update_years(const TextTable& table) override;
     void show_profit(const ProfitContent& content) override;
     void update_profit(const ProfitContent& content) override;
+    bool offers_practice() const override {
+        return true;
+    }
+    void set_action_checked(FormAction action, bool checked) override;
+    void set_answer_box(std::string_view label, bool open) override;
+    std::string answer_text(std::string_view label) const override;
+    void select_answer(std::string_view label) override;
+    void set_answer_mark(std::string_view label, AnswerMark mark, const std::string& note) override;
+    void show_practice_button(bool shown) override;
+    void set_score(const std::string& text) override;
+    void show_message(const std::string& title, const std::string& text) override;
+    bool stored_penny_figures() const override;
+    void store_penny_figures(bool on) override;
+
+    // A figure's answer box and the mark beneath it, made when first asked for.
+    QLineEdit* answer_box(std::string_view label);
+    QLabel* answer_mark(std::string_view label);
+    void place_practice(int percent);
 
     QWidget* control(std::string_view name) const;
     // F6 and Shift+F6 walk the figures, outside the Tab order; Escape on
@@ -100,6 +120,9 @@ private:
     ProfitWindow* profit_ = nullptr; // likewise
     Announcer* announcer_ = nullptr;
     QPointer<QWidget> before_figures_; // the focus when the walk of figures began
+    QPushButton* show_me_ = nullptr;
+    std::string score_;
+    int zoom_ = 100;
 };
 
 } // namespace unitfund

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -21,7 +22,8 @@ QString text_of(const std::string& text) {
 
 YearsWindow::YearsWindow(QWidget* owner)
     : QWidget(owner, Qt::Window)
-    , table_(new QTableWidget(this)) {
+    , table_(new QTableWidget(this))
+    , score_(new QLabel(this)) {
     setObjectName(QStringLiteral("years_so_far"));
     setWindowTitle(QStringLiteral("Years so far"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -32,6 +34,16 @@ YearsWindow::YearsWindow(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
+    score_->setObjectName(QStringLiteral("score"));
+    score_->setContentsMargins(6, 4, 6, 4);
+    score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    score_->hide();
+    layout->addWidget(score_);
+}
+
+void YearsWindow::set_score(const QString& text) {
+    score_->setText(text);
+    score_->setVisible(!text.isEmpty());
 }
 
 void YearsWindow::set_text_font(const QFont& font) {

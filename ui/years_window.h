@@ -4,6 +4,7 @@
 
 #include "report/table_text.h"
 
+class QLabel;
 class QTableWidget;
 
 namespace unitfund {
@@ -17,12 +18,16 @@ public:
     explicit YearsWindow(QWidget* owner);
 
     void show_table(const TextTable& table);
+    // Practice's score beneath the table; an empty text hides it.
+    void set_score(const QString& text);
+    const QLabel& score() const { return *score_; }
     // The window's small text style, at the main window's zoom.
     void set_text_font(const QFont& font);
     const QTableWidget& table() const { return *table_; }
 
 private:
     QTableWidget* table_;
+    QLabel* score_;
     bool sized_ = false;
 };
 

@@ -42,11 +42,12 @@ TEST(Presenter, StartsWithTheDefaultsAndOnlyResetEnabled) {
     EXPECT_EQ(view.boxes.size(), assumption_count);
     EXPECT_EQ(view.enabled, (std::set<std::string, std::less<>>{"Resetbtn"}));
     // What needs a policy waits for the first Reset; the policy file, the
-    // zoom and the second windows do not.
-    EXPECT_EQ(view.actions,
-              (std::set<FormAction>{FormAction::OpenPolicy, FormAction::SavePolicy,
-                                    FormAction::YearsSoFar, FormAction::Basis, FormAction::ZoomIn,
-                                    FormAction::ZoomOut, FormAction::ActualSize}));
+    // zoom, the second windows and practice do not.
+    EXPECT_EQ(view.actions, (std::set<FormAction>{
+                                FormAction::OpenPolicy, FormAction::SavePolicy,
+                                FormAction::YearsSoFar, FormAction::Basis, FormAction::ZoomIn,
+                                FormAction::ZoomOut, FormAction::ActualSize, FormAction::Practice,
+                                FormAction::PennyFigures, FormAction::SaveExercise}));
     EXPECT_TRUE(view.dialogs.empty());
     // The start texts say what will fill them.
     EXPECT_FALSE(view.tooltips["AMClabel"].empty());

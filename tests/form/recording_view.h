@@ -42,6 +42,18 @@ public:
     std::vector<std::string> basis_notes;
     std::vector<std::string> announced;
     std::optional<ProfitContent> profit_shown, profit_updated;
+    // Practice: what each answer box holds (a box is in `answer_boxes` while
+    // open), the mark and note beside each figure, and the rest it is told.
+    bool practice = true;
+    std::map<std::string, std::string, std::less<>> answers;
+    std::set<std::string, std::less<>> answer_boxes;
+    std::map<std::string, std::pair<AnswerMark, std::string>, std::less<>> marks;
+    std::set<FormAction> checked;
+    std::string score;
+    bool practice_button = false;
+    std::vector<std::pair<std::string, std::string>> messages;
+    bool penny_stored = false;
+    int penny_writes = 0;
 
     RecordingView() {
         for (const Control& control : controls)
@@ -113,6 +125,51 @@ public:
     void set_basis_note(const std::string& note) override { basis_notes.push_back(note); }
     void show_profit(const ProfitContent& content) override { profit_shown = content; }
     void update_profit(const ProfitContent& content) override { profit_updated = content; }
+
+    bool offers_practice() const override { return practice; }
+    void set_action_checked(FormAction action, bool on) override {
+        if (on)
+            checked.insert(action);
+        else
+            checked.erase(action);
+    }
+    void set_answer_box(std::string_view label, bool open) override {
+        log.push_back((open ? "open " : "close ") + std::string(label));
+        if (open) {
+            answer_boxes.emplace(label);
+            answers[std::string(label)].clear();
+        } else if (const auto found = answer_boxes.find(label); found != answer_boxes.end()) {
+            answer_boxes.erase(found);
+        }
+    }
+    std::string answer_text(std::string_view label) const override {
+        const auto found = answers.find(label);
+        return found == answers.end() ? std::string() : found->second;
+    }
+    void select_answer(std::string_view label) override { focus = label; }
+    void set_answer_mark(std::string_view label, AnswerMark mark,
+                         const std::string& note) override {
+        marks[std::string(label)] = {mark, note};
+    }
+    void show_practice_button(bool shown) override { practice_button = shown; }
+    void set_score(const std::string& text) override { score = text; }
+    void show_message(const std::string& title, const std::string& text) override {
+        messages.emplace_back(title, text);
+    }
+    bool stored_penny_figures() const override { return penny_stored; }
+    void store_penny_figures(bool on) override {
+        penny_stored = on;
+        ++penny_writes;
+    }
+
+    AnswerMark mark(Amount amount) const {
+        const auto found = marks.find(value_label_name(amount));
+        return found == marks.end() ? AnswerMark::None : found->second.first;
+    }
+    std::string note(Amount amount) const {
+        const auto found = marks.find(value_label_name(amount));
+        return found == marks.end() ? std::string() : found->second.second;
+    }
 
     std::string text(Amount amount) const { return texts.find(value_label_name(amount))->second; }
     std::vector<std::string> enabled_steps() const {

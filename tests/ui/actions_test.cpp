@@ -51,7 +51,11 @@ TEST(Form1Actions, OnTheContextMenuFromTheFirstReset) {
                            "Profit test\tCtrl+P\t" + state,
                            "Zoom in\tCtrl++\tenabled",
                            "Zoom out\tCtrl+-\tenabled",
-                           "Actual size\tCtrl+0\tenabled"};
+                           "Actual size\tCtrl+0\tenabled",
+                           "Practice\tCtrl+Shift+P\tenabled",
+                           "Figures to the penny\tCtrl+Shift+F\tenabled",
+                           "Save results…\tCtrl+Shift+R\tdisabled",
+                           "Save as exercise…\tCtrl+Shift+E\tenabled"};
     };
     EXPECT_EQ(action_lines(form), menu("disabled"));
     click(form, {"Resetbtn"});

@@ -105,10 +105,12 @@ TEST(Form1, ShowsEveryControlWithItsTextAtItsDesignedPlaceAndSize) {
         designed_names << QString::fromUtf8(control.name.data(), qsizetype(control.name.size()));
     }
     // And nothing else, but the focus mark and the screen reader's
-    // announcement, which have nothing to see of their own.
+    // announcement, which have nothing to see of their own, and practice's
+    // Show me, hidden until practice is on.
     QStringList names;
     for (const QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (widget->objectName() != "focus_ring" && widget->objectName() != "announcement")
+        if (widget->objectName() != "focus_ring" && widget->objectName() != "announcement" &&
+            !(widget->objectName() == "showmebtn" && widget->isHidden()))
             names << widget->objectName();
     designed_names.sort();
     names.sort();
@@ -327,7 +329,7 @@ TEST(Form1, TabVisitsTheControlsInTheDesignedOrderSkippingDisabledButtons) {
     QStringList chain;
     QWidget* w = box(form, "Edit1");
     do {
-        if (w->focusPolicy() & Qt::TabFocus)
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->isHidden())
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != box(form, "Edit1"));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
+
+#include <unistd.h>
 #include <vector>
 
 #include "ui/start_up.h"
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
     // A death test starts this binary afresh instead of forking a process
     // that already holds an application object.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // What the window keeps between runs (QSettings) goes to a folder of the
+    // tests' own, never the user's.
+    const QByteArray settings_home =
+        QByteArray("/tmp/unitfund-window-tests-") + QByteArray::number(qint64(getpid()));
+    qputenv("XDG_CONFIG_HOME", settings_home);
     testing::InitGoogleTest(&argc, argv);
     // The window sees the program's own name, as when it runs as the unitfund
     // executable, so that what it shows by that name (the error dialog's
@@ -28,5 +36,7 @@ int main(int argc, char** argv) {
     app_argv[0] = program_name;
     // Made as the program makes it.
     const std::unique_ptr<QApplication> app = unitfund::start_application(argc, app_argv.data());
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    QDir(QString::fromLocal8Bit(settings_home)).removeRecursively();
+    return status;
 }

@@ -30,6 +30,17 @@ def spin(seconds):
         time.sleep(0.02)
 
 
+def spin_until(done, seconds=15):
+    """Lets the bus deliver until `done()` holds, or for `seconds` at most: a
+    busy machine delivers late, never sooner."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while not done() and time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
 def find_application(name, seconds=20):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -99,14 +110,10 @@ try:
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     spin(0.5)
-    press(window, "Reset")
-    spin(1)
-    press(window, "Pay Premium")
-    spin(1)
-    press(window, "Allocate units")
-    spin(1)
-    press(window, "Buy units")
-    spin(1.5)
+    for count, caption in enumerate(("Reset", "Pay Premium", "Allocate units", "Buy units"), 1):
+        press(window, caption)
+        spin_until(lambda: len(heard) >= count)
+    spin(0.5)  # a second announcement of the last step would come now
 
     check(heard == ["Premiums paid, £0; Year, 0",
                     "Premium, £1000; Premiums paid, £1,000; Year, 1",

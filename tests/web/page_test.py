@@ -599,7 +599,10 @@ class PageTest(unittest.TestCase):
                               ["Undo the last step", "Ctrl+Z"], ["Years so far", "Ctrl+Y"],
                               ["Basis", "Ctrl+B"], ["Profit test", "Ctrl+P"],
                               ["Zoom in", "Ctrl++"], ["Zoom out", "Ctrl+-"],
-                              ["Actual size", "Ctrl+0"]])
+                              ["Actual size", "Ctrl+0"], ["Practice", "Ctrl+Shift+P"],
+                              ["Figures to the penny", "Ctrl+Shift+F"],
+                              ["Save results…", "Ctrl+Shift+R"],
+                              ["Save as exercise…", "Ctrl+Shift+E"]])
         finally:
             shutil.rmtree(downloads, ignore_errors=True)
 

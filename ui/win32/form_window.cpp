@@ -102,6 +102,7 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     high_contrast_ = system_high_contrast();
     make_fonts();
     create_controls();
+    create_show_me();
 
     std::vector<ACCEL> accelerators;
     for (const ActionInfo& info : form_actions)
@@ -275,6 +276,8 @@ void FormWindow::show(int show_command) {
 }
 
 HWND FormWindow::control(std::string_view name) const {
+    if (name == show_me_button_name)
+        return show_me_;
     const std::size_t index = index_of(name);
     return index < controls.size() ? controls_[index] : nullptr;
 }
@@ -310,7 +313,9 @@ HMENU FormWindow::context_menu() const {
         const ActionInfo& info = form_actions[a];
         const std::wstring entry =
             widen(std::string(info.text) + "\t" + std::string(info.shortcut));
-        AppendMenuW(menu, MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED),
+        AppendMenuW(menu,
+                    MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED) |
+                        (action_checked_[a] ? MF_CHECKED : MF_UNCHECKED),
                     command_of(info.action), entry.c_str());
     }
     return menu;
@@ -346,9 +351,16 @@ bool FormWindow::filter(MSG& message) {
     }
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
+    // Enter in an answer box checks the answers.
+    const std::size_t answered = figure_of_box(message.hwnd);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && answered < amount_count) {
+        presenter_.answer_entered(value_label_names[answered]);
+        return true;
+    }
     // Ctrl+Z in a box is the box's own undo of its typing.
     const bool box_undo = message.message == WM_KEYDOWN && message.wParam == 'Z' &&
-                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 && is_box(message.hwnd);
+                          (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+                          (is_box(message.hwnd) || answered < amount_count);
     if (!box_undo && TranslateAcceleratorW(window_, accelerators_, &message))
         return true;
     if (explanation_key(message))
@@ -547,6 +559,15 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                     presenter_.act(info.action);
             return 0;
         }
+        if (show_me_ != nullptr && reinterpret_cast<HWND>(lparam) == show_me_) {
+            if (code == BN_CLICKED)
+                presenter_.click(show_me_button_name);
+            else if (code == BN_SETFOCUS || code == BN_KILLFOCUS)
+                SendMessageW(show_me_, BM_SETSTYLE,
+                             (code == BN_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY,
+                             TRUE);
+            return 0;
+        }
         const int index = id - first_control_id;
         if (index < 0 || index >= static_cast<int>(controls.size()))
             return 0;
@@ -569,6 +590,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case DM_GETDEFID: {
         // Enter clicks the focused button; in a box it does nothing.
         HWND focus = GetFocus();
+        if (focus != nullptr && focus == show_me_)
+            return MAKELRESULT(GetDlgCtrlID(show_me_), DC_HASDEFID);
         for (std::size_t i = 0; i < controls.size(); ++i)
             if (controls_[i] == focus && focus != nullptr &&
                 controls[i].kind == ControlKind::Button)
@@ -624,6 +647,10 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
         paint();
         return 0;
+    case WM_DRAWITEM:
+        if (draw_mark(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+            return TRUE;
+        break;
     case WM_CONTEXTMENU:
         show_context_menu(lparam);
         return 0;
@@ -684,6 +711,10 @@ void FormWindow::announce(const std::string& text) {
 }
 
 void FormWindow::set_enabled(std::string_view name, bool enabled) {
+    if (name == show_me_button_name) {
+        EnableWindow(show_me_, enabled ? TRUE : FALSE);
+        return;
+    }
     const std::size_t index = index_of(name);
     EnableWindow(controls_[index], enabled ? TRUE : FALSE);
     show_disabled_tooltip(index);
@@ -769,6 +800,7 @@ void FormWindow::set_zoom(int percent) {
         basis_->set_font(small_font_);
     if (profit_)
         profit_->set_font(small_font_);
+    place_practice();
     DeleteObject(old_small);
     DeleteObject(old_large);
     const SIZE frame = frame_size(scaled(window_design.width), scaled(window_design.height));
@@ -781,6 +813,7 @@ void FormWindow::show_years(const TextTable& table) {
     if (!years_)
         years_ = std::make_unique<YearsWindow>(instance_, window_, small_font_);
     years_->show_table(table);
+    years_->set_score(score_);
     ShowWindow(years_->window(), SW_SHOW);
     SetForegroundWindow(years_->window());
 }
@@ -930,7 +963,10 @@ std::optional<std::string> FormWindow::ask_save_path(std::string_view suggested_
     dialog.hwndOwner = window_;
     dialog.lpstrFilter = made.filter.c_str();
     dialog.nFilterIndex = 1;
-    dialog.lpstrTitle = is_policy_type(types) ? L"Save policy" : L"Save report";
+    dialog.lpstrTitle = is_policy_type(types) ? L"Save policy"
+                        : !types.empty() && types[0].description == results_save_type.description
+                            ? L"Save results"
+                            : L"Save report";
     dialog.lpstrDefExt = made.extensions.empty() ? nullptr : made.extensions[0].c_str();
     dialog.lCustData = reinterpret_cast<LPARAM>(&made.extensions);
     dialog.lpfnHook = save_hook;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/layout.h"
 #include "form/presenter.h"
@@ -77,6 +78,10 @@ public:
     HMENU context_menu() const;
     // The command a menu entry or a shortcut sends for an action.
     static WORD command_of(FormAction action);
+    // Practice's answer box for a figure, named by its label, and the mark
+    // and note beneath it; none until the presenter first asks for them.
+    HWND answer_box(std::string_view label) const;
+    HWND answer_mark(std::string_view label) const;
 
     const FormPresenter& presenter() const { return presenter_; }
     // Which error dialog the window shows: the task dialog where the system
@@ -112,6 +117,18 @@ private:
     void show_basis(const BasisContent& content) override;
     void update_basis(const BasisContent& content) override;
     void set_basis_note(const std::string& note) override;
+    // Practice.
+    bool offers_practice() const override { return true; }
+    void set_action_checked(FormAction action, bool checked) override;
+    void set_answer_box(std::string_view label, bool open) override;
+    std::string answer_text(std::string_view label) const override;
+    void select_answer(std::string_view label) override;
+    void set_answer_mark(std::string_view label, AnswerMark mark, const std::string& note) override;
+    void show_practice_button(bool shown) override;
+    void set_score(const std::string& text) override;
+    void show_message(const std::string& title, const std::string& text) override;
+    bool stored_penny_figures() const override;
+    void store_penny_figures(bool on) override;
 
     // What assistive technology reads of a control.
     std::wstring accessible_name(HWND control) const override;
@@ -141,6 +158,20 @@ private:
     int scaled(int pixels) const { return zoomed(pixels, zoom_); }
     bool on_frame(std::size_t index) const;
     void show_disabled_tooltip(std::size_t index);
+    // Practice's controls: Show me made with the window, each figure's box
+    // and mark when first wanted; all placed at the zoom.
+    void create_show_me();
+    std::size_t figure_of(std::string_view label) const;
+    std::size_t figure_of_box(HWND window) const;
+    HWND make_answer_box(std::size_t figure);
+    HWND make_answer_mark(std::size_t figure);
+    void place_practice();
+    void place_mark(std::size_t figure);
+    void stack_answer_boxes();
+    int glyph_side() const;
+    RECT note_rect(std::size_t figure, int width) const;
+    // Draws the item if it is a mark; false when it is none.
+    bool draw_mark(const DRAWITEMSTRUCT& item);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -168,6 +199,16 @@ private:
     std::array<std::wstring, controls.size()> tooltips_{};
     std::array<bool, controls.size()> disabled_tip_added_{};
     std::array<bool, form_actions.size()> action_enabled_{};
+    std::array<bool, form_actions.size()> action_checked_{};
+    // Practice: Show me; each figure's answer box and mark, by Amount; the
+    // boxes open, in the order the presenter opened them (the Tab order).
+    HWND show_me_ = nullptr;
+    std::array<HWND, amount_count> answer_boxes_{};
+    std::array<HWND, amount_count> answer_marks_{};
+    std::array<AnswerMark, amount_count> marks_{};
+    std::array<std::wstring, amount_count> notes_{};
+    std::vector<std::size_t> open_answers_;
+    std::string score_;
     std::function<NumberSettings()> read_settings_;
     FormPresenter presenter_;
 };

@@ -1,8 +1,10 @@
 // unitfund_screenshot.exe OUT.bmp [--policy FILE] [--basis BASIS.bmp]
-// [--profit PROFIT.bmp]: the window after one year of the default policy (or
-// of the policy file FILE, opened and Reset), as the screen shows it, for
-// scripts/windows-screenshot; with --basis, the Basis window as well, and
-// with --profit the Profit test window.
+// [--profit PROFIT.bmp] [--practice PRACTICE.bmp]: the window after one
+// year of the default policy (or of the policy file FILE, opened and Reset),
+// as the screen shows it, for scripts/windows-screenshot; with --basis, the
+// Basis window as well, with --profit the Profit test window, and with
+// --practice the window part way through a practice year (figures shown, a
+// wrong answer with its note and a right one).
 // unitfund_screenshot.exe --keys SCREEN.bmp: the whole screen after a year
 // walked by the keyboard alone (Space on each focused button, then F6 to the
 // unit fund with its explanation shown).
@@ -34,6 +36,30 @@ void settle(unitfund::win32::FormWindow& form) {
         pump(form);
         Sleep(50);
     }
+}
+
+// The answer typed into the box (the one with the focus), and Enter pressed
+// in it.
+void answer(unitfund::win32::FormWindow& form, const wchar_t* text, HWND box = GetFocus()) {
+    SetWindowTextW(box, text);
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+    pump(form);
+}
+
+void practise(unitfund::win32::FormWindow& form) {
+    using unitfund::FormAction;
+    using unitfund::win32::FormWindow;
+    SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(FormAction::Practice), 0);
+    SendMessageW(form.control("Resetbtn"), BM_CLICK, 0, 0);
+    SendMessageW(form.control("premiumbtn"), BM_CLICK, 0, 0);
+    answer(form, L"1000");
+    answer(form, L"£1,000");
+    SendMessageW(form.control("Button1"), BM_CLICK, 0, 0);
+    SendMessageW(form.control(unitfund::show_me_button_name), BM_CLICK, 0, 0);
+    SendMessageW(form.control("Button2"), BM_CLICK, 0, 0);
+    answer(form, L"500");
+    answer(form, L"25", form.answer_box("Label26"));
+    settle(form);
 }
 
 } // namespace
@@ -76,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
         return screen_after(argv[1], argv[2]);
     if (argc < 2 || argc % 2 != 0)
         return 2;
-    std::wstring policy, basis, profit;
+    std::wstring policy, basis, profit, practice;
     for (int a = 2; a + 1 < argc; a += 2) {
         const std::wstring_view option = argv[a];
         if (option == L"--policy")
@@ -85,6 +111,8 @@ int wmain(int argc, wchar_t** argv) {
             basis = argv[a + 1];
         else if (option == L"--profit")
             profit = argv[a + 1];
+        else if (option == L"--practice")
+            practice = argv[a + 1];
         else
             return 2;
     }
@@ -98,6 +126,11 @@ int wmain(int argc, wchar_t** argv) {
     settle(form);
     if (!unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), argv[1]))
         return 1;
+    if (!practice.empty()) {
+        practise(form);
+        if (!unitfund::win32::write_bmp(unitfund::win32::capture_client(form.window()), practice))
+            return 1;
+    }
     if (!basis.empty()) {
         SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(unitfund::FormAction::Basis),
                      0);

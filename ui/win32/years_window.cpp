@@ -40,6 +40,8 @@ YearsWindow::YearsWindow(HINSTANCE instance, HWND owner, HFONT font)
     ListView_SetExtendedListViewStyle(list_, LVS_EX_INFOTIP | LVS_EX_LABELTIP |
                                                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
                                                  LVS_EX_GRIDLINES);
+    score_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                             window_, nullptr, instance, nullptr);
     set_font(font);
 }
 
@@ -51,7 +53,37 @@ YearsWindow::~YearsWindow() {
 void YearsWindow::set_font(HFONT font) {
     font_ = font;
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(score_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     fit_list_columns(list_, table_);
+    lay_out();
+}
+
+void YearsWindow::set_score(const std::string& text) {
+    SetWindowTextW(score_, widen(text).c_str());
+    ShowWindow(score_, text.empty() ? SW_HIDE : SW_SHOWNA);
+    lay_out();
+}
+
+void YearsWindow::lay_out() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    int score_height = 0;
+    if (score_ != nullptr && (GetWindowLongPtrW(score_, GWL_STYLE) & WS_VISIBLE) != 0) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(score_)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(score_, text.data(), static_cast<int>(text.size()))));
+        HDC dc = GetDC(score_);
+        const HGDIOBJ old = SelectObject(dc, font_);
+        RECT size{0, 0, std::max<int>(client.right - 12, 1), 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(score_, dc);
+        score_height = size.bottom + 8;
+        MoveWindow(score_, 6, client.bottom - score_height + 4, client.right - 12, score_height - 8,
+                   TRUE);
+    }
+    MoveWindow(list_, 0, 0, client.right, std::max<int>(client.bottom - score_height, 0), TRUE);
 }
 
 // Each column as wide as its title and its widest cell, with the list's
@@ -161,11 +193,15 @@ LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam
     switch (message) {
     case WM_SIZE:
         if (years != nullptr && years->list_ != nullptr)
-            MoveWindow(years->list_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+            years->lay_out();
         return 0;
     case WM_CLOSE:
         ShowWindow(window, SW_HIDE);
         return 0;
+    case WM_CTLCOLORSTATIC: // the score, on the window's own background
+        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
+        SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_CONTEXTMENU:
         // The main window's menu, for the same actions; none while a modal
         // dialog has disabled the main window.
