@@ -42,6 +42,14 @@ template <typename Items, typename Write> std::string json_array(const Items& it
     return text + "]";
 }
 
+// An answer box is named after its figure, as the desktop's is: "Bid value,
+// your answer".
+constexpr std::string_view answer_box_name_suffix = ", your answer";
+// Each AnswerMark by its number, as the page's style sheet names it.
+constexpr std::array<std::string_view, 5> answer_mark_names = {"none", "waiting", "right", "wrong",
+                                                               "shown"};
+static_assert(static_cast<std::size_t>(AnswerMark::Shown) + 1 == answer_mark_names.size());
+
 } // namespace
 
 std::string json_string(std::string_view text) {
@@ -97,7 +105,19 @@ std::string layout_json() {
            ",\"actions\":" + json_array(form_actions, action) +
            ",\"copyLink\":{\"text\":" + json_string(copy_policy_link_text) +
            ",\"after\":" + std::to_string(static_cast<int>(FormAction::SavePolicy)) + "}" +
-           ",\"basis\":" + basis_layout_json() + "}";
+           ",\"basis\":" + basis_layout_json() + ",\"practice\":" + practice_layout_json() + "}";
+}
+
+std::string practice_layout_json() {
+    const PracticePlace& p = show_me_place;
+    return "{\"showMe\":{\"name\":" + json_string(show_me_button_name) +
+           ",\"text\":" + json_string(show_me_caption) + ",\"left\":" + std::to_string(p.left) +
+           ",\"top\":" + std::to_string(p.top) + ",\"width\":" + std::to_string(p.width) +
+           ",\"height\":" + std::to_string(p.height) + "}" +
+           ",\"answerWidth\":" + std::to_string(answer_box_width) +
+           ",\"answerHeight\":" + std::to_string(answer_box_height) +
+           ",\"answerName\":" + json_string(answer_box_name_suffix) + ",\"marks\":" +
+           json_array(answer_mark_names, [](std::string_view n) { return json_string(n); }) + "}";
 }
 
 std::string basis_layout_json() {

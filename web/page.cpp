@@ -130,6 +130,47 @@ EM_JS(void, js_copy_to_clipboard, (const char* text, std::size_t text_size), {
     Module.view.copyToClipboard(new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
 });
 
+// Practice: the context menu's check marks, the answer boxes in place of the
+// figures, their marks and notes, Show me, the score and the message of an
+// exercise, and Figures to the penny kept in the browser's local storage.
+EM_JS(void, js_set_action_checked, (int action, int checked),
+      { Module.view.setActionChecked(action, checked != 0); });
+EM_JS(void, js_set_answer_box, (const char* label, std::size_t label_size, int open), {
+    Module.view.setAnswerBox(new TextDecoder().decode(HEAPU8.subarray(label, label + label_size)),
+                             open != 0);
+});
+EM_JS(char*, js_answer_text, (const char* label, std::size_t label_size, std::size_t* size), {
+    const bytes = new TextEncoder().encode(Module.view.answerText(
+        new TextDecoder().decode(HEAPU8.subarray(label, label + label_size))));
+    const memory = _malloc(Math.max(bytes.length, 1));
+    HEAPU8.set(bytes, memory);
+    HEAPU32[size >> 2] = bytes.length;
+    return memory;
+});
+EM_JS(void, js_select_answer, (const char* label, std::size_t label_size), {
+    Module.view.selectAnswer(new TextDecoder().decode(HEAPU8.subarray(label, label + label_size)));
+});
+EM_JS(void, js_set_answer_mark,
+      (const char* label, std::size_t label_size, int mark, const char* note,
+       std::size_t note_size),
+      {
+          Module.view.setAnswerMark(
+              new TextDecoder().decode(HEAPU8.subarray(label, label + label_size)), mark,
+              new TextDecoder().decode(HEAPU8.subarray(note, note + note_size)));
+      });
+EM_JS(void, js_show_practice_button, (int shown), { Module.view.showPracticeButton(shown != 0); });
+EM_JS(void, js_set_score, (const char* text, std::size_t text_size),
+      { Module.view.setScore(new TextDecoder().decode(HEAPU8.subarray(text, text + text_size))); });
+// Modal, as the error dialog is: the program waits until the user has read it.
+EM_ASYNC_JS(void, js_show_message,
+            (const char* title, std::size_t title_size, const char* text, std::size_t text_size), {
+                await Module.view.showMessage(
+                    new TextDecoder().decode(HEAPU8.subarray(title, title + title_size)),
+                    new TextDecoder().decode(HEAPU8.subarray(text, text + text_size)));
+            });
+EM_JS(int, js_stored_penny_figures, (), { return Module.view.storedPennyFigures() ? 1 : 0; });
+EM_JS(void, js_store_penny_figures, (int on), { Module.view.storePennyFigures(on != 0); });
+
 // Calls one of the functions above with each text as its bytes and their
 // count: never a C string, so that a NUL in a typed text is kept.
 std::tuple<const char*, std::size_t> spread(std::string_view text) {
@@ -207,19 +248,26 @@ public:
         ended_ = true;
         js_end_program();
     }
-    // A browser has no save dialog for a page to open: the report, the first
-    // type offered, is offered as a download under the suggested name, which
+    // A browser has no save dialog for a page to open: the document of the
+    // first type offered is offered as a download under the suggested name, which
     // the browser saves where its user has it save downloads (or asks). No
     // path is chosen here, so the presenter writes no file itself.
     std::optional<std::string> ask_save_path(std::string_view suggested_name,
                                              std::span<const SaveType> types) override {
-        const bool policy = !types.empty() && types[0].description == policy_save_type.description;
-        if (presenter_)
-            if (const std::optional<std::string> document =
-                    policy ? presenter_->policy_text() : presenter_->report_page())
-                with_texts(js_offer_download, std::string_view(suggested_name), *document,
-                           policy ? std::string_view(policy_file_mime_type)
-                                  : "text/html;charset=utf-8");
+        if (!presenter_ || types.empty())
+            return std::nullopt;
+        const std::string_view type = types[0].description;
+        const bool html =
+            type != policy_save_type.description && type != exercise_save_type.description;
+        const std::optional<std::string> document =
+            type == results_save_type.description    ? presenter_->results_page()
+            : type == exercise_save_type.description ? presenter_->exercise_text()
+            : type == policy_save_type.description   ? presenter_->policy_text()
+                                                     : presenter_->report_page();
+        if (document)
+            with_texts(js_offer_download, std::string_view(suggested_name), *document,
+                       html ? std::string_view("text/html;charset=utf-8")
+                            : std::string_view(policy_file_mime_type));
         return std::nullopt;
     }
     // The browser's file picker answers later: the script reads the file
@@ -239,6 +287,37 @@ public:
     void copy_to_clipboard(const std::string& text) override {
         with_texts(js_copy_to_clipboard, text);
     }
+
+    bool offers_practice() const override { return true; }
+    void set_action_checked(FormAction action, bool checked) override {
+        with_texts(js_set_action_checked, static_cast<int>(action), checked);
+    }
+    void set_answer_box(std::string_view label, bool open) override {
+        with_texts(js_set_answer_box, std::string_view(label), open);
+    }
+    std::string answer_text(std::string_view label) const override {
+        std::size_t size = 0;
+        char* const text = js_answer_text(label.data(), label.size(), &size);
+        std::string result(text, size);
+        std::free(text);
+        return result;
+    }
+    void select_answer(std::string_view label) override {
+        with_texts(js_select_answer, std::string_view(label));
+    }
+    void set_answer_mark(std::string_view label, AnswerMark mark,
+                         const std::string& note) override {
+        with_texts(js_set_answer_mark, std::string_view(label), static_cast<int>(mark), note);
+    }
+    void show_practice_button(bool shown) override { with_texts(js_show_practice_button, shown); }
+    void set_score(const std::string& text) override { with_texts(js_set_score, text); }
+    void show_message(const std::string& title, const std::string& text) override {
+        // Directly: only the functions on the asyncify list may be on the
+        // stack while the message waits.
+        js_show_message(title.data(), title.size(), text.data(), text.size());
+    }
+    bool stored_penny_figures() const override { return js_stored_penny_figures() != 0; }
+    void store_penny_figures(bool on) override { js_store_penny_figures(on); }
 
 private:
     const FormPresenter* presenter_ = nullptr;
@@ -327,6 +406,12 @@ EMSCRIPTEN_KEEPALIVE void unitfund_click(const char* button, std::size_t button_
 EMSCRIPTEN_KEEPALIVE void unitfund_act(int action) {
     if (running())
         presenter->act(static_cast<FormAction>(action));
+}
+
+// Enter in a figure's answer box, by the figure's label.
+EMSCRIPTEN_KEEPALIVE void unitfund_answer_entered(const char* label, std::size_t label_size) {
+    if (running())
+        presenter->answer_entered(passed(label, label_size));
 }
 
 EMSCRIPTEN_KEEPALIVE void unitfund_box_edited(const char* box, std::size_t box_size) {

@@ -11,6 +11,7 @@
   const errorDialog = document.getElementById('error');
   const yearsDialog = document.getElementById('years');
   const basisDialog = document.getElementById('basis');
+  const messageDialog = document.getElementById('message');
   const profitDialog = document.getElementById('profit');
   const fileInput = document.getElementById('open-file');
   const menu = document.getElementById('menu');
@@ -33,6 +34,22 @@
   let fileLimit = 0; // larger files are left unread
   let basis = null; // the Basis window's controls
   let basisReturn = null; // where the focus goes when the Basis window closes
+  const answers = new Map(); // each figure's answer box and mark, by the figure's label
+  let showMe = null; // practice's Show me button
+  const menuEntryOf = new Map(); // the menu's entries, by their action's number
+
+  // Figures to the penny, kept in the browser's local storage: read once, as
+  // the page starts. A browser that keeps no storage for the page (a
+  // private window, storage turned off) still has the setting until the page
+  // is closed.
+  const pennyKey = 'unitfund.figuresToThePenny';
+  let pennyStored = (() => {
+    try {
+      return localStorage.getItem(pennyKey) === 'true';
+    } catch (e) {
+      return false;
+    }
+  })();
 
   // The language: ?lang=de-DE, else the browser's first.
   function language() {
@@ -138,6 +155,49 @@
       }
     }
   }
+
+  // --- Practice ----------------------------------------------------------------
+
+  // The answer box in place of a figure, and the mark and note beneath it,
+  // made when the program first asks for them.
+  function answerParts(label) {
+    let parts = answers.get(label);
+    if (parts) return parts;
+    const figure = elements.get(label);
+    const practice = layout.practice;
+    const box = make('input', { type: 'text', id: `${label}_answer`, className: 'practice answer large',
+      spellcheck: false, autocomplete: 'off', hidden: true });
+    box.setAttribute('inputmode', 'decimal');
+    box.setAttribute('aria-label', figure.getAttribute('aria-label') + practice.answerName);
+    box.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.isComposing) return;
+      event.preventDefault();
+      call('unitfund_answer_entered', ['string'], [label]);
+    });
+    // Said when its note changes; present, empty, from the start, so that
+    // a screen reader hears the first note too.
+    const mark = make('p', { id: `${label}_mark`, className: 'practice mark' });
+    mark.setAttribute('aria-live', 'polite');
+    box.setAttribute('aria-describedby', mark.id);
+    const x = figure.style.getPropertyValue('--x');
+    const y = Number(figure.style.getPropertyValue('--y'));
+    // The mark stands at the figure's place, lowered by the box's height.
+    for (const [element, width, height] of [[box, practice.answerWidth, practice.answerHeight],
+      [mark, 0, 0]]) {
+      element.style.setProperty('--x', x);
+      element.style.setProperty('--y', y);
+      element.style.setProperty('--w', width);
+      element.style.setProperty('--h', height);
+    }
+    mark.style.setProperty('--below', practice.answerHeight + 2);
+    figure.after(box, mark);
+    parts = { figure, box, mark };
+    answers.set(label, parts);
+    return parts;
+  }
+
+  // Shown before the note: each mark differs in shape, not in colour alone.
+  const markGlyphs = { right: '\u2714', wrong: '\u2718', shown: '\u2022' };
 
   // The Profit test window: the line, the table, the summary and the
   // signature's bars, as the program words them; the bars' heights are the
@@ -324,6 +384,77 @@
     },
     setBasisNote: (note) => {
       basisDialog.querySelector('.note').textContent = note;
+    },
+    setActionChecked: (action, checked) => {
+      const entry = menuEntryOf.get(action);
+      if (!entry) return;
+      entry.setAttribute('role', 'menuitemcheckbox');
+      entry.setAttribute('aria-checked', String(checked));
+    },
+    setAnswerBox: (label, open) => {
+      const { figure, box } = answerParts(label);
+      if (open) box.value = '';
+      box.hidden = !open;
+      box.disabled = ended;
+      figure.hidden = open;
+      if (!open) box.removeAttribute('aria-invalid');
+    },
+    answerText: (label) => answerParts(label).box.value,
+    selectAnswer: (label) => {
+      const { box } = answerParts(label);
+      box.focus();
+      box.select();
+    },
+    setAnswerMark: (label, number, note) => {
+      const { box, mark } = answerParts(label);
+      const kind = layout.practice.marks[number];
+      mark.className = `practice mark ${kind}`;
+      mark.textContent = '';
+      if (markGlyphs[kind]) mark.append(make('span', { className: 'glyph', textContent: markGlyphs[kind] }), ' ');
+      mark.append(note);
+      // A box whose answer is wrong or no number says so to assistive
+      // technology, its note as its description.
+      if (!box.hidden && note) box.setAttribute('aria-invalid', 'true');
+      else box.removeAttribute('aria-invalid');
+    },
+    showPracticeButton: (shown) => {
+      showMe.hidden = !shown;
+      document.body.classList.toggle('practising', shown);
+    },
+    setScore: (text) => {
+      const line = yearsDialog.querySelector('.score');
+      line.textContent = text;
+      line.hidden = !text;
+    },
+    showMessage: (title, text) =>
+      new Promise((resolve) => {
+        document.getElementById('message-title').textContent = title;
+        document.getElementById('message-text').textContent = text;
+        const ok = messageDialog.querySelector('.buttons button');
+        const done = () => {
+          messageDialog.oncancel = null;
+          ok.onclick = null;
+          messageDialog.close();
+          resolve();
+        };
+        ok.onclick = done;
+        messageDialog.oncancel = (event) => {
+          event.preventDefault();
+          done();
+        };
+        hideMenu();
+        hideTip();
+        messageDialog.showModal();
+        ok.focus();
+      }),
+    storedPennyFigures: () => pennyStored,
+    storePennyFigures: (on) => {
+      pennyStored = on;
+      try {
+        localStorage.setItem(pennyKey, String(on));
+      } catch (e) {
+        // no storage for this page: the setting lasts while it is open
+      }
     },
     copyToClipboard: (text) => {
       const fallback = () => {
@@ -574,6 +705,17 @@
       if (c.kind === 'button') stepsPart.append(element);
       else (['caption', 'box'].includes(c.kind) ? controlsPart : diagramPart).append(element);
     }
+    // Practice's Show me, beside the step buttons, hidden until practice.
+    const s = layout.practice.showMe;
+    showMe = make('button', { type: 'button', id: s.name, className: 'practice showme', hidden: true,
+      disabled: true });
+    setMnemonicText(showMe, s.text);
+    for (const [property, value] of [['--x', s.left], ['--y', s.top], ['--w', s.width], ['--h', s.height]])
+      showMe.style.setProperty(property, value);
+    showMe.style.order = order++;
+    showMe.addEventListener('click', () => call('unitfund_click', ['string'], [s.name]));
+    stepsPart.append(showMe);
+    elements.set(s.name, showMe);
     // The keyboard visits the boxes and buttons in the window's order.
     layout.tabOrder.forEach((name, index) => {
       elements.get(name).tabIndex = index + 1;
@@ -678,6 +820,10 @@
         else act(action.id);
       });
       menu.append(entry);
+      if (action !== link) {
+        entry.dataset.action = action.id;
+        menuEntryOf.set(action.id, entry);
+      }
       menuEntries.push({ entry, enabled: () => action === link || actionEnabled[action.id] });
     }
   }
@@ -713,7 +859,7 @@
   }
 
   function onKey(event) {
-    if (ended || errorDialog.open) return;
+    if (ended || errorDialog.open || messageDialog.open) return;
     if (event.key === 'Escape') {
       hideMenu();
       hideTip();

@@ -41,7 +41,8 @@ STEP_ORDER = ["premiumbtn", "Button1", "Button2", "Button5", "Button7", "Button3
 # The context menu's actions by their number, in FormAction's order.
 ACTIONS = {name: number for number, name in enumerate(
     ["OpenPolicy", "SavePolicy", "SaveReport", "CopyWalk", "Undo", "YearsSoFar", "Basis",
-     "ProfitTest", "ZoomIn", "ZoomOut", "ActualSize"])}
+     "ProfitTest", "ZoomIn", "ZoomOut", "ActualSize", "Practice", "PennyFigures", "SaveResults",
+     "SaveExercise"])}
 GLIBC_LOCALES = {"en-GB": "en_GB.UTF-8", "de-DE": "de_DE.UTF-8"}
 
 # What the page shows, in the oracle's terms (web_oracle.cpp's snapshot).
@@ -307,6 +308,61 @@ def walks_as_logged(test, driver, log):
             test.assertEqual(state["tooltips"][label], sentence, f"{head}: {name}")
     test.assertEqual(driver.switch_to.active_element.get_attribute("id"), "Resetbtn")
     return lines
+
+
+# Practice as the page shows it, in the oracle's terms (its "practice").
+PRACTICE = r"""
+const answers = {};
+for (const box of document.querySelectorAll('#window .practice.answer')) {
+  const label = box.id.slice(0, -'_answer'.length);
+  const mark = document.getElementById(label + '_mark');
+  const kind = ['waiting', 'right', 'wrong', 'shown'].find(k => mark.classList.contains(k)) || 'none';
+  const glyph = mark.querySelector('.glyph');
+  answers[label] = {open: !box.hidden, text: box.value, mark: kind,
+                    note: mark.textContent.slice(glyph ? glyph.textContent.length + 1 : 0)};
+}
+const showMe = document.getElementById('showmebtn');
+const checked = {};
+for (const entry of document.querySelectorAll('#menu [aria-checked]'))
+  checked[entry.dataset.action] = entry.getAttribute('aria-checked') === 'true';
+return {answers, showMe: {shown: !showMe.hidden, enabled: !showMe.disabled}, checked,
+        score: document.querySelector('#years .score').textContent};
+"""
+
+
+def practice_state(driver):
+    settle(driver)
+    return {"main": driver.execute_script(SNAPSHOT), "practice": driver.execute_script(PRACTICE)}
+
+
+def practice_comparable(expected):
+    practice = {k: expected["practice"][k] for k in ("answers", "showMe", "checked", "score")}
+    return {"main": comparable(expected), "practice": practice}
+
+
+def answer_sheet(exercise):
+    """The table tool's answer sheet of an exercise file: each figure's text
+    to the penny by its step and its name, in order."""
+    with tempfile.NamedTemporaryFile("w", suffix=".unitfund", delete=False) as file:
+        file.write(exercise)
+    try:
+        lines = subprocess.run([TABLE_TOOL, "--answers", "--policy", file.name],
+                               capture_output=True, check=True,
+                               env={**os.environ, "LC_ALL": "en_GB.UTF-8"}).stdout.decode()
+    finally:
+        os.unlink(file.name)
+    sheet = {}
+    for line in lines.splitlines():
+        if not line.startswith("Year "):
+            continue  # the title
+        head, text = line.rsplit(": ", 1)
+        year, step, name = head.split(", ")
+        sheet[(year, step, name)] = text
+    return sheet
+
+
+def press_alt(driver, key):
+    ActionChains(driver).key_down(Keys.ALT).send_keys(key).key_up(Keys.ALT).perform()
 
 
 def comparable(expected):
@@ -973,26 +1029,33 @@ class PageTest(unittest.TestCase):
             for button in STEP_ORDER:
                 driver.find_element(By.ID, button).click()
         settle(driver)
-        press_ctrl(driver, "y")
-        settle(driver)
-        driver.save_screenshot(os.path.join(OUTPUT, "web-laptop.png"))
-        measured = driver.execute_script(
-            "const d = document.documentElement;"
-            "const all = [...document.querySelectorAll('#window .control')]"
-            ".map(e => [e.id, e.getBoundingClientRect().bottom]);"
-            "const free = [...document.querySelectorAll('#window button')].map(b => {"
-            " const r = b.getBoundingClientRect();"
-            " return [b.id, document.elementFromPoint(r.left + r.width / 2,"
-            " r.top + r.height / 2) === b]; });"
-            "return {scroll: d.scrollHeight, client: d.clientHeight, all, free,"
-            " years: document.getElementById('years').open}")
-        self.assertEqual(measured["client"], 657)
-        self.assertLessEqual(measured["scroll"], measured["client"], "the page scrolls")
-        for name, bottom in measured["all"]:
-            self.assertLessEqual(bottom, 657, f"{name} below the page")
-        self.assertTrue(measured["years"])
-        for name, free in measured["free"]:
-            self.assertTrue(free, f"{name} under Years so far")
+        # And again with practice on, its Show me beside the step buttons.
+        for practising in [False, True]:
+            if practising:
+                press_ctrl(driver, "p", shift=True)
+            press_ctrl(driver, "y")
+            settle(driver)
+            if not practising:
+                driver.save_screenshot(os.path.join(OUTPUT, "web-laptop.png"))
+            measured = driver.execute_script(
+                "const d = document.documentElement;"
+                "const all = [...document.querySelectorAll('#window .control')]"
+                ".map(e => [e.id, e.getBoundingClientRect().bottom]);"
+                "const free = [...document.querySelectorAll('#window button')]"
+                ".filter(b => b.getClientRects().length).map(b => {"
+                " const r = b.getBoundingClientRect();"
+                " return [b.id, document.elementFromPoint(r.left + r.width / 2,"
+                " r.top + r.height / 2) === b]; });"
+                "return {scroll: d.scrollHeight, client: d.clientHeight, all, free,"
+                " years: document.getElementById('years').open}")
+            self.assertEqual(measured["client"], 657)
+            self.assertLessEqual(measured["scroll"], measured["client"], "the page scrolls")
+            for name, bottom in measured["all"]:
+                self.assertLessEqual(bottom, 657, f"{name} below the page")
+            self.assertTrue(measured["years"])
+            self.assertEqual("showmebtn" in dict(measured["free"]), practising)
+            for name, free in measured["free"]:
+                self.assertTrue(free, f"{name} under Years so far")
 
     def test_phone_diagram_and_steps_stay_in_view_texts_readable_tips_clear(self):
         driver = self.browser(size=(390, 844), mobile=True)
@@ -1014,7 +1077,7 @@ class PageTest(unittest.TestCase):
             "return {scroll: d.scrollWidth, client: d.clientWidth, height: d.clientHeight,"
             " scrolled: scrollY, texts,"
             " rects: [...document.querySelectorAll('#window input, #window button')]"
-            ".map(e => [e.id, rect(e)]),"
+            ".filter(e => e.getClientRects().length).map(e => [e.id, rect(e)]),"
             " all: [...document.querySelectorAll('#window .control')].map(e => [e.id, rect(e)]),"
             " diagram: rect(document.getElementById('diagram')),"
             " steps: rect(document.getElementById('steps'))}")
@@ -1085,6 +1148,176 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
         self.assertEqual(measured["small"], [])
         driver.save_screenshot(os.path.join(OUTPUT, "web-phone-basis.png"))
+
+    def test_practice_year_by_keyboard_as_natively(self):
+        # Practice on by its shortcut, then one policy year by the keys
+        # alone: each step's answers typed with Enter, a text that is no
+        # number, a wrong answer that matches a known mistake, Show me by
+        # its access key; every state as the presenter's natively.
+        downloads = tempfile.mkdtemp(prefix="unitfund-downloads-")
+        try:
+            driver = self.browser(downloads=downloads)
+            open_page(driver)
+            commands = [oracle_settings(driver)]
+            actions, states = [], []
+
+            def did(*action):
+                actions.extend(action)
+                states.append(practice_state(driver))
+
+            press_ctrl(driver, "p", shift=True)
+            did(("act", str(ACTIONS["Practice"])))
+            self.assertEqual(driver.find_element(By.CSS_SELECTOR, f"#menu [data-action='{ACTIONS['Practice']}']")
+                             .get_attribute("aria-checked"), "true")
+            driver.execute_script("document.getElementById('Resetbtn').focus()")
+            ActionChains(driver).send_keys(Keys.ENTER).perform()
+            did(("click", "Resetbtn"))
+            sheet = answer_sheet("[exercise]\nyears = 1\n")
+            active = lambda: driver.switch_to.active_element
+            steps = 0
+            while active().get_attribute("id") in STEP_ORDER and steps < 8:
+                step = active()
+                step_name = step.text
+                ActionChains(driver).send_keys(Keys.SPACE).perform()
+                did(("click", step.get_attribute("id")))
+                steps += 1
+                if step_name == "Death benefit":
+                    press_alt(driver, "s")
+                    did(("click", "showmebtn"))
+                    continue
+                tried = set()
+                while active().get_attribute("id").endswith("_answer"):
+                    box = active()
+                    label = box.get_attribute("id")[:-len("_answer")]
+                    name = box.accessible_name.split(", your answer")[0]
+                    right = sheet[("Year 1", step_name, name)]
+                    typed = right
+                    if (label, step_name) not in tried:
+                        tried.add((label, step_name))
+                        # The spread forgotten: the allocation taken as the bid value.
+                        typed = {"Bid value": "500", "Allocation": "47S"}.get(name, right)
+                    ActionChains(driver).send_keys(typed, Keys.ENTER).perform()
+                    did(("typeanswer", label, typed), ("enter", label))
+                    if typed == "500":
+                        driver.save_screenshot(os.path.join(OUTPUT, "web-practice-desktop.png"))
+            self.assertEqual(steps, 8)
+            press_ctrl(driver, "y")
+            press_ctrl(driver, "r", shift=True)
+            press_ctrl(driver, "e", shift=True)
+            expected = oracle(commands + [c for a in actions for c in
+                                          ((a,) if a[0] == "typeanswer" else (a, ("snapshot",)))])
+            self.assertEqual(len(expected), len(states))
+            for action, state, want in zip([a for a in actions if a[0] != "typeanswer"], states,
+                                           expected):
+                self.assertEqual(state, practice_comparable(want), f"after {action}")
+            # The mistake named, with the right figure's working after it.
+            bid = next(s["practice"]["answers"]["bidlabel"] for s in states
+                       if s["practice"]["answers"].get("bidlabel", {}).get("mark") == "wrong")
+            self.assertTrue(bid["note"].startswith("You used the offer price: the bid value is"),
+                            bid["note"])
+            self.assertIn("is an invalid float", "".join(
+                a["note"] for s in states for a in s["practice"]["answers"].values()))
+            last = expected[-1]
+            # The score beneath Years so far.
+            self.assertIn("right after a retry 1, shown 2", last["practice"]["score"])
+            score = driver.find_element(By.CSS_SELECTOR, "#years .score")
+            self.assertTrue(score.is_displayed())
+            self.assertEqual(score.text, last["practice"]["score"])
+            # Save results… and Save as exercise…: downloads, as a save writes them.
+            for name, key in [("results.html", "results"), ("exercise.unitfund", "exercise")]:
+                saved = pathlib.Path(downloads, name)
+                wait_for(lambda: saved.exists() and saved.stat().st_size)
+                self.assertEqual(saved.read_text(encoding="utf-8"), last["practice"][key], name)
+        finally:
+            shutil.rmtree(downloads, ignore_errors=True)
+
+    def test_exercise_link_turns_practice_on(self):
+        exercise = ('[assumptions]\nterm = "3"\n\n[exercise]\ntitle = "The first year"\n'
+                    'instructions = "Work it out first."\nyears = 1\nshow-me = false\n')
+        fragment = link_fragment(exercise.encode())
+        driver = self.browser()
+        driver.get(page_url() + fragment)
+        wait_for(lambda: driver.execute_script("return document.getElementById('message').open"))
+        settings = oracle_settings(driver)
+        want = oracle([settings, ("link", fragment), ("snapshot",), ("click", "Resetbtn"),
+                       ("click", "premiumbtn"), ("snapshot",)])
+        self.assertEqual(driver.execute_script(
+            "return {title: document.getElementById('message-title').textContent,"
+            " text: document.getElementById('message-text').textContent}"),
+            want[0]["practice"]["messages"][0])
+        # The message is modal: its OK by Enter, then the window as natively.
+        ActionChains(driver).send_keys(Keys.ENTER).perform()
+        self.assertFalse(driver.execute_script("return document.getElementById('message').open"))
+        self.assertEqual(practice_state(driver), practice_comparable(want[0]))
+        driver.find_element(By.ID, "Resetbtn").click()
+        driver.find_element(By.ID, "premiumbtn").click()
+        state = practice_state(driver)
+        self.assertEqual(state, practice_comparable(want[1]))
+        self.assertTrue(state["practice"]["showMe"]["shown"])
+        self.assertFalse(state["practice"]["showMe"]["enabled"])
+
+    def test_figures_to_the_penny_kept_across_a_reload(self):
+        driver = self.browser()
+        open_page(driver)
+        settings = oracle_settings(driver)
+        want = oracle([("stored", "on"), settings, ("click", "Resetbtn"), ("click", "premiumbtn"),
+                       ("snapshot",)])[0]
+        self.assertEqual(want["texts"]["premiumlabel"], "£1,000.00")
+        press_ctrl(driver, "f", shift=True)
+        settle(driver)
+        driver.refresh()
+        wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+        driver.find_element(By.ID, "Resetbtn").click()
+        driver.find_element(By.ID, "premiumbtn").click()
+        self.assertEqual(practice_state(driver), practice_comparable(want))
+        # A browser that refuses the page any storage: the setting still
+        # works while the page is open, and nothing fails.
+        refused = self.browser()
+        refused.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "Object.defineProperty(window, 'localStorage', {get() {"
+            " throw new DOMException('The page may not keep data.', 'SecurityError'); }});")})
+        open_page(refused)
+        want = oracle([settings, ("act", str(ACTIONS["PennyFigures"])), ("click", "Resetbtn"),
+                       ("click", "premiumbtn"), ("snapshot",)])[0]
+        press_ctrl(refused, "f", shift=True)
+        refused.find_element(By.ID, "Resetbtn").click()
+        refused.find_element(By.ID, "premiumbtn").click()
+        self.assertEqual(practice_state(refused), practice_comparable(want))
+
+    def test_phone_practice_answer_boxes_large_and_within_the_width(self):
+        driver = self.browser(size=(390, 844), mobile=True)
+        open_page(driver)
+        driver.execute_script(
+            "document.body.dispatchEvent(new KeyboardEvent('keydown',"
+            " {key: 'P', ctrlKey: true, shiftKey: true, bubbles: true}))")
+        for button in ["Resetbtn", "premiumbtn"]:
+            driver.find_element(By.ID, button).click()
+        settle(driver)
+        driver.switch_to.active_element.send_keys("1000", Keys.ENTER)
+        driver.find_element(By.ID, "Label25_answer").send_keys("£2,000", Keys.ENTER)
+        settle(driver)
+        measured = driver.execute_script(
+            "const d = document.documentElement;"
+            "return {scroll: d.scrollWidth, client: d.clientWidth,"
+            " parts: [...document.querySelectorAll('#window .practice')]"
+            ".filter(e => e.getClientRects().length && e.textContent + e.value !== '')"
+            ".map(e => [e.id, e.getBoundingClientRect().toJSON()]),"
+            " steps: document.getElementById('steps').getBoundingClientRect().top}")
+        self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
+        self.assertTrue(measured["parts"])
+        for name, r in measured["parts"]:
+            self.assertGreaterEqual(r["left"], 0, f"{name} cut")
+            self.assertLessEqual(r["right"], measured["client"], f"{name} cut")
+            # The diagram's answer boxes and marks clear of the step bar under it.
+            if name != "showmebtn":
+                self.assertLessEqual(r["bottom"], measured["steps"] + 0.5, f"{name} under the steps")
+            if name.endswith("_answer") or name == "showmebtn":
+                self.assertGreaterEqual(r["height"], 40, name)
+        height = driver.execute_script("return document.documentElement.scrollHeight")
+        shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": 390, "height": height, "scale": 1}})
+        pathlib.Path(OUTPUT, "web-practice-phone.png").write_bytes(base64.b64decode(shot["data"]))
 
 
 def random_text(rng, default, decimal):

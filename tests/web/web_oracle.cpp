@@ -12,13 +12,21 @@
 //   open NAME BASE64   a policy file picked, its bytes in base64
 //   toolarge NAME      a policy file picked that is too large to be read
 //   link FRAGMENT      the address's fragment, as the page reads it
+//   stored on|off      Figures to the penny as the view keeps it (before settings)
+//   typeanswer LABEL TEXT   the text typed into a figure's answer box
+//   enter LABEL        Enter in that box
 //   snapshot           writes the state as one line of JSON
 // The state: every control's text and tooltip, the boxes' texts and marks,
 // the boxes' and buttons' enabled states, the focus, the actions' enabled states, the
 // dialogs shown since the last snapshot, whether the program ended, and the
 // years' table as the second window last showed it, the Basis window's
 // content as last shown, and the policy file's text for what the window
-// holds (null where a text would not read).
+// holds (null where a text would not read); and practice: each answer box
+// by its figure's label (open, its text, its mark and note), Show me shown
+// and enabled, the menu's check marks, the score, the exercises' messages
+// shown since the last snapshot, the stored display setting, and the
+// results page and the exercise file as a save would write them.
+#include <array>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -85,6 +93,12 @@ public:
 
     std::deque<DialogChoice> answers;
     std::string focus;
+    bool stored_penny = false;
+
+    void type_answer(const std::string& label, const std::string& text) {
+        answer_boxes_[label].text = text;
+        focus = label + "_answer";
+    }
 
     std::string box_text(std::string_view box) const override {
         return boxes_.at(std::string(box));
@@ -99,7 +113,10 @@ public:
         tooltips_[std::string(control)] = text;
     }
     void set_enabled(std::string_view button, bool enabled) override {
-        enabled_[std::string(button)] = enabled;
+        if (button == show_me_button_name)
+            show_me_enabled_ = enabled;
+        else
+            enabled_[std::string(button)] = enabled;
     }
     void set_focus(std::string_view control) override { focus = control; }
     void set_action_enabled(FormAction action, bool enabled) override {
@@ -145,6 +162,35 @@ public:
     }
     void show_profit(const ProfitContent&) override {}
     void update_profit(const ProfitContent&) override {}
+
+    bool offers_practice() const override { return true; }
+    void set_action_checked(FormAction action, bool checked) override {
+        checked_[action] = checked;
+    }
+    void set_answer_box(std::string_view label, bool open) override {
+        AnswerBox& box = answer_boxes_[std::string(label)];
+        box.open = open;
+        if (open)
+            box.text.clear();
+    }
+    std::string answer_text(std::string_view label) const override {
+        const auto box = answer_boxes_.find(std::string(label));
+        return box == answer_boxes_.end() ? std::string() : box->second.text;
+    }
+    void select_answer(std::string_view label) override { focus = std::string(label) + "_answer"; }
+    void set_answer_mark(std::string_view label, AnswerMark mark,
+                         const std::string& note) override {
+        AnswerBox& box = answer_boxes_[std::string(label)];
+        box.mark = mark;
+        box.note = note;
+    }
+    void show_practice_button(bool shown) override { show_me_shown_ = shown; }
+    void set_score(const std::string& text) override { score_ = text; }
+    void show_message(const std::string& title, const std::string& text) override {
+        messages_.push_back({title, text});
+    }
+    bool stored_penny_figures() const override { return stored_penny; }
+    void store_penny_figures(bool on) override { stored_penny = on; }
 
     std::string snapshot(const FormPresenter& presenter) {
         std::string json = "{\"texts\":{";
@@ -198,11 +244,61 @@ public:
                 ",\"years\":" + (years_ ? table_json(*years_) : "null") +
                 ",\"basis\":" + (basis_ ? basis_content_json(*basis_) : "null");
         const std::optional<std::string> policy = presenter.policy_text();
-        json += ",\"policy\":" + (policy ? json_string(*policy) : "null") + "}";
+        json += ",\"policy\":" + (policy ? json_string(*policy) : "null");
+        json += ",\"practice\":" + practice_snapshot(presenter) + "}";
         return json;
     }
 
 private:
+    struct AnswerBox {
+        bool open = false;
+        std::string text;
+        AnswerMark mark = AnswerMark::None;
+        std::string note;
+    };
+
+    std::string practice_snapshot(const FormPresenter& presenter) {
+        constexpr std::array<std::string_view, 5> mark_names = {"none", "waiting", "right", "wrong",
+                                                                "shown"};
+        const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+        const auto optional = [](const std::optional<std::string>& text) {
+            return text ? json_string(*text) : std::string("null");
+        };
+        std::string json = "{\"answers\":{";
+        bool first = true;
+        for (const auto& [label, box] : answer_boxes_) {
+            json += std::string(first ? "" : ",") + json_string(label) +
+                    ":{\"open\":" + flag(box.open) + ",\"text\":" + json_string(box.text) +
+                    ",\"mark\":" + json_string(mark_names[static_cast<std::size_t>(box.mark)]) +
+                    ",\"note\":" + json_string(box.note) + "}";
+            first = false;
+        }
+        json += "},\"showMe\":{\"shown\":" + flag(show_me_shown_) +
+                ",\"enabled\":" + flag(show_me_enabled_ && !ended_) + "},\"checked\":{";
+        first = true;
+        for (const auto& [action, checked] : checked_) {
+            json += std::string(first ? "" : ",") + "\"" +
+                    std::to_string(static_cast<int>(action)) + "\":" + flag(checked);
+            first = false;
+        }
+        json += "},\"score\":" + json_string(score_) + ",\"messages\":[";
+        first = true;
+        for (const auto& [title, text] : messages_) {
+            json += std::string(first ? "" : ",") + "{\"title\":" + json_string(title) +
+                    ",\"text\":" + json_string(text) + "}";
+            first = false;
+        }
+        messages_.clear();
+        return json + "],\"stored\":" + flag(stored_penny) +
+               ",\"results\":" + optional(presenter.results_page()) +
+               ",\"exercise\":" + optional(presenter.exercise_text()) + "}";
+    }
+
+    std::map<std::string, AnswerBox> answer_boxes_;
+    std::map<FormAction, bool> checked_;
+    std::vector<std::pair<std::string, std::string>> messages_;
+    std::string score_;
+    bool show_me_shown_ = false, show_me_enabled_ = false;
     std::map<std::string, std::string> texts_, tooltips_, boxes_;
     std::map<std::string, bool> enabled_;
     std::map<FormAction, bool> actions_;
@@ -224,7 +320,9 @@ int main() {
     while (std::getline(std::cin, line)) {
         const std::vector<std::string> f = fields(line);
         const std::string& command = f[0];
-        if (command == "settings" && f.size() == 6) {
+        if (command == "stored" && f.size() == 2) {
+            view.stored_penny = f[1] == "on";
+        } else if (command == "settings" && f.size() == 6) {
             NumberSettings settings;
             settings.decimal_separator = f[1].empty() ? '.' : f[1][0];
             settings.thousands_separator = f[2].empty() ? ',' : f[2][0];
@@ -254,6 +352,11 @@ int main() {
             presenter->open_policy_too_large(f[1]);
         } else if (command == "link" && f.size() == 2) {
             presenter->open_policy_link(f[1]);
+        } else if (command == "typeanswer" && f.size() == 3) {
+            view.type_answer(f[1], f[2]);
+        } else if (command == "enter" && f.size() == 2) {
+            view.focus = f[1] + "_answer";
+            presenter->answer_entered(f[1]);
         } else if (command == "snapshot") {
             std::cout << view.snapshot(*presenter) << '\n';
         } else {
