@@ -7,6 +7,7 @@
   const page = document.getElementById('window');
   const controlsPart = document.getElementById('controls');
   const diagramPart = document.getElementById('diagram');
+  const stepsPart = document.getElementById('steps');
   const errorDialog = document.getElementById('error');
   const yearsDialog = document.getElementById('years');
   const basisDialog = document.getElementById('basis');
@@ -17,7 +18,8 @@
   const tip = document.getElementById('tip');
   const endedLine = document.getElementById('ended');
 
-  // A phone held upright: one column of boxes and buttons above the diagram.
+  // A phone held upright: the diagram, the step buttons under it, then the
+  // boxes in one column.
   const columnWidth = 700;
 
   const elements = new Map(); // each control by its name
@@ -700,8 +702,8 @@
     }
     for (const [c, element] of made) {
       if (c.kind === 'button') element.style.order = order++;
-      const part = ['caption', 'box', 'button'].includes(c.kind) ? controlsPart : diagramPart;
-      part.append(element);
+      if (c.kind === 'button') stepsPart.append(element);
+      else (['caption', 'box'].includes(c.kind) ? controlsPart : diagramPart).append(element);
     }
     // Practice's Show me, beside the step buttons, hidden until practice.
     const s = layout.practice.showMe;
@@ -712,22 +714,23 @@
       showMe.style.setProperty(property, value);
     showMe.style.order = order++;
     showMe.addEventListener('click', () => call('unitfund_click', ['string'], [s.name]));
-    controlsPart.append(showMe);
+    stepsPart.append(showMe);
     elements.set(s.name, showMe);
     // The keyboard visits the boxes and buttons in the window's order.
     layout.tabOrder.forEach((name, index) => {
       elements.get(name).tabIndex = index + 1;
     });
-    // The diagram's extent, for the one-column page.
+    // The diagram's extent, for the one-column page (on the whole window: the
+    // step bar stands just under the diagram).
     const drawn = layout.controls.filter((c) => !['caption', 'box', 'button'].includes(c.kind));
     const left = Math.min(...drawn.map((c) => c.left));
     const top = Math.min(...drawn.map((c) => c.top));
     const right = Math.max(...drawn.map((c) => c.left + c.width));
     const bottom = Math.max(...drawn.map((c) => c.top + c.height));
-    diagramPart.style.setProperty('--dx', left - 8);
-    diagramPart.style.setProperty('--dy', top - 4);
-    diagramPart.style.setProperty('--dw', right - left + 16);
-    diagramPart.style.setProperty('--dh', bottom - top + 8);
+    page.style.setProperty('--dx', left - 8);
+    page.style.setProperty('--dy', top - 4);
+    page.style.setProperty('--dw', right - left + 16);
+    page.style.setProperty('--dh', bottom - top + 8);
     buildMenu();
     buildBasis();
   }
@@ -749,24 +752,42 @@
     if ((document.documentElement.style.getPropertyValue('--f') || '1') !== scale)
       document.documentElement.style.setProperty('--f', scale);
     if (column) {
-      const dw = Number(diagramPart.style.getPropertyValue('--dw'));
-      diagramPart.style.setProperty('--g', Math.min(1, (width - 16) / dw) * zoomed);
+      const dw = Number(page.style.getPropertyValue('--dw'));
+      page.style.setProperty('--g', Math.min(1, (width - 16) / dw) * zoomed);
     }
     if (!tip.hidden) hideTip();
   }
 
   // --- Tips, the menu and the keys ---------------------------------------------
 
+  // A tapped figure's explanation: below the figure, or above it where the
+  // viewport has more room there, inside the viewport and clear of the
+  // figure and of the frame whose caption names it.
   function showTip(element) {
     if (!element.title) return;
     tip.textContent = element.title;
     tip.dataset.for = element.id;
     tip.hidden = false;
-    const box = element.getBoundingClientRect();
+    const clear = element.getBoundingClientRect().toJSON();
+    const middle = [(clear.left + clear.right) / 2, (clear.top + clear.bottom) / 2];
+    for (const frame of diagramPart.querySelectorAll('.frame')) {
+      const f = frame.getBoundingClientRect();
+      if (f.left <= middle[0] && middle[0] <= f.right && f.top <= middle[1] && middle[1] <= f.bottom) {
+        clear.top = Math.min(clear.top, f.top);
+        clear.bottom = Math.max(clear.bottom, f.bottom);
+      }
+    }
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
     const width = tip.offsetWidth;
-    const left = Math.max(8, Math.min(box.left + window.scrollX, document.documentElement.clientWidth - width - 8));
-    tip.style.left = `${left}px`;
-    tip.style.top = `${box.bottom + window.scrollY + 4}px`;
+    const height = tip.offsetHeight;
+    const left = Math.max(8, Math.min(clear.left, viewWidth - width - 8));
+    const below = viewHeight - clear.bottom - 4;
+    const above = clear.top - 4;
+    let top = below >= height || below >= above ? clear.bottom + 4 : clear.top - 4 - height;
+    top = Math.max(0, Math.min(top, viewHeight - height));
+    tip.style.left = `${left + window.scrollX}px`;
+    tip.style.top = `${top + window.scrollY}px`;
   }
 
   function hideTip() {
@@ -912,6 +933,11 @@
       if (!menu.contains(event.target)) hideMenu();
       if (event.target !== tip) hideTip();
     });
+    // The sticky diagram stays where it is while the page scrolls: a tip
+    // left in the page would drift off its figure.
+    addEventListener('scroll', () => {
+      if (!tip.hidden) hideTip();
+    }, { passive: true });
     yearsDialog.querySelector('.buttons button').addEventListener('click', () => yearsDialog.close());
     profitDialog.querySelector('.buttons button').addEventListener('click', () => profitDialog.close());
     profitDialog.addEventListener('keydown', (event) => {

@@ -12,7 +12,18 @@ stage_web() {
     --target unitfund-table texts_dump web_oracle number_chars_tests
   ctest --preset default -R 'DoubleWritten|DoubleRead'
   configure_and_build web
+  install_page_checker
   ctest --preset web
+}
+
+# install_page_checker: the accessibility checker the browser tests run in
+# the page (axe-core from npm, at the version tests/web/package-lock.json
+# pins), installed under build/web/npm.
+install_page_checker() {
+  local dir="$ROOT/build/web/npm"
+  mkdir -p "$dir"
+  cp "$ROOT/tests/web/package.json" "$ROOT/tests/web/package-lock.json" "$dir/"
+  (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund) >&2
 }
 
 # package_page: builds the page (preset web) and copies it beside the Debian

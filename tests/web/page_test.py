@@ -252,6 +252,33 @@ def press_ctrl(driver, key, shift=False):
     chain.key_up(Keys.CONTROL).perform()
 
 
+AXE = os.environ.get("UNITFUND_AXE", "")
+
+
+def accessibility_violations(driver):
+    """axe-core's WCAG 2.1 A and AA violations of the page as it stands, each
+    as its rule and the markup of the elements it found; a text whose
+    contrast axe-core could not measure (something over it) counts too."""
+    if not os.path.isfile(AXE):
+        raise AssertionError(f"axe-core is missing ({AXE or 'UNITFUND_AXE unset'}): "
+                             "scripts/test web installs it")
+    # Through the DevTools protocol, where the page's own script policy does
+    # not reach.
+    driver.execute_cdp_cmd("Runtime.evaluate", {
+        "expression": pathlib.Path(AXE).read_text(encoding="utf-8")})
+    run = driver.execute_cdp_cmd("Runtime.evaluate", {
+        "expression": "axe.run(document, {runOnly: {type: 'tag', values:"
+                      " ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})"
+                      ".then(r => [...r.violations,"
+                      " ...r.incomplete.filter(v => v.id === 'color-contrast')]"
+                      ".map(v => ({rule: v.id, help: v.help,"
+                      " nodes: v.nodes.map(n => n.html + ' ' + n.failureSummary)})))",
+        "awaitPromise": True, "returnByValue": True})
+    if "exceptionDetails" in run:
+        raise AssertionError(f"axe-core did not run: {run['exceptionDetails']}")
+    return run["result"]["value"]
+
+
 def link_fragment(data):
     return "#policy=" + base64.urlsafe_b64encode(data).decode().rstrip("=")
 
@@ -966,6 +993,33 @@ class PageTest(unittest.TestCase):
             "return document.querySelector('#profit .profit-table tbody tr:nth-child(2)')"
             f".cells[{column}].textContent"), f"£{profit:,.2f}")
 
+    def test_no_accessibility_violations_at_a_desktop_and_a_phone_width(self):
+        for size, mobile in [((1280, 800), False), ((390, 844), True)]:
+            with self.subTest(size=size):
+                driver = self.browser(size=size, mobile=mobile)
+                open_page(driver)
+                self.assertEqual(accessibility_violations(driver), [], "before a walk")
+                driver.find_element(By.ID, "Resetbtn").click()
+                for button in STEP_ORDER[:4]:
+                    driver.find_element(By.ID, button).click()
+                settle(driver)
+                self.assertEqual(accessibility_violations(driver), [], "mid-walk")
+                press_ctrl(driver, "y")
+                settle(driver)
+                self.assertTrue(driver.execute_script("return document.getElementById('years').open"))
+                self.assertEqual(accessibility_violations(driver), [], "Years so far")
+                driver.find_element(By.CSS_SELECTOR, "#years .buttons button").click()
+                press_ctrl(driver, "b")
+                settle(driver)
+                self.assertTrue(driver.execute_script("return document.getElementById('basis').open"))
+                self.assertEqual(accessibility_violations(driver), [], "the Basis window")
+                driver.find_element(By.CSS_SELECTOR, "#basis .buttons button").click()
+                settle(driver)
+                type_box(driver, "Edit1", "abc")
+                driver.find_element(By.ID, "Resetbtn").click()
+                wait_for(lambda: dialog_open(driver))
+                self.assertEqual(accessibility_violations(driver), [], "the error dialog")
+
     def test_laptop_page_fits_its_height_and_years_leave_the_buttons_free(self):
         # A 1280 x 800 laptop's browser leaves the page 657 pixels.
         driver = self.browser(size=(1280, 657))
@@ -1003,37 +1057,71 @@ class PageTest(unittest.TestCase):
             for name, free in measured["free"]:
                 self.assertTrue(free, f"{name} under Years so far")
 
-    def test_phone_one_column_no_overflow_and_large_controls(self):
+    def test_phone_diagram_and_steps_stay_in_view_texts_readable_tips_clear(self):
         driver = self.browser(size=(390, 844), mobile=True)
         open_page(driver)
         driver.find_element(By.ID, "Resetbtn").click()
         for button in STEP_ORDER:
             driver.find_element(By.ID, button).click()
         settle(driver)
+        # Scrolled down to the last box: the diagram and the step bar are
+        # still whole in view.
+        driver.execute_script("document.getElementById('Edit13') ? document.getElementById("
+                              "'Edit13').scrollIntoView() : window.scrollTo(0, 1e6)")
         measured = driver.execute_script(
             "const d = document.documentElement;"
-            "const rects = [...document.querySelectorAll('#window input, #window button')]"
-            ".filter(e => e.getClientRects().length)"
-            ".map(e => [e.id, e.getBoundingClientRect().toJSON()]);"
-            "const all = [...document.querySelectorAll('#window .control')]"
-            ".map(e => [e.id, e.getBoundingClientRect().toJSON()]);"
-            "return {scroll: d.scrollWidth, client: d.clientWidth, rects, all,"
-            " diagram: document.getElementById('diagram').getBoundingClientRect().top}")
+            "const rect = (e) => e.getBoundingClientRect().toJSON();"
+            "const texts = [...document.querySelectorAll('#window *, .control')]"
+            ".filter(e => [...e.childNodes].some(n => n.nodeType === 3 && n.data.trim()))"
+            ".map(e => [e.id || e.textContent, parseFloat(getComputedStyle(e).fontSize)]);"
+            "return {scroll: d.scrollWidth, client: d.clientWidth, height: d.clientHeight,"
+            " scrolled: scrollY, texts,"
+            " rects: [...document.querySelectorAll('#window input, #window button')]"
+            ".filter(e => e.getClientRects().length).map(e => [e.id, rect(e)]),"
+            " all: [...document.querySelectorAll('#window .control')].map(e => [e.id, rect(e)]),"
+            " diagram: rect(document.getElementById('diagram')),"
+            " steps: rect(document.getElementById('steps'))}")
         self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
         self.assertEqual(measured["client"], 390)
+        self.assertGreater(measured["scrolled"], 0, "nothing to scroll: the test shows nothing")
+        self.assertGreaterEqual(measured["diagram"]["top"], 0)
+        self.assertLessEqual(measured["diagram"]["bottom"], measured["steps"]["top"] + 0.5)
+        self.assertLessEqual(measured["steps"]["bottom"], measured["height"] / 2)
+        for name, size in measured["texts"]:
+            self.assertGreaterEqual(size, 12, f"{name}: too small to read")
         for name, r in measured["rects"]:
             self.assertGreaterEqual(r["height"], 40, name)
-            self.assertLessEqual(r["bottom"], measured["diagram"], f"{name} above the diagram")
         for name, r in measured["all"]:
             self.assertGreaterEqual(r["left"], 0, f"{name} cut")
             self.assertLessEqual(r["right"], measured["client"], f"{name} cut")
-        # A tap on a figure shows its explanation.
-        unit = driver.find_element(By.ID, "unitlabel")
-        driver.execute_script("arguments[0].scrollIntoView()", unit)
-        unit.click()
-        tip = driver.find_element(By.ID, "tip")
-        self.assertTrue(tip.is_displayed())
-        self.assertEqual(tip.text, unit.get_attribute("title"))
+        # A tap on a figure shows its explanation in view, clear of the figure
+        # and of its frame's caption.
+        for name, caption in [("unitlabel", "Unit Fund"), ("sterlinglabel", "Sterling Fund"),
+                              ("deathlabel", None)]:
+            with self.subTest(figure=name):
+                figure = driver.find_element(By.ID, name)
+                figure.click()
+                tip = driver.find_element(By.ID, "tip")
+                self.assertTrue(tip.is_displayed())
+                self.assertEqual(tip.text, figure.get_attribute("title"))
+                placed = driver.execute_script(
+                    "const rect = (e) => e.getBoundingClientRect().toJSON();"
+                    "const caption = [...document.querySelectorAll('#diagram .control')]"
+                    ".find(e => e.textContent === arguments[1]);"
+                    "return {tip: rect(document.getElementById('tip')),"
+                    " clear: [rect(document.getElementById(arguments[0]))]"
+                    ".concat(caption ? [rect(caption)] : [])}", name, caption)
+                tip_rect = placed["tip"]
+                self.assertGreaterEqual(tip_rect["top"], 0)
+                self.assertLessEqual(tip_rect["bottom"], measured["height"])
+                self.assertGreaterEqual(tip_rect["left"], 0)
+                self.assertLessEqual(tip_rect["right"], 390)
+                for r in placed["clear"]:
+                    self.assertTrue(tip_rect["bottom"] <= r["top"] or tip_rect["top"] >= r["bottom"]
+                                    or tip_rect["right"] <= r["left"] or tip_rect["left"] >= r["right"],
+                                    f"the tip covers {r}")
+                shot = "web-phone-tip.png"
+                driver.save_screenshot(os.path.join(OUTPUT, shot))
         driver.execute_script("window.scrollTo(0, 0)")
         height = driver.execute_script("return document.documentElement.scrollHeight")
         shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
@@ -1213,12 +1301,16 @@ class PageTest(unittest.TestCase):
             "return {scroll: d.scrollWidth, client: d.clientWidth,"
             " parts: [...document.querySelectorAll('#window .practice')]"
             ".filter(e => e.getClientRects().length && e.textContent + e.value !== '')"
-            ".map(e => [e.id, e.getBoundingClientRect().toJSON()])}")
+            ".map(e => [e.id, e.getBoundingClientRect().toJSON()]),"
+            " steps: document.getElementById('steps').getBoundingClientRect().top}")
         self.assertLessEqual(measured["scroll"], measured["client"], "sideways scrolling")
         self.assertTrue(measured["parts"])
         for name, r in measured["parts"]:
             self.assertGreaterEqual(r["left"], 0, f"{name} cut")
             self.assertLessEqual(r["right"], measured["client"], f"{name} cut")
+            # The diagram's answer boxes and marks clear of the step bar under it.
+            if name != "showmebtn":
+                self.assertLessEqual(r["bottom"], measured["steps"] + 0.5, f"{name} under the steps")
             if name.endswith("_answer") or name == "showmebtn":
                 self.assertGreaterEqual(r["height"], 40, name)
         height = driver.execute_script("return document.documentElement.scrollHeight")

@@ -31,7 +31,9 @@ if(UNITFUND_CHROMEDRIVER AND UNITFUND_DEBIAN_PYTHON)
                    ${UNITFUND_NATIVE_BUILD}/tests/web/web_oracle
                    ${UNITFUND_NATIVE_BUILD}/cli/unitfund-table
                    ${UNITFUND_CHROMEDRIVER} ${CMAKE_CURRENT_BINARY_DIR}/page)
-  set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 900 RESOURCE_LOCK chromium)
+  # axe-core, installed by scripts/test web (install_page_checker).
+  set_tests_properties(web_page_in_chromium PROPERTIES TIMEOUT 900 RESOURCE_LOCK chromium
+    ENVIRONMENT "UNITFUND_AXE=${CMAKE_BINARY_DIR}/npm/node_modules/axe-core/axe.min.js")
 else()
   message(WARNING "The page's browser tests need chromium-driver and python3-selenium "
                   "(scripts/test web installs them); they are left out")
