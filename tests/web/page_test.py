@@ -148,6 +148,35 @@ const later = () => new Promise(r => setTimeout(r, 0));
 """ % (json.dumps(STEP_ORDER), SNAPSHOT)
 
 
+# Under forced colours: each frame's border widths and colour beside the
+# colours inside and around it; each visible text's colour beside the
+# background it stands on; a marked and an unmarked box's backgrounds.
+FORCED_COLORS_CHECK = """
+const style = (e) => getComputedStyle(e);
+const opaque = (c) => c !== 'transparent' && !/rgba\\(.*, 0\\)$/.test(c);
+const backOf = (e) => {
+  for (let n = e; n; n = n.parentElement)
+    if (opaque(style(n).backgroundColor)) return style(n).backgroundColor;
+  return 'rgb(255, 255, 255)';
+};
+const shown = (e) => e.getClientRects().length && style(e).visibility !== 'hidden';
+const kindOf = (e) => e.closest('#tip') ? 'tip' : e.closest('dialog') ? 'dialog'
+  : e.matches('input') ? 'box' : e.matches('button') ? 'button'
+  : e.matches('.value') ? 'value' : e.matches('label') ? 'caption' : e.tagName;
+const frames = [...document.querySelectorAll('.frame')].map((f) => {
+  const s = style(f);
+  return [f.id, [s.borderTopWidth, s.borderRightWidth, s.borderBottomWidth, s.borderLeftWidth]
+    .map(parseFloat), s.borderTopColor, backOf(f), backOf(f.parentElement)];
+});
+const texts = [...document.querySelectorAll('body *')].filter((e) => shown(e) &&
+    (e.matches('input') || [...e.childNodes].some((n) => n.nodeType === 3 && n.data.trim())))
+  .map((e) => [e.id || e.textContent.slice(0, 20), kindOf(e), style(e).color, backOf(e)]);
+const marked = document.querySelector('input.control.marked');
+const unmarked = document.querySelector('input.control:not(.marked):not(:disabled)');
+return {frames, texts, marked: marked && backOf(marked), unmarked: unmarked && backOf(unmarked)};
+"""
+
+
 def chrome(language="en-GB", size=(1280, 800), mobile=False, downloads=None):
     options = webdriver.ChromeOptions()
     profile = tempfile.mkdtemp(prefix="unitfund-chromium-")
@@ -1056,6 +1085,36 @@ class PageTest(unittest.TestCase):
             self.assertEqual("showmebtn" in dict(measured["free"]), practising)
             for name, free in measured["free"]:
                 self.assertTrue(free, f"{name} under Years so far")
+
+    def test_forced_colors_keep_every_text_and_frame_visible(self):
+        driver = self.browser(size=(1280, 800))
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "forced-colors", "value": "active"}]})
+        open_page(driver)
+        self.assertTrue(driver.execute_script(
+            "return matchMedia('(forced-colors: active)').matches"))
+        driver.find_element(By.ID, "Resetbtn").click()
+        for button in STEP_ORDER[:4]:
+            driver.find_element(By.ID, button).click()
+        type_box(driver, "Edit1", "2000")  # a changed box, marked
+        settle(driver)
+        driver.execute_script(
+            "return [...document.querySelectorAll('#diagram .value')]"
+            ".find(e => e.textContent.trim())").click()
+        press_ctrl(driver, "y")
+        settle(driver)
+        driver.save_screenshot(os.path.join(OUTPUT, "web-forced-colors.png"))
+        found = driver.execute_script(FORCED_COLORS_CHECK)
+        self.assertGreaterEqual(len(found["frames"]), 2)
+        for name, widths, border, inside, outside in found["frames"]:
+            self.assertTrue(all(w >= 1 for w in widths), f"{name}'s border {widths}")
+            self.assertNotEqual(border, outside, f"{name}'s border on its surround")
+            self.assertNotEqual(border, inside, f"{name}'s border on its face")
+        kinds = {kind for _, kind, _, _ in found["texts"]}
+        self.assertLessEqual({"value", "caption", "button", "box", "tip", "dialog"}, kinds)
+        for name, kind, color, background in found["texts"]:
+            self.assertNotEqual(color, background, f"{kind} {name!r} unreadable")
+        self.assertNotEqual(found["marked"], found["unmarked"], "a changed box unmarked")
 
     def test_phone_diagram_and_steps_stay_in_view_texts_readable_tips_clear(self):
         driver = self.browser(size=(390, 844), mobile=True)
