@@ -231,4 +231,8 @@ void notify_name_changed(HWND window) {
     NotifyWinEvent(live_region_changed, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
+void notify_description_changed(HWND window) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
 } // namespace unitfund::win32

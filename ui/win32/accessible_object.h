@@ -29,4 +29,7 @@ void name_for_assistive_technology(HWND control, AccessibleSource& source);
 // screen reader says it: an announcement.
 void notify_name_changed(HWND window);
 
+// Tells assistive technology that the window's description has changed.
+void notify_description_changed(HWND window);
+
 } // namespace unitfund::win32

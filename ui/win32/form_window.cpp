@@ -395,10 +395,14 @@ RECT FormWindow::focus_mark_rect(HWND control) const {
     return r;
 }
 
+// An answer box is named after its figure, its mark and note beneath it as
+// its description; a mark by what it says.
 std::wstring FormWindow::accessible_name(HWND control) const {
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls_[i] == control)
             return widen(unitfund::accessible_name(controls[i].name, narrow(window_text(control))));
+    if (const std::size_t figure = figure_of_box(control); figure < amount_count)
+        return widen(answer_box_name(value_label_names[figure]).value_or(""));
     return window_text(control);
 }
 
@@ -406,6 +410,9 @@ std::wstring FormWindow::accessible_description(HWND control) const {
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls_[i] == control)
             return tooltips_[i];
+    if (const std::size_t figure = figure_of_box(control);
+        figure < amount_count && answer_marks_[figure] != nullptr)
+        return window_text(answer_marks_[figure]);
     return {};
 }
 

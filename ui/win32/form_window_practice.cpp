@@ -98,6 +98,7 @@ HWND FormWindow::make_answer_box(std::size_t figure) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(answer_box_id_base + figure)), instance_,
         nullptr);
     SendMessageW(answer_boxes_[figure], EM_SETLIMITTEXT, 0, 0);
+    name_for_assistive_technology(answer_boxes_[figure], *this);
     place_practice();
     return answer_boxes_[figure];
 }
@@ -109,6 +110,7 @@ HWND FormWindow::make_answer_mark(std::size_t figure) {
         0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(answer_mark_id_base + figure)),
         instance_, nullptr);
+    name_for_assistive_technology(answer_marks_[figure], *this);
     place_practice();
     return answer_marks_[figure];
 }
@@ -303,6 +305,12 @@ void FormWindow::set_answer_mark(std::string_view label, AnswerMark mark, const 
     // Above any text it runs over.
     SetWindowPos(shown, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(shown, text.empty() ? SW_HIDE : SW_SHOWNA);
+    // The box's description is the mark; a screen reader hears the note once,
+    // as it hears a step's changed figures.
+    if (answer_boxes_[figure] != nullptr)
+        notify_description_changed(answer_boxes_[figure]);
+    if (!note.empty())
+        announce(note);
 }
 
 void FormWindow::show_practice_button(bool shown) {
