@@ -103,7 +103,6 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
     high_contrast_ = system_high_contrast();
     make_fonts();
     create_controls();
-    create_show_me();
 
     std::vector<ACCEL> accelerators;
     for (const ActionInfo& info : form_actions)
@@ -168,14 +167,28 @@ void FormWindow::make_fonts() {
     large_font_ = CreateFontIndirectW(&large);
 }
 
-// In the layout table's order, which is the stacking order; then the boxes
-// and buttons are restacked in the tab order, which is the order the dialog
-// keys visit them.
+// Each child window is made beneath those made before it, so they are made
+// in the order they stay stacked: the boxes and buttons in the tab order
+// (the order the dialog keys visit them), Show me after the last step
+// button, then the labels in the layout table's order and the announcement.
+// Made in place, with the style they keep, none is restacked or restyled.
+// Every control clips its siblings, so that a practice note running over
+// another text stays on top of it.
 void FormWindow::create_controls() {
-    for (std::size_t i = 0; i < controls.size(); ++i) {
+    std::vector<std::size_t> order;
+    std::string_view last_button;
+    for (const std::string_view name : tab_order) {
+        order.push_back(index_of(name));
+        if (controls[index_of(name)].kind == ControlKind::Button)
+            last_button = name;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (std::find(tab_order.begin(), tab_order.end(), controls[i].name) == tab_order.end())
+            order.push_back(i);
+    for (const std::size_t i : order) {
         const Control& c = controls[i];
         const wchar_t* kind = nullptr;
-        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
         DWORD extended = 0;
         switch (c.kind) {
         case ControlKind::Frame:
@@ -209,16 +222,12 @@ void FormWindow::create_controls() {
         if (c.kind == ControlKind::Box)
             SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
         name_for_assistive_technology(controls_[i], *this);
+        if (c.name == last_button)
+            create_show_me();
     }
     // Nothing to see, and read by a screen reader each time its name changes.
     announcement_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0,
                                     0, window_, nullptr, instance_, nullptr);
-    HDWP stack = BeginDeferWindowPos(static_cast<int>(tab_order.size()));
-    for (auto name = tab_order.rbegin(); name != tab_order.rend() && stack != nullptr; ++name)
-        stack = DeferWindowPos(stack, control(*name), HWND_TOP, 0, 0, 0, 0,
-                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (stack != nullptr)
-        EndDeferWindowPos(stack);
 
     tooltip_ =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -271,7 +280,8 @@ void FormWindow::show(int show_command) {
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const int x = std::max<int>(area.left, std::min<int>(window_design.left, area.right - width));
     const int y = std::max<int>(area.top, std::min<int>(window_design.top, area.bottom - height));
-    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (x != frame.left || y != frame.top) // most often it is where it was made
+        SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window_, show_command);
     UpdateWindow(window_);
 }
@@ -352,6 +362,11 @@ bool FormWindow::filter(MSG& message) {
     }
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
+    // The tooltips see the mouse from here rather than each control being
+    // subclassed for them, which costs every control's every message a
+    // lookup.
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
+        SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
     // Enter in an answer box checks the answers.
     const std::size_t answered = figure_of_box(message.hwnd);
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && answered < amount_count) {
@@ -694,7 +709,7 @@ void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
     std::wstring tip = tooltips_[index];
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND; // the mouse's messages relayed by the filter
     info.hwnd = window_;
     info.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
     info.lpszText = tip.data();
@@ -737,7 +752,6 @@ void FormWindow::show_disabled_tooltip(std::size_t index) {
         return;
     }
     std::wstring tip = tooltips_[index];
-    info.uFlags = TTF_SUBCLASS;
     info.lpszText = tip.data();
     GetWindowRect(controls_[index], &info.rect);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&info.rect), 2);

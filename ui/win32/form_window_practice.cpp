@@ -72,21 +72,16 @@ HWND FormWindow::answer_mark(std::string_view label) const {
     return figure < amount_count ? answer_marks_[figure] : nullptr;
 }
 
-// Show me beside the step buttons, hidden until practice is on. Every
-// control clips its siblings, so that a note running over another text
-// stays on top of it.
+// Show me beside the step buttons, at its place, hidden until practice is
+// on.
 void FormWindow::create_show_me() {
     const std::wstring caption = widen(show_me_caption);
     show_me_ = CreateWindowExW(
-        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, 0, 0,
-        0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_me_id)), instance_, nullptr);
+        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
+        scaled(show_me_place.left), scaled(show_me_place.top), scaled(show_me_place.width),
+        scaled(show_me_place.height), window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_me_id)), instance_, nullptr);
     SendMessageW(show_me_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
-    for (HWND child : controls_)
-        if (child != nullptr)
-            SetWindowLongPtrW(child, GWL_STYLE,
-                              GetWindowLongPtrW(child, GWL_STYLE) | WS_CLIPSIBLINGS);
-    place_practice();
-    stack_answer_boxes();
 }
 
 HWND FormWindow::make_answer_box(std::size_t figure) {
