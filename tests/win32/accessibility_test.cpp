@@ -93,6 +93,8 @@ TEST(Win32Accessibility, AnAutomationClientReadsEachControlsNameAndExplanation) 
         {"Edit12", "Yr 2"},
         {"Edit13", "age"},
         {"Resetbtn", "Reset"},
+        {"Label1", "Premiums"},
+        {"Label12", "Unit Fund"},
         {"unitlabel", "Unit fund, £503"},
         {"sterlinglabel", "Sterling fund, £343"},
         {"Label27", "Year, 1"},

@@ -102,6 +102,9 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
                         window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
     high_contrast_ = system_high_contrast();
     make_fonts();
+    // The presenter's start first, so that each control is made with the
+    // text and the state it starts with rather than told them after.
+    presenter_.start();
     create_controls();
 
     std::vector<ACCEL> accelerators;
@@ -110,8 +113,6 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
             accelerators.push_back(accel);
     accelerators_ =
         CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
-
-    presenter_.start();
 }
 
 FormWindow::~FormWindow() {
@@ -209,7 +210,9 @@ void FormWindow::create_controls() {
             style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
             break;
         }
-        const std::wstring text = widen(c.text);
+        const std::wstring text = start_texts_[i].value_or(widen(c.text));
+        if (start_disabled_[i])
+            style |= WS_DISABLED;
         const HFONT font = c.style == TextStyle::Large ? large_font_ : small_font_;
         // A label is made at its text's size, a box or a button at its design's.
         const SIZE size =
@@ -221,7 +224,10 @@ void FormWindow::create_controls() {
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (c.kind == ControlKind::Box)
             SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
-        name_for_assistive_technology(controls_[i], *this);
+        // A caption or a fixed text is named by its text and has no
+        // explanation and no focus: the system's own object says all of it.
+        if (c.kind != ControlKind::Caption && c.kind != ControlKind::Text)
+            name_for_assistive_technology(controls_[i], *this);
         if (c.name == last_button)
             create_show_me();
     }
@@ -236,6 +242,9 @@ void FormWindow::create_controls() {
     // A width makes the tooltip break its lines at the text's line ends.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 640);
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (!tooltips_[i].empty())
+            tell_tooltip(i);
 }
 
 // A text's size on one line in that font, its last character's ink
@@ -689,16 +698,29 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window_, message, wparam, lparam);
 }
 
+// Before the controls are made (the presenter's start), what it tells them
+// is kept for making them.
 std::string FormWindow::box_text(std::string_view box) const {
-    return narrow(window_text(control(box)));
+    const std::size_t index = index_of(box);
+    if (controls_[index] == nullptr)
+        return narrow(start_texts_[index].value_or(std::wstring()));
+    return narrow(window_text(controls_[index]));
 }
 
 void FormWindow::set_box_text(std::string_view box, const std::string& text) {
-    SetWindowTextW(control(box), widen(text).c_str());
+    const std::size_t index = index_of(box);
+    if (controls_[index] == nullptr)
+        start_texts_[index] = widen(text);
+    else
+        SetWindowTextW(controls_[index], widen(text).c_str());
 }
 
 void FormWindow::set_text(std::string_view label, const std::string& text) {
     const std::size_t index = index_of(label);
+    if (controls_[index] == nullptr) {
+        start_texts_[index] = widen(text);
+        return;
+    }
     SetWindowTextW(controls_[index], widen(text).c_str());
     fit_label(index);
 }
@@ -706,6 +728,12 @@ void FormWindow::set_text(std::string_view label, const std::string& text) {
 void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
     const std::size_t index = index_of(name);
     tooltips_[index] = widen(text);
+    if (controls_[index] != nullptr)
+        tell_tooltip(index);
+}
+
+// The control's tool, added or with its new text.
+void FormWindow::tell_tooltip(std::size_t index) {
     std::wstring tip = tooltips_[index];
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
@@ -733,6 +761,10 @@ void FormWindow::set_enabled(std::string_view name, bool enabled) {
         return;
     }
     const std::size_t index = index_of(name);
+    if (controls_[index] == nullptr) {
+        start_disabled_[index] = !enabled;
+        return;
+    }
     EnableWindow(controls_[index], enabled ? TRUE : FALSE);
     show_disabled_tooltip(index);
 }
@@ -777,7 +809,8 @@ void FormWindow::set_marked(std::string_view box, bool marked) {
     if (marked_[index] == marked)
         return;
     marked_[index] = marked;
-    InvalidateRect(controls_[index], nullptr, TRUE);
+    if (controls_[index] != nullptr)
+        InvalidateRect(controls_[index], nullptr, TRUE);
 }
 
 void FormWindow::select_box(std::string_view box) {

@@ -157,6 +157,7 @@ private:
     bool is_box(HWND window) const;
     int scaled(int pixels) const { return zoomed(pixels, zoom_); }
     bool on_frame(std::size_t index) const;
+    void tell_tooltip(std::size_t index);
     void show_disabled_tooltip(std::size_t index);
     // Practice's controls: Show me made with the window, each figure's box
     // and mark when first wanted; all placed at the zoom.
@@ -194,6 +195,10 @@ private:
     std::array<bool, controls.size()> marked_{};
     std::array<HWND, controls.size()> controls_{};
     std::array<bool, controls.size()> tooltip_added_{};
+    // What the presenter's start told the controls before they were made,
+    // which they are made with.
+    std::array<std::optional<std::wstring>, controls.size()> start_texts_{};
+    std::array<bool, controls.size()> start_disabled_{};
     // Each control's tooltip; a disabled box's is also a tool of the window
     // over the box's place, since the mouse over it reaches only the window.
     std::array<std::wstring, controls.size()> tooltips_{};

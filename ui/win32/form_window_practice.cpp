@@ -309,7 +309,8 @@ void FormWindow::set_answer_mark(std::string_view label, AnswerMark mark, const 
 }
 
 void FormWindow::show_practice_button(bool shown) {
-    ShowWindow(show_me_, shown ? SW_SHOWNA : SW_HIDE);
+    if (show_me_ != nullptr) // made hidden
+        ShowWindow(show_me_, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void FormWindow::set_score(const std::string& text) {
