@@ -317,6 +317,28 @@ TEST(Win32Window, TheMouseRestingOnAControlShowsItsTooltip) {
     SetCursorPos(0, 0);
 }
 
+// The tooltip window is made by the mouse's first move over the window, and
+// holds then every explanation the presenter gave before it.
+TEST(Win32Window, MakesItsTooltipsWhenTheMouseFirstMovesOverIt) {
+    SetCursorPos(0, 0); // away from where the window opens
+    Window window;
+    const auto tooltip_windows = [&] {
+        std::vector<HWND> found;
+        for (HWND at = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); at != nullptr;
+             at = FindWindowExW(nullptr, at, TOOLTIPS_CLASSW, nullptr))
+            if (GetWindow(at, GW_OWNER) == window.form.window())
+                found.push_back(at);
+        return found;
+    };
+    EXPECT_TRUE(tooltip_windows().empty()) << "none before the mouse moves";
+    PostMessageW(window["premiumlabel"], WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    pump(window.form);
+    const std::vector<HWND> made = tooltip_windows();
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_EQ(made[0], window.form.tooltip());
+    EXPECT_NE(tooltip_of(window.form, window["premiumlabel"]), "");
+}
+
 // Enter and Space click the focused button, and the focus moves on to the
 // next step's button each time.
 TEST(Win32Window, EnterAndSpaceClickTheFocusedButton) {

@@ -234,7 +234,15 @@ void FormWindow::create_controls() {
     // Nothing to see, and read by a screen reader each time its name changes.
     announcement_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0,
                                     0, window_, nullptr, instance_, nullptr);
+}
 
+// The tooltip window is a top-level window of its own, which costs as much
+// to make as a dozen controls; it is made when the mouse first moves over
+// the window (or when asked for), with every tool the presenter has named
+// so far.
+void FormWindow::make_tooltip() const {
+    if (tooltip_ != nullptr)
+        return;
     tooltip_ =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -242,9 +250,16 @@ void FormWindow::create_controls() {
     // A width makes the tooltip break its lines at the text's line ends.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 640);
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    if (zoom_ != 100)
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (!tooltips_[i].empty())
             tell_tooltip(i);
+}
+
+HWND FormWindow::tooltip() const {
+    make_tooltip();
+    return tooltip_;
 }
 
 // A text's size on one line in that font, its last character's ink
@@ -375,7 +390,7 @@ bool FormWindow::filter(MSG& message) {
     // subclassed for them, which costs every control's every message a
     // lookup.
     if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
-        SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+        SendMessageW(tooltip(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
     // Enter in an answer box checks the answers.
     const std::size_t answered = figure_of_box(message.hwnd);
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && answered < amount_count) {
@@ -728,12 +743,12 @@ void FormWindow::set_text(std::string_view label, const std::string& text) {
 void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
     const std::size_t index = index_of(name);
     tooltips_[index] = widen(text);
-    if (controls_[index] != nullptr)
+    if (controls_[index] != nullptr && tooltip_ != nullptr)
         tell_tooltip(index);
 }
 
 // The control's tool, added or with its new text.
-void FormWindow::tell_tooltip(std::size_t index) {
+void FormWindow::tell_tooltip(std::size_t index) const {
     std::wstring tip = tooltips_[index];
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
@@ -771,7 +786,9 @@ void FormWindow::set_enabled(std::string_view name, bool enabled) {
 
 // A disabled control's tooltip as a tool of the window over the control's
 // place: the mouse over a disabled control moves over the window instead.
-void FormWindow::show_disabled_tooltip(std::size_t index) {
+void FormWindow::show_disabled_tooltip(std::size_t index) const {
+    if (tooltip_ == nullptr)
+        return; // added with the others when the tooltip window is made
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.hwnd = window_;
@@ -842,7 +859,8 @@ void FormWindow::set_zoom(int percent) {
         if (disabled_tip_added_[i])
             show_disabled_tooltip(i);
     }
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+    if (tooltip_ != nullptr)
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
     if (years_)
         years_->set_font(small_font_);
     if (basis_)
