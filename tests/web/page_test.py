@@ -18,6 +18,7 @@ import json
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -400,6 +401,25 @@ def comparable(expected):
                                      "ended")}
 
 
+def page_without_program(folder, held):
+    """A copy of the page whose program does not start: without the page's
+    main script (the first scripts alone, as the browser runs them before the
+    program), or, held, with that script kept until unitfundGo() is called
+    (the policy, which allows the script by its hash, left out)."""
+    page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+    start = page.rindex("<script>")
+    end = page.rindex("</script>") + len("</script>")
+    main = page[start + len("<script>"):end - len("</script>")]
+    if held:
+        page = page[:start] + f"<script>window.unitfundGo = () => {{\n{main}\n}};</script>" + page[end:]
+        page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page)
+    else:
+        page = page[:start] + page[end:]
+    copy = pathlib.Path(folder) / ("held.html" if held else "unstarted.html")
+    copy.write_text(page, encoding="utf-8")
+    return copy.as_uri()
+
+
 class PageTest(unittest.TestCase):
     maxDiff = None
 
@@ -614,7 +634,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(driver.title, "Unit Fund Evolution")
         policy = driver.execute_script(
             "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
-        self.assertRegex(policy, r"^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' "
+        # The page's three scripts (the window fitted, its markup checked, the
+        # program and its view), each by its hash.
+        self.assertRegex(policy, r"^default-src 'none'; script-src (?:'sha256-[A-Za-z0-9+/]{43}=' ){3}"
                                  r"'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; ")
         # A script the page did not bring is refused.
         ran = driver.execute_script(
@@ -911,6 +933,76 @@ class PageTest(unittest.TestCase):
         open_page(german)
         self.assertEqual(german.find_element(By.ID, "window")
                          .get_attribute("data-number-settings"), expected["de-DE"][0])
+
+    def test_the_markup_holds_only_what_the_program_shows_at_its_start(self):
+        # Before the program starts, each box, text and tooltip of the
+        # page's markup is the program's own at its start, or empty where
+        # the browser's format (or figures to the penny) differs from the
+        # one the markup was made with; in en-GB, the one it was made with,
+        # none is empty.
+        folder = tempfile.mkdtemp(prefix="unitfund-markup-")
+        try:
+            unstarted = page_without_program(folder, held=False)
+            for language, penny in [("en-GB", False), ("de-DE", False), ("en-GB", True)]:
+                with self.subTest(language=language, penny=penny):
+                    driver = self.browser(language=language)
+                    open_page(driver)
+                    driver.execute_script(
+                        f"localStorage.setItem('unitfund.figuresToThePenny', '{str(penny).lower()}')")
+                    driver.refresh()
+                    wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+                    started = snapshot(driver)
+                    driver.get(unstarted)
+                    wait_for(lambda: driver.execute_script(
+                        "return !document.getElementById('window').hasAttribute('data-unread')"))
+                    before = snapshot(driver)
+                    for part in ("texts", "tooltips", "boxes", "enabled"):
+                        for name, shown in before[part].items():
+                            self.assertIn(shown, (started[part].get(name), ""), f"{part} {name}")
+                        for name, text in started[part].items():
+                            self.assertIn(before[part].get(name, ""), (text, ""), f"{part} {name}")
+                    self.assertEqual(before["marked"], started["marked"])
+                    if language == "en-GB" and not penny:
+                        self.assertEqual({k: before[k] for k in ("texts", "tooltips", "boxes", "enabled")},
+                                         {k: started[k] for k in ("texts", "tooltips", "boxes", "enabled")})
+                    elif language == "de-DE":
+                        # "0,5" to come: left to the program, as are the
+                        # texts with the currency in them.
+                        self.assertEqual(before["boxes"], {name: "" if "," in text else text
+                                                           for name, text in started["boxes"].items()})
+                    else:
+                        self.assertEqual(before["boxes"], started["boxes"])
+                        self.assertEqual(before["texts"]["premiumlabel"], "")
+                        self.assertEqual(started["texts"]["premiumlabel"], "£0.00")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_typed_and_pressed_before_the_program_is_ready_reach_it(self):
+        # A box typed in, Reset pressed and a shortcut typed while the
+        # program is still to start: the typing is kept, and the program
+        # then runs the rest in turn, as natively.
+        folder = tempfile.mkdtemp(prefix="unitfund-held-")
+        try:
+            driver = self.browser()
+            open_page(driver)
+            settings = oracle_settings(driver)
+            driver.get(page_without_program(folder, held=True))
+            type_box(driver, "Edit7", "175")
+            driver.find_element(By.ID, "Resetbtn").click()
+            press_ctrl(driver, "y")
+            self.assertIsNone(driver.execute_script("return document.body.dataset.ready ?? null"))
+            driver.execute_script("unitfundGo()")
+            wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+            want = oracle([settings, ("type", "Edit7", "175"), ("click", "Resetbtn"),
+                           ("act", str(ACTIONS["YearsSoFar"])), ("snapshot",)])[-1]
+            # Years so far took the focus, as it does when opened later.
+            shown = snapshot(driver)
+            self.assertEqual(shown, {**comparable(want), "focus": ""})
+            self.assertTrue(driver.execute_script(
+                "const years = document.getElementById('years');"
+                "return years.open && years.contains(document.activeElement)"))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_opened_from_file_with_the_network_off(self):
         driver = self.browser()
