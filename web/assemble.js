@@ -5,7 +5,8 @@
 // early.js), and before it the one that fits the window to the page
 // (fit.js); the program's WebAssembly compressed with gzip and in base64 in
 // a data block (a script element of a type no browser runs: less than half
-// the text for the browser to read before the script starts); and the
+// the text for the browser to read before the script starts), and the
+// program's layout table as JSON in another, as the program writes it; and the
 // script, the program's module and then the page's view. The styles and
 // both scripts are each allowed by their hash in the Content-Security-Policy.
 // Usage: node assemble.js TEMPLATE STYLE PROGRAM_JS PROGRAM_WASM VIEW_JS PRERENDER_JS VERSION OUTPUT
@@ -19,7 +20,7 @@ const { prerender } = require('./window_markup.js');
 const [template, style, program, wasm, viewScript, prerenderProgram, version, output] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
 
-prerender(path.resolve(prerenderProgram), 'en-GB').then(({ markup, early, size }) => {
+prerender(path.resolve(prerenderProgram), 'en-GB').then(({ markup, layout, early, size }) => {
   const css = `${read(style)}\n/* The window's controls at their places, from the layout table. */\n${markup.css}`;
   const wasmText = zlib.gzipSync(fs.readFileSync(wasm), { level: 9 }).toString('base64');
   const firstScript = `'use strict';\nconst unitfundPrerendered = ${JSON.stringify(early)};\n` +
@@ -43,6 +44,8 @@ prerender(path.resolve(prerenderProgram), 'en-GB').then(({ markup, early, size }
     SCRIPT_HASH: hash(script),
     VERSION: version,
     PROGRAM: wasmText,
+    // No "<" that could end its element.
+    LAYOUT: JSON.stringify(layout).replace(/</g, '\\u003c'),
     DIAGRAM: markup.parts.diagram,
     CONTROLS: markup.parts.controls,
     STEPS: markup.parts.steps,

@@ -253,16 +253,21 @@
 
   const view = {
     boxText: (name) => elements.get(name).value,
+    // Each only where it changes something: the start's texts are mostly
+    // those of the page's markup already, and an unchanged text costs the
+    // page no new layout.
     setBoxText: (name, text) => {
-      elements.get(name).value = text;
+      const box = elements.get(name);
+      if (box.value !== text) box.value = text;
     },
     setText: (name, text) => {
-      elements.get(name).textContent = text;
+      const element = elements.get(name);
+      if (element.textContent !== text) element.textContent = text;
     },
     setTooltip: (name, text) => {
       const element = elements.get(name);
-      if (text) element.title = text;
-      else element.removeAttribute('title');
+      if (text && element.title !== text) element.title = text;
+      else if (!text) element.removeAttribute('title');
       if (tip.dataset.for === name) hideTip();
     },
     setEnabled: (name, enabled) => {
@@ -786,7 +791,8 @@
 
   function start(instance) {
     program = instance;
-    layout = JSON.parse(ccall('unitfund_layout', 'string', [], []));
+    // The program's layout table, as it wrote it when the page was assembled.
+    layout = JSON.parse(document.getElementById('layout').textContent);
     build();
     // From here the controls' own handlers take what the user does; what
     // was done before is handed to the program once it has started.

@@ -160,6 +160,7 @@ async function prerender(programPath, language) {
   const shortcuts = base.layout.actions.filter((a) => a.shortcut).map((a) => a.shortcut);
   return {
     markup,
+    layout: base.layout,
     early: {
       format: { decimal: format.decimal, group: format.group, region: format.region, currency: format.currency,
         positive: format.positive, negative: format.negative },
