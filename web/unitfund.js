@@ -154,8 +154,8 @@
     const mark = make('p', { id: `${label}_mark`, className: 'practice mark' });
     mark.setAttribute('aria-live', 'polite');
     box.setAttribute('aria-describedby', mark.id);
-    const x = figure.style.getPropertyValue('--x');
-    const y = Number(figure.style.getPropertyValue('--y'));
+    const place = layout.controls.find((c) => c.name === label);
+    const [x, y] = [place.left, place.top];
     // The mark stands at the figure's place, lowered by the box's height.
     for (const [element, width, height] of [[box, practice.answerWidth, practice.answerHeight],
       [mark, 0, 0]]) {
@@ -169,6 +169,39 @@
     parts = { figure, box, mark };
     answers.set(label, parts);
     return parts;
+  }
+
+  // On a phone the diagram is small and its marks are not: each mark
+  // stands beneath its answer box (or its figure), else beneath it
+  // flush right, beside it or above it, wherever it covers no other text of
+  // the diagram; a long note that is clear nowhere stays beneath, on its
+  // own background.
+  function placeMarks() {
+    const shown = [...answers.values()].filter(({ mark }) => mark.textContent);
+    for (const { mark } of shown) {
+      mark.style.removeProperty('left');
+      mark.style.removeProperty('top');
+    }
+    if (!document.body.classList.contains('column') || shown.length === 0) return;
+    const area = diagramPart.getBoundingClientRect();
+    const texts = [...diagramPart.children].filter((e) => e.getClientRects().length &&
+      !e.classList.contains('frame') && (e.matches('input') || e.textContent.trim()));
+    const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    for (const { mark, box, figure } of shown) {
+      const m = mark.getBoundingClientRect();
+      const at = (box.hidden ? figure : box).getBoundingClientRect();
+      const middle = at.top + (at.height - m.height) / 2;
+      const others = texts.filter((e) => e !== mark && e !== box && e !== figure).map((e) => e.getBoundingClientRect());
+      const above = at.top - m.height - 2;
+      const clear = [[m.left, m.top], [at.right - m.width, m.top], [at.right + 4, middle], [at.left, above],
+        [at.right - m.width, above], [at.left - m.width - 4, middle]]
+        .map(([left, top]) => [Math.max(area.left, Math.min(left, area.right - m.width)),
+          Math.max(area.top, Math.min(top, area.bottom - m.height))]) // inside the diagram
+        .find(([left, top]) => !others.some((o) => overlap({ left, top, right: left + m.width, bottom: top + m.height }, o)));
+      if (!clear || (clear[0] === m.left && clear[1] === m.top)) continue;
+      mark.style.left = `${clear[0] - area.left}px`;
+      mark.style.top = `${clear[1] - area.top}px`;
+    }
   }
 
   // Shown before the note: each mark differs in shape, not in colour alone.
@@ -378,6 +411,7 @@
       box.disabled = ended;
       figure.hidden = open;
       if (!open) box.removeAttribute('aria-invalid');
+      placeMarks();
     },
     answerText: (label) => answerParts(label).box.value,
     selectAnswer: (label) => {
@@ -396,6 +430,7 @@
       // technology, its note as its description.
       if (!box.hidden && note) box.setAttribute('aria-invalid', 'true');
       else box.removeAttribute('aria-invalid');
+      placeMarks();
     },
     showPracticeButton: (shown) => {
       showMe.hidden = !shown;
@@ -663,6 +698,7 @@
   // The window fitted to the page (unitfundFit) at the zoom.
   function fit() {
     unitfundFit(zoom, document.documentElement.clientWidth, document.documentElement.clientHeight);
+    placeMarks();
     if (!tip.hidden) hideTip();
   }
 

@@ -1464,11 +1464,51 @@ class PageTest(unittest.TestCase):
                 self.assertLessEqual(r["bottom"], measured["steps"] + 0.5, f"{name} under the steps")
             if name.endswith("_answer") or name == "showmebtn":
                 self.assertGreaterEqual(r["height"], 40, name)
+        # Each open answer box stands at its figure's place in the diagram,
+        # and a right answer's mark, short as it is, covers no other text
+        # of the diagram (the box's or the figure's own aside).
+        placed = driver.execute_script(PRACTICE_PLACES)
+        self.assertTrue(placed["boxes"])
+        for name, top, expected in placed["boxes"]:
+            self.assertAlmostEqual(top, expected, delta=1, msg=f"{name} away from its figure")
+        self.assertIn("premiumlabel_mark", [name for name, _ in placed["covered"]] + placed["right"])
+        self.assertEqual(placed["covered"], [], "a mark over another text")
         height = driver.execute_script("return document.documentElement.scrollHeight")
         shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
             "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": 390, "height": height, "scale": 1}})
         pathlib.Path(OUTPUT, "web-practice-phone.png").write_bytes(base64.b64decode(shot["data"]))
+
+
+# Where practice's answer boxes and marks stand on a phone: each open box's
+# top and its figure's in the layout table, scaled as the diagram is; the
+# right answers' marks, and each of them with a text of the diagram it
+# covers.
+PRACTICE_PLACES = r"""
+const diagram = document.getElementById('diagram');
+const layout = JSON.parse(document.getElementById('layout').textContent);
+const g = Number(getComputedStyle(document.documentElement).getPropertyValue('--g'));
+const dy = Number(getComputedStyle(document.getElementById('window')).getPropertyValue('--dy'));
+const top = diagram.getBoundingClientRect().top;
+const shown = (e) => e.getClientRects().length > 0;
+const boxes = [...diagram.querySelectorAll('.practice.answer')].filter(shown).map((box) => {
+  const figure = layout.controls.find((c) => c.name === box.id.replace(/_answer$/, ''));
+  return [box.id, box.getBoundingClientRect().top, top + (figure.top - dy) * g];
+});
+const texts = [...diagram.children].filter((e) => shown(e) && !e.classList.contains('frame') &&
+  (e.matches('input') || e.textContent.trim()));
+const right = [...diagram.querySelectorAll('.practice.mark.right')].filter(shown);
+const over = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const covered = [];
+for (const mark of right) {
+  const label = mark.id.replace(/_mark$/, '');
+  for (const text of texts)
+    if (![mark.id, label, `${label}_answer`].includes(text.id) &&
+        over(mark.getBoundingClientRect(), text.getBoundingClientRect()))
+      covered.push([mark.id, text.id]);
+}
+return {boxes, right: right.map((m) => m.id), covered};
+"""
 
 
 def random_text(rng, default, decimal):
