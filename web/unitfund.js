@@ -934,6 +934,14 @@
     return {}; // the exports follow through receive
   }
   // The window in the page's markup is drawn first; the program is decoded,
-  // inflated and compiled after that frame.
-  requestAnimationFrame(() => setTimeout(() => createUnitFund({ view, instantiateWasm }).then(start)));
+  // inflated and compiled after that frame, or in a while where the page
+  // draws no frame (a tab opened behind others).
+  let starting = false;
+  const startProgram = () => {
+    if (starting) return;
+    starting = true;
+    createUnitFund({ view, instantiateWasm }).then(start);
+  };
+  requestAnimationFrame(() => setTimeout(startProgram));
+  setTimeout(startProgram, 250);
 })();
