@@ -12,7 +12,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 #include <ostream>
 #include <string>
@@ -73,6 +77,7 @@ struct OpenCase {
     const char* screen;   // in tests/ui/screens.json
     QPoint from_top_left; // where the frame opens, from the screen's corner
     int zoom = 100;       // what it opens at: the design where it fits
+    bool scrolls = false; // filling the work area
 };
 void PrintTo(const OpenCase& c, std::ostream* os) {
     *os << c.screen;
@@ -91,21 +96,30 @@ TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
         frame.height() <= screen->availableGeometry().height()) {
         EXPECT_TRUE(screen->availableGeometry().contains(frame));
     }
-    // Where the design fits nothing inside moves or scales; where it does
-    // not, everything scales alike.
+    // Where the design fits nothing inside moves, scales or scrolls; where
+    // it does not, the window fills the work area and its content scrolls.
     const int zoom = GetParam().zoom;
     EXPECT_EQ(form.presenter().zoom(), zoom);
-    EXPECT_EQ(form.size(), QSize(zoomed(1269, zoom), zoomed(718, zoom)));
+    const QScrollArea* scroller = child<QScrollArea>(form, "scroller");
+    EXPECT_EQ(scroller->widget()->size(), QSize(zoomed(1269, zoom), zoomed(718, zoom)));
     EXPECT_EQ(button(form, "Button4")->geometry(),
               QRect(zoomed(32, zoom), zoomed(672, zoom), zoomed(100, zoom), zoomed(25, zoom)));
+    EXPECT_EQ(form.size(), GetParam().scrolls ? screen->availableGeometry().size() - QSize(4, 4)
+                                              : QSize(zoomed(1269, zoom), zoomed(718, zoom)));
+    EXPECT_EQ(scroller->horizontalScrollBar()->isVisible(), GetParam().scrolls);
+    EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), GetParam().scrolls);
 }
 
 // The offscreen window's frame is 2 pixels all round: 1273 x 722. On the
-// 800 x 600 screen the window opens at 60 %, 765 x 435 with its frame.
+// 1024 x 768 projector and the 800 x 600 screen 80 % and 60 % would fit, but
+// make the captions 9 and 7 pixels tall. The offscreen platform's message
+// font fits its captions at 11 pixels at 100 %, so the window opens at the
+// 110 % that makes them 12, filling the work area, and scrolls.
 INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                          testing::Values(OpenCase{"desk", {130, 118}}, OpenCase{"sxga", {7, 118}},
                                          OpenCase{"laptop", {93, 46}},
-                                         OpenCase{"small", {35, 118}, 60}),
+                                         OpenCase{"projector", {0, 0}, 110, true},
+                                         OpenCase{"small", {0, 0}, 110, true}),
                          [](const testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.screen);
                          });
@@ -125,6 +139,56 @@ TEST(WindowZoomedIn, StaysInsideItsScreen) {
         EXPECT_TRUE(screen->availableGeometry().contains(form.frameGeometry()))
             << form.presenter().zoom() << " %";
         EXPECT_GE(form.presenter().zoom(), 100);
+    }
+}
+
+// On a screen too small for the design at a size that reads, every text is
+// at least 12 pixels, and every control can be reached: Tab, a step or a
+// walk of the figures that gives it the focus scrolls it into view.
+TEST(WindowOnASmallScreen, KeepsItsTextsReadableAndScrollsToTheFocus) {
+    for (const char* name : {"projector", "small"}) {
+        SCOPED_TRACE(name);
+        QScreen* screen = screen_named(name);
+        TForm1 form(uk_settings());
+        form.move(screen->geometry().topLeft() + QPoint(130, 118));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        click(form, {"Resetbtn"});
+        for (const QWidget* widget : form.findChildren<QWidget*>())
+            if (widget->isVisible() && (qobject_cast<const QLabel*>(widget) ||
+                                        qobject_cast<const QAbstractButton*>(widget) ||
+                                        qobject_cast<const QLineEdit*>(widget))) {
+                EXPECT_GE(widget->font().pixelSize(), 12) << widget->objectName().toStdString();
+            }
+        EXPECT_GE(QToolTip::font().pixelSize(), 12);
+
+        const QWidget* viewport = child<QScrollArea>(form, "scroller")->viewport();
+        const auto in_view = [&](const QWidget* widget) {
+            return viewport->rect().contains(
+                QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+        };
+        // Every box and button in the Tab order, and back to the first box.
+        QStringList out_of_view;
+        for (const std::string_view control : tab_order) {
+            QWidget* widget = child<QWidget>(form, control);
+            widget->setEnabled(true);
+            widget->setFocus(Qt::TabFocusReason);
+            if (!in_view(widget))
+                out_of_view << widget->objectName();
+        }
+        // The figures, as F6 walks them.
+        for (const std::string_view figure : value_labels) {
+            QLabel* shown = label(form, figure);
+            shown->setFocus(Qt::OtherFocusReason);
+            if (!in_view(shown))
+                out_of_view << shown->objectName();
+        }
+        EXPECT_EQ(out_of_view, QStringList());
+        // A step hands the focus on, and the next button comes into view.
+        child<QWidget>(form, "Edit13")->setFocus(Qt::OtherFocusReason);
+        click(form, {"Resetbtn"});
+        EXPECT_EQ(QApplication::focusWidget(), button(form, "premiumbtn"));
+        EXPECT_TRUE(in_view(button(form, "premiumbtn")));
     }
 }
 
