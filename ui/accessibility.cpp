@@ -20,12 +20,25 @@ public:
 };
 
 QAccessibleInterface* accessible_of(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("unitfund::Announcer") && object && object->isWidgetType())
-        return new AnnouncerAccessible(static_cast<QWidget*>(object));
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (class_name == QLatin1String("unitfund::Announcer"))
+        return new AnnouncerAccessible(widget);
+    // The program's own windows (the main one and the second ones, each a
+    // plain widget made a window) are frames named by their titles, as a
+    // screen reader expects a window to be, not anonymous panes.
+    if (class_name == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
+
+void use_own_accessibles() {
+    static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);
+    static_cast<void>(factory_installed);
+}
 
 FocusRing::FocusRing(QWidget& window)
     : QWidget(&window) {
@@ -94,8 +107,7 @@ Announcer::Announcer(QWidget& window)
     // Shown, for a screen reader to heed it, but a pixel with nothing drawn.
     setGeometry(0, 0, 1, 1);
     // Its screen reader's object is a notification, made by this factory.
-    static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);
-    static_cast<void>(factory_installed);
+    use_own_accessibles();
 }
 
 void Announcer::announce(const QString& text) {

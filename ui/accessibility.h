@@ -6,6 +6,12 @@
 
 namespace unitfund {
 
+// What a screen reader is shown of this program's own widgets where Qt's
+// default would not do: each window a frame named by its title, the
+// announcement a notification. Called before the first window is made (an
+// object's interface, once made, is kept); calling it again does nothing.
+void use_own_accessibles();
+
 // A mark around whichever control of its window has the keyboard focus: a
 // frame two pixels outside the control, drawn over its neighbours and
 // transparent to the mouse, so that no control moves or changes its size.

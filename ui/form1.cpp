@@ -133,6 +133,7 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , presenter_(*this, std::move(settings), QCoreApplication::applicationName().toStdString()) {
+    use_own_accessibles();
     // The design's controls stand on a content widget inside a scroll area
     // that fills the window; it shows scroll bars only where the window is
     // kept smaller than its content, on a screen too small for it.
