@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "form/presenter.h"
+#include "ui/accessibility.h"
 
 namespace unitfund {
 
@@ -145,6 +146,8 @@ BasisWindow::BasisWindow(QWidget* owner, FormPresenter& presenter)
     layout->addLayout(middle);
     layout->addWidget(mortality_box, 1);
     layout->addWidget(note_);
+    // The focus mark of the main window, around whichever control has it.
+    new FocusRing(*this);
 
     // Every edit to the presenter; while content is shown, none.
     connect(years_, &QTableWidget::cellChanged, this, [this](int row, int column) {

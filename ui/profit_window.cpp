@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/accessibility.h"
+
 namespace unitfund {
 
 namespace {
@@ -195,6 +197,7 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     layout->addWidget(chart_title_);
     layout->addWidget(bars_);
     layout->addStretch(1);
+    new FocusRing(*this);
 }
 
 void ProfitWindow::set_text_font(const QFont& font) {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "ui/accessibility.h"
+
 namespace unitfund {
 
 namespace {
@@ -40,6 +42,7 @@ YearsWindow::YearsWindow(QWidget* owner)
     score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     score_->hide();
     layout->addWidget(score_);
+    new FocusRing(*this);
 }
 
 void YearsWindow::set_score(const QString& text) {
