@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace unitfund {
 
 namespace {
@@ -34,6 +37,40 @@ QAccessibleInterface* accessible_of(const QString& class_name, QObject* object) 
 }
 
 } // namespace
+
+namespace {
+
+double linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& colour) {
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+constexpr double readable_contrast = 4.5;
+
+} // namespace
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QPalette with_readable_selection(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        QColor highlight = palette.color(group, QPalette::Highlight);
+        const bool light_text = luminance(text) > luminance(highlight);
+        for (int step = 0; step < 40 && contrast_ratio(text, highlight) < readable_contrast; ++step)
+            highlight = light_text ? highlight.darker(105) : highlight.lighter(105);
+        palette.setColor(group, QPalette::Highlight, highlight);
+    }
+    return palette;
+}
 
 void use_own_accessibles() {
     static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "form/layout.h"
+#include "ui/accessibility.h"
 #include "ui/application_icon.h"
 #include "ui/form1.h"
 #include "ui/screen_place.h"
@@ -190,6 +191,38 @@ TEST(WindowOnASmallScreen, KeepsItsTextsReadableAndScrollsToTheFocus) {
         EXPECT_EQ(QApplication::focusWidget(), button(form, "premiumbtn"));
         EXPECT_TRUE(in_view(button(form, "premiumbtn")));
     }
+}
+
+// Selected text reads at 4.5:1 or more on its highlight, as all text does;
+// a highlight that already reads is kept, whatever the theme.
+TEST(ReadableSelection, DarkensOrLightensOnlyAHighlightThatReadsTooFaintly) {
+    struct Case {
+        QColor text, highlight;
+        bool kept;
+    };
+    for (const Case c : {Case{Qt::white, QColor(0x30, 0x8c, 0xc6), false},
+                         Case{Qt::black, QColor(0x60, 0x60, 0x60), false},
+                         Case{Qt::white, QColor(0x1f, 0x4e, 0x79), true},
+                         Case{Qt::black, QColor(0xff, 0xf0, 0xb3), true}}) {
+        SCOPED_TRACE(c.highlight.name().toStdString());
+        QPalette palette;
+        palette.setColor(QPalette::HighlightedText, c.text);
+        palette.setColor(QPalette::Highlight, c.highlight);
+        const QPalette readable = with_readable_selection(palette);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_GE(contrast_ratio(readable.color(group, QPalette::HighlightedText),
+                                     readable.color(group, QPalette::Highlight)),
+                      4.5);
+            EXPECT_EQ(readable.color(group, QPalette::Highlight) == c.highlight, c.kept);
+            EXPECT_EQ(readable.color(group, QPalette::Highlight).hue(), c.highlight.hue());
+        }
+    }
+    EXPECT_NEAR(contrast_ratio(Qt::black, Qt::white), 21, 1e-9);
+    EXPECT_NEAR(contrast_ratio(Qt::white, QColor(0x30, 0x8c, 0xc6)), 3.69, 0.01);
+    // The program's own palette, as start-up leaves it.
+    EXPECT_GE(contrast_ratio(QApplication::palette().color(QPalette::HighlightedText),
+                             QApplication::palette().color(QPalette::Highlight)),
+              4.5);
 }
 
 TEST(ApplicationIcon, HasSixSizesEachDecodedWhenAskedFor) {
