@@ -103,17 +103,22 @@ void FormPresenter::start() {
     enable_actions();
 }
 
-void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int frame_height) {
+void FormPresenter::fit_to(int area_width, int area_height, int frame_width, int frame_height,
+                           int readable_zoom) {
     // The largest zoom at which the window, framed, still fits the area: no
     // zoom goes past it, so that every control stays on the screen.
-    fitting_zoom_ = smallest_zoom;
+    int fitting = smallest_zoom;
     for (int zoom = largest_zoom; zoom > smallest_zoom; zoom -= zoom_step)
         if (zoomed(window_design.width, zoom) + frame_width <= area_width &&
             zoomed(window_design.height, zoom) + frame_height <= area_height) {
-            fitting_zoom_ = zoom;
+            fitting = zoom;
             break;
         }
-    set_zoom(fitted_zoom(area_width, area_height, frame_width, frame_height));
+    // Text too small to read is worse than a window that scrolls.
+    const int fitted = fitted_zoom(area_width, area_height, frame_width, frame_height);
+    const int opening = fitted < std::min(100, readable_zoom) ? readable_zoom : fitted;
+    fitting_zoom_ = std::max(fitting, opening);
+    set_zoom(opening);
 }
 
 void FormPresenter::click(std::string_view button) {

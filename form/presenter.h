@@ -61,7 +61,16 @@ public:
     // (fitted_zoom, layout.h). From then on no zoom, Actual size included,
     // goes beyond the largest at which the window fits that area (but never
     // below 50 %); before it is called, up to 300 %.
-    void fit_to(int area_width, int area_height, int frame_width, int frame_height);
+    // A view that can scroll names the smallest zoom at which its texts
+    // still read (`readable_zoom`): where the window fits only below 100 %
+    // and below that zoom, it opens at that zoom instead, and scrolls;
+    // zooming in then goes as far as that, no further. Where the design
+    // fits, it opens at 100 % whatever the view says.
+    //   1024 x 768, frame 2 x 32, readable from 100 -> 100 (the largest too)
+    //   the same, readable from 110 -> 110   from 70 -> 80 (it fits)
+    //   1366 x 768, readable from 120 -> 100
+    void fit_to(int area_width, int area_height, int frame_width, int frame_height,
+                int readable_zoom = smallest_zoom);
 
     // A click on Reset or a step's button, by the button's name. Reset reads
     // the boxes and starts a fresh policy; a step runs the next step. An error
@@ -89,7 +98,8 @@ public:
     //   Reset itself is not undone.
     // - Years so far: the second window with years_table's rows.
     // - Zoom in, Zoom out, Actual size: 10 % steps from 50 % to 300 %, up to
-    //   the largest zoom that fits the work area (fit_to).
+    //   the largest zoom that fits the work area, or the one the window
+    //   opened at where it scrolls (fit_to).
     // - Open policy…: the view's open dialog (ask_open_path), then the file
     //   read as open_policy_path does.
     // - Save policy…: the boxes' texts and the Basis window's as a policy
@@ -331,7 +341,7 @@ private:
     std::vector<std::string_view> answered_labels_;  // the labels with a box or a mark now
     std::string_view answer_focus_; // the answer box to focus after a check, if any
     int zoom_ = 100;
-    int fitting_zoom_ = largest_zoom; // the largest zoom that fits the work area
+    int fitting_zoom_ = largest_zoom; // the largest zoom allowed on the work area
 };
 
 } // namespace unitfund

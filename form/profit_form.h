@@ -27,6 +27,9 @@ namespace unitfund {
 
 inline constexpr std::string_view profit_window_title = "Profit test";
 inline constexpr std::string_view profit_chart_title = "Profit signature, year by year";
+// What a screen reader calls the two tables.
+inline constexpr std::string_view profit_table_title = "Profit test, year by year";
+inline constexpr std::string_view profit_summary_title = "Summary";
 
 // One line of the summary: "Net present value" and its value, explained.
 struct SummaryRow {

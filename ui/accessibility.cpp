@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace unitfund {
 
 namespace {
@@ -20,12 +23,59 @@ public:
 };
 
 QAccessibleInterface* accessible_of(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("unitfund::Announcer") && object && object->isWidgetType())
-        return new AnnouncerAccessible(static_cast<QWidget*>(object));
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (class_name == QLatin1String("unitfund::Announcer"))
+        return new AnnouncerAccessible(widget);
+    // The program's own windows (the main one and the second ones, each a
+    // plain widget made a window) are frames named by their titles, as a
+    // screen reader expects a window to be, not anonymous panes.
+    if (class_name == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
+
+namespace {
+
+double linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& colour) {
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+constexpr double readable_contrast = 4.5;
+
+} // namespace
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QPalette with_readable_selection(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        QColor highlight = palette.color(group, QPalette::Highlight);
+        const bool light_text = luminance(text) > luminance(highlight);
+        for (int step = 0; step < 40 && contrast_ratio(text, highlight) < readable_contrast; ++step)
+            highlight = light_text ? highlight.darker(105) : highlight.lighter(105);
+        palette.setColor(group, QPalette::Highlight, highlight);
+    }
+    return palette;
+}
+
+void use_own_accessibles() {
+    static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);
+    static_cast<void>(factory_installed);
+}
 
 FocusRing::FocusRing(QWidget& window)
     : QWidget(&window) {
@@ -94,8 +144,7 @@ Announcer::Announcer(QWidget& window)
     // Shown, for a screen reader to heed it, but a pixel with nothing drawn.
     setGeometry(0, 0, 1, 1);
     // Its screen reader's object is a notification, made by this factory.
-    static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);
-    static_cast<void>(factory_installed);
+    use_own_accessibles();
 }
 
 void Announcer::announce(const QString& text) {

@@ -1,10 +1,28 @@
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 namespace unitfund {
+
+// What a screen reader is shown of this program's own widgets where Qt's
+// default would not do: each window a frame named by its title, the
+// announcement a notification. Called before the first window is made (an
+// object's interface, once made, is kept); calling it again does nothing.
+void use_own_accessibles();
+
+// The contrast of two colours as WCAG 2.1 measures it, from 1 to 21.
+//   black on white -> 21   white on #308cc6 -> 3.69   a colour on itself -> 1
+double contrast_ratio(const QColor& a, const QColor& b);
+
+// `palette` with its selected text readable on its highlight, at 4.5:1 or
+// more: a highlight that gives less is darkened (lightened, under dark
+// selected text) step by step until it does; one that reads is kept.
+//   Fusion's white on #308cc6 -> white on a darker blue, 4.5:1 or more
+QPalette with_readable_selection(QPalette palette);
 
 // A mark around whichever control of its window has the keyboard focus: a
 // frame two pixels outside the control, drawn over its neighbours and

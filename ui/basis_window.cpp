@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "form/presenter.h"
+#include "ui/accessibility.h"
 
 namespace unitfund {
 
@@ -78,6 +79,7 @@ BasisWindow::BasisWindow(QWidget* owner, FormPresenter& presenter)
         year_titles << text_of(column.title);
     years_ = table(this, year_titles);
     years_->setObjectName(QStringLiteral("basis_years"));
+    years_->setAccessibleName(text_of(texts.years));
     for (std::size_t c = 0; c < year_columns.size(); ++c)
         years_->horizontalHeaderItem(int(c) + 1)->setToolTip(text_of(year_columns[c].tooltip));
     for (std::size_t b = 0; b < buttons_.size(); ++b)
@@ -117,12 +119,14 @@ BasisWindow::BasisWindow(QWidget* owner, FormPresenter& presenter)
     auto* all_ages_row = new QFormLayout;
     all_ages_row->addRow(text_of(texts.all_ages), all_ages_);
     mortality_layout->addLayout(all_ages_row);
-    mortality_layout->addWidget(new QLabel(text_of(texts.ages)));
+    auto* ages_caption = new QLabel(text_of(texts.ages));
+    mortality_layout->addWidget(ages_caption);
     QStringList age_titles;
     for (const ColumnInfo& column : age_columns)
         age_titles << text_of(column.title);
     ages_ = table(this, age_titles);
     ages_->setObjectName(QStringLiteral("basis_ages"));
+    ages_->setAccessibleName(ages_caption->text());
     for (std::size_t c = 0; c < age_columns.size(); ++c)
         ages_->horizontalHeaderItem(int(c))->setToolTip(text_of(age_columns[c].tooltip));
     mortality_layout->addWidget(ages_);
@@ -142,6 +146,8 @@ BasisWindow::BasisWindow(QWidget* owner, FormPresenter& presenter)
     layout->addLayout(middle);
     layout->addWidget(mortality_box, 1);
     layout->addWidget(note_);
+    // The focus mark of the main window, around whichever control has it.
+    new FocusRing(*this);
 
     // Every edit to the presenter; while content is shown, none.
     connect(years_, &QTableWidget::cellChanged, this, [this](int row, int column) {

@@ -17,9 +17,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <limits>
@@ -120,13 +123,37 @@ bool is_policy_type(std::span<const SaveType> types) {
     return !types.empty() && types[0].description == policy_save_type.description;
 }
 
+// The smallest small text that reads at a glance, in pixels: below it a
+// window too large for its screen scrolls instead of zooming out further.
+constexpr int readable_text_pixels = 12;
+
 } // namespace
 
 TForm1::TForm1(NumberSettings settings, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , presenter_(*this, std::move(settings), QCoreApplication::applicationName().toStdString()) {
-    ui->setupUi(this);
+    use_own_accessibles();
+    // The design's controls stand on a content widget inside a scroll area
+    // that fills the window; it shows scroll bars only where the window is
+    // kept smaller than its content, on a screen too small for it.
+    scroller_ = new QScrollArea(this);
+    scroller_->setObjectName(QStringLiteral("scroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->viewport()->setBackgroundRole(QPalette::Button);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller_);
+    content_ = new QWidget;
+    scroller_->setWidget(content_);
+    ui->setupUi(content_);
+    content_->setObjectName(QStringLiteral("content"));
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(content_->windowTitle());
+    content_->setBackgroundRole(QPalette::Button);
+    content_->setAutoFillBackground(true);
+    resize(content_->size());
     unlimit_boxes(*this);
 
     // A .ui file holds no pixel sizes, so both text styles are set here. The
@@ -157,8 +184,14 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
         label->setAccessibleName(
             QString::fromStdString(spoken_figure(name, label->text().toStdString())));
     }
-    new FocusRing(*this);
+    new FocusRing(*content_);
     announcer_ = new Announcer(*this);
+    // A control that takes the focus, from a key or a step, scrolls into view
+    // where the window scrolls.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && content_->isAncestorOf(now))
+            scroller_->ensureWidgetVisible(now, 16, 16);
+    });
     const auto on_key = [this](const QKeySequence& keys, auto handler) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -197,7 +230,7 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
         actions_[a] = action;
     }
     // Practice's Show me, beside the step buttons, shown while practice is on.
-    show_me_ = new QPushButton(from_view(show_me_caption), this);
+    show_me_ = new QPushButton(from_view(show_me_caption), content_);
     show_me_->setObjectName(from_view(show_me_button_name));
     show_me_->hide();
     place_practice(zoom_);
@@ -233,11 +266,78 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     const QPoint designed(window_design.left, window_design.top);
     move(QGuiApplication::primaryScreen()->geometry().topLeft() + designed);
     // On a screen too small for the design the window opens zoomed out,
-    // just enough for it to fit.
+    // just enough for it to fit, as long as its texts still read; below
+    // that it opens larger, and scrolls.
     place_on_screen(*this, designed, [this](const QRect& area) {
         const QSize frame = frame_extra(*this);
-        presenter_.fit_to(area.width(), area.height(), frame.width(), frame.height());
+        presenter_.fit_to(area.width(), area.height(), frame.width(), frame.height(),
+                          readable_zoom());
+        fit_window();
     });
+}
+
+// The smallest zoom at which every small text is readable_text_pixels or
+// more, the captions fitted before their boxes: as far as the window may
+// zoom out on its own.
+int TForm1::readable_zoom() const {
+    int zoom = smallest_zoom;
+    while (zoom < largest_zoom &&
+           zoomed_caption_font(small_font_, zoom).pixelSize() < readable_text_pixels)
+        zoom += zoom_step;
+    return zoom;
+}
+
+// The window as large as its content at the zoom, but no larger than the
+// work area with the window's frame: there the content scrolls, and the
+// window makes room for the scroll bars it then shows.
+void TForm1::fit_window() {
+    const QSize content(zoomed(window_design.width, zoom_), zoomed(window_design.height, zoom_));
+    content_->resize(content);
+    const QScreen* screen = this->screen();
+    if (!screen) {
+        resize(content);
+        return;
+    }
+    const QSize room = screen->availableGeometry().size() - frame_extra(*this);
+    const Qt::Orientations bars = scroll_bars(content, room);
+    QSize wanted = content;
+    if (bars & Qt::Vertical)
+        wanted.rwidth() += scroll_bar_extent();
+    if (bars & Qt::Horizontal)
+        wanted.rheight() += scroll_bar_extent();
+    resize(wanted.boundedTo(room));
+    show_scroll_bars();
+}
+
+int TForm1::scroll_bar_extent() const {
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+}
+
+// The scroll bars that a window of `window` pixels needs for `content`: one
+// where the content is larger, and the other as well where the first one's
+// room leaves too little.
+Qt::Orientations TForm1::scroll_bars(QSize content, QSize window) const {
+    bool across = content.width() > window.width();
+    bool down = content.height() > window.height();
+    across = across || (down && content.width() > window.width() - scroll_bar_extent());
+    down = down || (across && content.height() > window.height() - scroll_bar_extent());
+    return (across ? Qt::Horizontal : Qt::Orientations()) |
+           (down ? Qt::Vertical : Qt::Orientations());
+}
+
+// Shown or hidden by the window's size alone, never by what they showed
+// before: a window that grows back to its content's size loses both.
+void TForm1::show_scroll_bars() {
+    const Qt::Orientations bars = scroll_bars(content_->size(), size());
+    scroller_->setHorizontalScrollBarPolicy(bars & Qt::Horizontal ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(bars & Qt::Vertical ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    show_scroll_bars();
 }
 
 TForm1::~TForm1() = default;
@@ -450,20 +550,14 @@ void TForm1::set_zoom(int percent) {
             c.kind == ControlKind::Frame)
             widget->resize(zoomed(c.width, percent), zoomed(c.height, percent));
     }
-    // The message font scaled, and fitted again to the scaled boxes: glyphs
-    // do not grow exactly in proportion.
-    QFont small = small_font_;
-    small.setPixelSize(zoomed(small_font_.pixelSize(), percent));
-    QList<QLabel*> captions;
-    for (const Control& c : controls)
-        if (c.kind == ControlKind::Caption)
-            captions << findChild<QLabel*>(from_view(c.name));
-    small = fitted_caption_font(small, captions);
+    // The message font scaled, and fitted again to the scaled boxes.
+    const QFont small = zoomed_caption_font(small_font_, percent);
     setFont(small);
     QToolTip::setFont(small);
     for (QLabel* label : findChildren<QLabel*>())
         set_label_text(label, label->text());
-    resize(zoomed(window_design.width, percent), zoomed(window_design.height, percent));
+    zoom_ = percent;
+    fit_window();
     // A larger window stays on its screen: moved up and left just enough.
     if (isVisible())
         if (const QScreen* screen = this->screen()) {
@@ -476,7 +570,6 @@ void TForm1::set_zoom(int percent) {
         basis_->set_text_font(small);
     if (profit_)
         profit_->set_text_font(small);
-    zoom_ = percent;
     place_practice(percent);
 }
 
@@ -507,7 +600,7 @@ void TForm1::place_practice(int percent) {
 QLineEdit* TForm1::answer_box(std::string_view label) {
     if (QLineEdit* box = findChild<QLineEdit*>(answer_name(label)))
         return box;
-    auto* box = new QLineEdit(this);
+    auto* box = new QLineEdit(content_);
     box->setObjectName(answer_name(label));
     box->setAccessibleName(QString::fromStdString(answer_box_name(label).value_or("")));
     box->hide();
@@ -520,7 +613,7 @@ QLineEdit* TForm1::answer_box(std::string_view label) {
 QLabel* TForm1::answer_mark(std::string_view label) {
     if (QLabel* mark = findChild<QLabel*>(mark_name(label)))
         return mark;
-    auto* mark = new QLabel(this);
+    auto* mark = new QLabel(content_);
     mark->setObjectName(mark_name(label));
     mark->setWordWrap(true);
     mark->setAutoFillBackground(true);

@@ -11,7 +11,9 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QKeyEvent;
+class QResizeEvent;
 
 #include "form/presenter.h"
 #include "form/view.h"
@@ -53,6 +55,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
@@ -103,6 +106,11 @@ private:
     void place_practice(int percent);
 
     QWidget* control(std::string_view name) const;
+    int readable_zoom() const;
+    void fit_window();
+    int scroll_bar_extent() const;
+    Qt::Orientations scroll_bars(QSize content, QSize window) const;
+    void show_scroll_bars();
     // F6 and Shift+F6 walk the figures, outside the Tab order; Escape on
     // one goes back to where the walk began; F1 shows the focused control's
     // explanation beneath it.
@@ -112,6 +120,8 @@ private:
 
     // Held by pointer so that users of this header need no uic output.
     const std::unique_ptr<Ui::TForm1> ui;
+    QScrollArea* scroller_ = nullptr; // fills the window
+    QWidget* content_ = nullptr;      // in it, the design's controls
     FormPresenter presenter_;
     QAction* actions_[form_actions.size()] = {};
     QFont small_font_;               // the small texts' font at 100 %

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/accessibility.h"
+
 namespace unitfund {
 
 namespace {
@@ -67,12 +69,19 @@ public:
     explicit SignatureBars(QWidget* owner)
         : QWidget(owner) {
         setObjectName(QStringLiteral("signature_bars"));
+        setAccessibleName(text_of(std::string(profit_chart_title)));
         setMinimumHeight(140);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    // A screen reader hears the bars' figures, year by year, as the chart's
+    // description: "Year 1, £342.61; Year 2, £10.72".
     void set_bars(std::vector<SignatureBar> bars) {
         bars_ = std::move(bars);
+        QStringList figures;
+        for (const SignatureBar& bar : bars_)
+            figures << QStringLiteral("Year %1, %2").arg(bar.year).arg(text_of(bar.value.text));
+        setAccessibleDescription(figures.join(QStringLiteral("; ")));
         setVisible(!bars_.empty());
         update();
     }
@@ -163,6 +172,8 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     table_->setAlternatingRowColors(true);
+    table_->setAccessibleName(text_of(std::string(profit_table_title)));
+    summary_->setAccessibleName(text_of(std::string(profit_summary_title)));
     summary_->horizontalHeader()->hide();
     summary_->setColumnCount(2);
     summary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -186,6 +197,7 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     layout->addWidget(chart_title_);
     layout->addWidget(bars_);
     layout->addStretch(1);
+    new FocusRing(*this);
 }
 
 void ProfitWindow::set_text_font(const QFont& font) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "texts/start_up_texts.h"
+#include "ui/accessibility.h"
 
 namespace unitfund {
 
@@ -86,6 +87,9 @@ std::unique_ptr<QApplication> start_application(int& argc, char** argv) {
     const std::string executable = invoked;
 #endif
     QCoreApplication::setApplicationName(QString::fromStdString(application_title(executable)));
+    // Selected text (a box's text selected for retyping) reads as well as
+    // any other text.
+    QApplication::setPalette(with_readable_selection(QApplication::palette()));
     return app;
 }
 

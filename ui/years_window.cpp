@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "ui/accessibility.h"
+
 namespace unitfund {
 
 namespace {
@@ -31,6 +33,7 @@ YearsWindow::YearsWindow(QWidget* owner)
     table_->setAlternatingRowColors(true);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setFocusPolicy(Qt::NoFocus);
+    table_->setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
@@ -39,6 +42,7 @@ YearsWindow::YearsWindow(QWidget* owner)
     score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     score_->hide();
     layout->addWidget(score_);
+    new FocusRing(*this);
 }
 
 void YearsWindow::set_score(const QString& text) {

@@ -51,9 +51,10 @@ WINE_DIR=/usr/lib/wine
 # tests, libpng for reading the browser's screenshots, zlib for reading the
 # workbook's zip, and the spreadsheet program that recalculates its formulas;
 # a virtual display, a session bus and AT-SPI for reading the window as a
-# screen reader does.
+# screen reader does, and xdotool for the keys and clicks that open its
+# dialogs (a press through AT-SPI waits as long as a modal dialog is up).
 TEST_PACKAGES=(chromium poppler-utils libpng-dev zlib1g-dev libreoffice-calc-nogui
-               xvfb xauth dbus at-spi2-core python3-pyatspi)
+               xvfb xauth dbus at-spi2-core python3-pyatspi xdotool)
 
 # need_locales NAME.CHARSET...: generates the listed locales when missing,
 # each in its character set (en_GB.UTF-8, en_GB.ISO-8859-1).

@@ -363,6 +363,34 @@ TEST(Zoom, StopsAtTheLargestThatFitsTheWorkArea) {
     }
 }
 
+// A view that scrolls does not shrink its texts below what reads: where the
+// window would fit only below the design, it opens at the smallest zoom that
+// reads, and zooms in no further than that.
+TEST(Zoom, ScrollsRatherThanShrinkingTextBelowWhatReads) {
+    struct Screen {
+        int width, height, readable, opens, largest;
+    };
+    for (const Screen screen : {Screen{1024, 768, 100, 100, 100}, Screen{1024, 768, 90, 90, 90},
+                                Screen{1024, 768, 110, 110, 110}, Screen{1024, 768, 70, 80, 80},
+                                Screen{800, 600, 100, 100, 100}, Screen{1366, 768, 120, 100, 100},
+                                Screen{1920, 1200, 100, 100, 150}}) {
+        Started s;
+        s.presenter.fit_to(screen.width, screen.height, 2, 32, screen.readable);
+        const std::string what = std::to_string(screen.width) + "x" +
+                                 std::to_string(screen.height) + ", reads from " +
+                                 std::to_string(screen.readable);
+        EXPECT_EQ(s.view.zoom, screen.opens) << what;
+        for (int i = 0; i < 25; ++i)
+            s.presenter.act(FormAction::ZoomIn);
+        EXPECT_EQ(s.view.zoom, screen.largest) << what;
+        for (int i = 0; i < 25; ++i)
+            s.presenter.act(FormAction::ZoomOut);
+        EXPECT_EQ(s.view.zoom, smallest_zoom) << what << ": zooming out is the user's choice";
+        s.presenter.act(FormAction::ActualSize);
+        EXPECT_EQ(s.view.zoom, std::min(100, screen.largest)) << what;
+    }
+}
+
 TEST(WhatIf, ABoxThatDiffersFromTheLastResetIsMarkedUntilReset) {
     Started s;
     s.type(AssumptionBox::Premiums, "2000");

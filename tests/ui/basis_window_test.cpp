@@ -119,6 +119,26 @@ TEST(BasisWindowQt, CtrlBOpensItAndItsEditsReachTheWindow) {
     EXPECT_EQ(box(s.form, "Edit2")->toolTip(), "");
 }
 
+// The focus mark of the main window, in the Basis window too: a frame two
+// pixels outside whichever control has the focus, following a Tab.
+TEST(BasisWindowQt, ShowsTheFocusMarkAroundTheFocusedControl) {
+    Shown s;
+    BasisWindow& window = s.basis();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QWidget* ring = window.findChild<QWidget*>("focus_ring");
+    ASSERT_NE(ring, nullptr);
+    for (QWidget* control : {static_cast<QWidget*>(basis_button(window, BasisButton::AddYear)),
+                             static_cast<QWidget*>(&window.years())}) {
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(ring->isVisible()) << control->objectName().toStdString();
+        EXPECT_EQ(
+            ring->geometry(),
+            QRect(control->mapTo(&window, QPoint(0, 0)), control->size()).adjusted(-2, -2, 2, 2))
+            << control->objectName().toStdString();
+    }
+}
+
 TEST(BasisWindowQt, CtrlShiftSSavesThePolicyAndCtrlOOpensItAgain) {
     const QString path = temp_path("saved.unitfund");
     QFile::remove(path);

@@ -12,12 +12,17 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 #include <ostream>
 #include <string>
 
 #include "form/layout.h"
+#include "ui/accessibility.h"
 #include "ui/application_icon.h"
 #include "ui/form1.h"
 #include "ui/screen_place.h"
@@ -73,6 +78,7 @@ struct OpenCase {
     const char* screen;   // in tests/ui/screens.json
     QPoint from_top_left; // where the frame opens, from the screen's corner
     int zoom = 100;       // what it opens at: the design where it fits
+    bool scrolls = false; // filling the work area
 };
 void PrintTo(const OpenCase& c, std::ostream* os) {
     *os << c.screen;
@@ -91,21 +97,30 @@ TEST_P(WindowOpensOn, ItsScreenWithTheWholeFrameInsideWhereItFits) {
         frame.height() <= screen->availableGeometry().height()) {
         EXPECT_TRUE(screen->availableGeometry().contains(frame));
     }
-    // Where the design fits nothing inside moves or scales; where it does
-    // not, everything scales alike.
+    // Where the design fits nothing inside moves, scales or scrolls; where
+    // it does not, the window fills the work area and its content scrolls.
     const int zoom = GetParam().zoom;
     EXPECT_EQ(form.presenter().zoom(), zoom);
-    EXPECT_EQ(form.size(), QSize(zoomed(1269, zoom), zoomed(718, zoom)));
+    const QScrollArea* scroller = child<QScrollArea>(form, "scroller");
+    EXPECT_EQ(scroller->widget()->size(), QSize(zoomed(1269, zoom), zoomed(718, zoom)));
     EXPECT_EQ(button(form, "Button4")->geometry(),
               QRect(zoomed(32, zoom), zoomed(672, zoom), zoomed(100, zoom), zoomed(25, zoom)));
+    EXPECT_EQ(form.size(), GetParam().scrolls ? screen->availableGeometry().size() - QSize(4, 4)
+                                              : QSize(zoomed(1269, zoom), zoomed(718, zoom)));
+    EXPECT_EQ(scroller->horizontalScrollBar()->isVisible(), GetParam().scrolls);
+    EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), GetParam().scrolls);
 }
 
 // The offscreen window's frame is 2 pixels all round: 1273 x 722. On the
-// 800 x 600 screen the window opens at 60 %, 765 x 435 with its frame.
+// 1024 x 768 projector and the 800 x 600 screen 80 % and 60 % would fit, but
+// make the captions 9 and 7 pixels tall. The offscreen platform's message
+// font fits its captions at 11 pixels at 100 %, so the window opens at the
+// 110 % that makes them 12, filling the work area, and scrolls.
 INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                          testing::Values(OpenCase{"desk", {130, 118}}, OpenCase{"sxga", {7, 118}},
                                          OpenCase{"laptop", {93, 46}},
-                                         OpenCase{"small", {35, 118}, 60}),
+                                         OpenCase{"projector", {0, 0}, 110, true},
+                                         OpenCase{"small", {0, 0}, 110, true}),
                          [](const testing::TestParamInfo<OpenCase>& info) {
                              return std::string(info.param.screen);
                          });
@@ -126,6 +141,88 @@ TEST(WindowZoomedIn, StaysInsideItsScreen) {
             << form.presenter().zoom() << " %";
         EXPECT_GE(form.presenter().zoom(), 100);
     }
+}
+
+// On a screen too small for the design at a size that reads, every text is
+// at least 12 pixels, and every control can be reached: Tab, a step or a
+// walk of the figures that gives it the focus scrolls it into view.
+TEST(WindowOnASmallScreen, KeepsItsTextsReadableAndScrollsToTheFocus) {
+    for (const char* name : {"projector", "small"}) {
+        SCOPED_TRACE(name);
+        QScreen* screen = screen_named(name);
+        TForm1 form(uk_settings());
+        form.move(screen->geometry().topLeft() + QPoint(130, 118));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        click(form, {"Resetbtn"});
+        for (const QWidget* widget : form.findChildren<QWidget*>())
+            if (widget->isVisible() && (qobject_cast<const QLabel*>(widget) ||
+                                        qobject_cast<const QAbstractButton*>(widget) ||
+                                        qobject_cast<const QLineEdit*>(widget))) {
+                EXPECT_GE(widget->font().pixelSize(), 12) << widget->objectName().toStdString();
+            }
+        EXPECT_GE(QToolTip::font().pixelSize(), 12);
+
+        const QWidget* viewport = child<QScrollArea>(form, "scroller")->viewport();
+        const auto in_view = [&](const QWidget* widget) {
+            return viewport->rect().contains(
+                QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+        };
+        // Every box and button in the Tab order, and back to the first box.
+        QStringList out_of_view;
+        for (const std::string_view control : tab_order) {
+            QWidget* widget = child<QWidget>(form, control);
+            widget->setEnabled(true);
+            widget->setFocus(Qt::TabFocusReason);
+            if (!in_view(widget))
+                out_of_view << widget->objectName();
+        }
+        // The figures, as F6 walks them.
+        for (const std::string_view figure : value_labels) {
+            QLabel* shown = label(form, figure);
+            shown->setFocus(Qt::OtherFocusReason);
+            if (!in_view(shown))
+                out_of_view << shown->objectName();
+        }
+        EXPECT_EQ(out_of_view, QStringList());
+        // A step hands the focus on, and the next button comes into view.
+        child<QWidget>(form, "Edit13")->setFocus(Qt::OtherFocusReason);
+        click(form, {"Resetbtn"});
+        EXPECT_EQ(QApplication::focusWidget(), button(form, "premiumbtn"));
+        EXPECT_TRUE(in_view(button(form, "premiumbtn")));
+    }
+}
+
+// Selected text reads at 4.5:1 or more on its highlight, as all text does;
+// a highlight that already reads is kept, whatever the theme.
+TEST(ReadableSelection, DarkensOrLightensOnlyAHighlightThatReadsTooFaintly) {
+    struct Case {
+        QColor text, highlight;
+        bool kept;
+    };
+    for (const Case c : {Case{Qt::white, QColor(0x30, 0x8c, 0xc6), false},
+                         Case{Qt::black, QColor(0x60, 0x60, 0x60), false},
+                         Case{Qt::white, QColor(0x1f, 0x4e, 0x79), true},
+                         Case{Qt::black, QColor(0xff, 0xf0, 0xb3), true}}) {
+        SCOPED_TRACE(c.highlight.name().toStdString());
+        QPalette palette;
+        palette.setColor(QPalette::HighlightedText, c.text);
+        palette.setColor(QPalette::Highlight, c.highlight);
+        const QPalette readable = with_readable_selection(palette);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_GE(contrast_ratio(readable.color(group, QPalette::HighlightedText),
+                                     readable.color(group, QPalette::Highlight)),
+                      4.5);
+            EXPECT_EQ(readable.color(group, QPalette::Highlight) == c.highlight, c.kept);
+            EXPECT_EQ(readable.color(group, QPalette::Highlight).hue(), c.highlight.hue());
+        }
+    }
+    EXPECT_NEAR(contrast_ratio(Qt::black, Qt::white), 21, 1e-9);
+    EXPECT_NEAR(contrast_ratio(Qt::white, QColor(0x30, 0x8c, 0xc6)), 3.69, 0.01);
+    // The program's own palette, as start-up leaves it.
+    EXPECT_GE(contrast_ratio(QApplication::palette().color(QPalette::HighlightedText),
+                             QApplication::palette().color(QPalette::Highlight)),
+              4.5);
 }
 
 TEST(ApplicationIcon, HasSixSizesEachDecodedWhenAskedFor) {

@@ -106,10 +106,17 @@ TEST(Form1, ShowsEveryControlWithItsTextAtItsDesignedPlaceAndSize) {
     }
     // And nothing else, but the focus mark and the screen reader's
     // announcement, which have nothing to see of their own, and practice's
-    // Show me, hidden until practice is on.
-    QStringList names;
+    // Show me, hidden until practice is on. The window holds the controls in
+    // the content of its scroll area.
+    QStringList around;
     for (const QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (widget->objectName() != "focus_ring" && widget->objectName() != "announcement" &&
+        around << widget->objectName();
+    around.sort();
+    EXPECT_EQ(around, QStringList({"announcement", "scroller"}));
+    QStringList names;
+    for (const QWidget* widget :
+         child<QWidget>(form, "content")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (widget->objectName() != "focus_ring" &&
             !(widget->objectName() == "showmebtn" && widget->isHidden()))
             names << widget->objectName();
     designed_names.sort();

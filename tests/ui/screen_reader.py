@@ -1,6 +1,10 @@
 """The window through AT-SPI, as a screen reader reads it: every figure named
 by its meaning and value with its explanation as its description, each box
-by its caption, and after a step one announcement of the figures it changed.
+by its caption, and after a step one announcement of the figures it changed;
+the error dialog, Years so far, the Basis and the Profit test windows each a
+dialog or a frame with its name, every control in them named. A press over
+AT-SPI waits while the modal dialog it opens is up, so the dialogs are opened
+by keys and clicks through the X server (xdotool) and read while open.
 Run by screen_reader.sh, on a display and a session bus of its own."""
 import os
 import subprocess
@@ -76,6 +80,31 @@ def figure(window, meaning):
     return None
 
 
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True, capture_output=True)
+
+
+def window_named(app, role, name, seconds=15):
+    """The application's top-level object of that role and name, once it is
+    on the bus."""
+    end = time.monotonic() + seconds
+    while True:
+        for node in app:
+            if node is not None and node.getRole() == role and node.name == name:
+                return node
+        if time.monotonic() >= end:
+            return None
+        time.sleep(0.1)
+
+
+def unnamed_controls(window):
+    """Every control a user works or reads in the window that has no name."""
+    roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_TEXT,
+             pyatspi.ROLE_TABLE, pyatspi.ROLE_CHECK_BOX)
+    return [n.getRoleName() for n in descendants(window)
+            if n.getRole() in roles and not n.name]
+
+
 def press(window, caption):
     button = named(window, pyatspi.ROLE_PUSH_BUTTON, caption)
     check(button is not None, f"a button {caption!r}")
@@ -128,6 +157,65 @@ try:
     # The focus mark and the announcement have nothing to see and no focus.
     notes = by_role(window, pyatspi.ROLE_NOTIFICATION)
     check(len(notes) == 1, f"one notification, not {len(notes)}")
+
+    # The window is a frame; the keys below go to it through the X server.
+    check(window.getRole() == pyatspi.ROLE_FRAME, f"the window a frame, not {window.getRoleName()}")
+    check(unnamed_controls(window) == [], f"unnamed controls: {unnamed_controls(window)}")
+    shown = subprocess.run(["xdotool", "search", "--pid", str(program.pid), "--name",
+                            "^Unit Fund Evolution$"], capture_output=True, text=True).stdout
+    shown = shown.split()[-1]
+    xdotool("windowfocus", "--sync", shown)
+
+    # The error dialog, opened by a click on Reset after a text that is no
+    # number, read while it is up: an alert named by its title, its message
+    # and its buttons named.
+    box = named(window, pyatspi.ROLE_TEXT, "Premiums")
+    box.queryEditableText().setTextContents("1O00")
+    reset = named(window, pyatspi.ROLE_PUSH_BUTTON, "Reset").queryComponent()
+    place = reset.getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", str(place.x + place.width // 2), str(place.y + place.height // 2),
+            "click", "1")
+    dialog = window_named(app, pyatspi.ROLE_ALERT, "unitfund")
+    check(dialog is not None, "the error dialog, an alert named by its title")
+    if dialog is not None:
+        message = [n.name for n in by_role(dialog, pyatspi.ROLE_LABEL)]
+        check(any(m.startswith('"\u20681O00\u2069" is an invalid float.') for m in message),
+              f"the dialog's message: {message!r}")
+        buttons = [n.name for n in by_role(dialog, pyatspi.ROLE_PUSH_BUTTON)]
+        check(buttons == ["OK", "Abort"], f"the dialog's buttons: {buttons!r}")
+        named(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK").queryAction().doAction(0)
+        spin_until(lambda: window_named(app, pyatspi.ROLE_ALERT, "unitfund", 0) is None)
+    box.queryEditableText().setTextContents("1000")
+
+    # The second windows, each by its shortcut: a frame named by its title,
+    # what it holds named.
+    for keys, title, parts in (
+            ("ctrl+y", "Years so far", [(pyatspi.ROLE_TABLE, "Years so far"),
+                                        (pyatspi.ROLE_TABLE_COLUMN_HEADER, "Bid value"),
+                                        (pyatspi.ROLE_TABLE_CELL, "£475")]),
+            ("ctrl+b", "Basis", [(pyatspi.ROLE_TABLE, "Year by year"),
+                                 (pyatspi.ROLE_PUSH_BUTTON, "Add a year"),
+                                 (pyatspi.ROLE_TEXT, "Penalty"),
+                                 (pyatspi.ROLE_RADIO_BUTTON, "0.01 at every age")]),
+            ("ctrl+p", "Profit test", [(pyatspi.ROLE_TABLE, "Profit test, year by year"),
+                                       (pyatspi.ROLE_TABLE, "Summary"),
+                                       (pyatspi.ROLE_TABLE_CELL, "Net present value")])):
+        xdotool("windowfocus", "--sync", shown)
+        xdotool("key", keys)
+        second = window_named(app, pyatspi.ROLE_FRAME, title)
+        check(second is not None, f"{keys} opens a frame named {title!r}: "
+              f"{[(n.getRoleName(), n.name) for n in app]}")
+        if second is None:
+            continue
+        for role, name in parts:
+            check(named(second, role, name) is not None, f"{title}: a {role} named {name!r}")
+        check(unnamed_controls(second) == [],
+              f"{title}: unnamed controls {unnamed_controls(second)}")
+    profit = window_named(app, pyatspi.ROLE_FRAME, "Profit test")
+    bars = [n for n in descendants(profit) if n.name == "Profit signature, year by year"
+            and n.getRole() != pyatspi.ROLE_LABEL] if profit else []
+    check(len(bars) == 1 and bars[0].description.startswith("Year 1, £"),
+          "the signature's bars named, their figures as the description")
 finally:
     program.terminate()
     program.wait(10)

@@ -7,6 +7,7 @@ set -eu
 program=$1 python=$2 script=$3
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 77; }
 command -v dbus-run-session >/dev/null || { echo "dbus is not installed" >&2; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 77; }
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "at-spi2-core is not installed" >&2; exit 77; }
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi is not installed" >&2; exit 77; }
 
