@@ -237,9 +237,9 @@ void FormWindow::create_controls() {
 }
 
 // The tooltip window is a top-level window of its own, which costs as much
-// to make as a dozen controls; it is made when the mouse first moves over
-// the window (or when asked for), with every tool the presenter has named
-// so far.
+// to make as four or five controls; it is made when the mouse first moves
+// over the window (or when asked for), with every tool the presenter has
+// named so far.
 void FormWindow::make_tooltip() const {
     if (tooltip_ != nullptr)
         return;
