@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/screen_place.h"
+
 namespace unitfund {
 
 namespace {
@@ -148,8 +150,8 @@ private:
         }
     }
 
-    // The whole dialog, frame included, within the area, centred on the
-    // main window as far as the area allows.
+    // The whole dialog, frame included, within the area, beside the main
+    // window or over its diagram.
     void fit_into_area() {
         const QRect available = area();
         const QMargins frame = frame_margins();
@@ -165,14 +167,8 @@ private:
             layout()->activate();
             setFixedSize(layout()->totalMinimumSize());
         }
-        QRect placed(QPoint(), size().grownBy(frame));
-        placed.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
-                                         : available.center());
-        placed.moveLeft(std::max(available.left(),
-                                 std::min(placed.left(), available.right() + 1 - placed.width())));
-        placed.moveTop(std::max(available.top(),
-                                std::min(placed.top(), available.bottom() + 1 - placed.height())));
-        move(placed.topLeft());
+        // Where every second window goes: clear of the step buttons.
+        place_second_window(*this);
     }
 
     QTextEdit* text_box_ = nullptr;
