@@ -1,7 +1,8 @@
-// The page's view of the window: it builds every control from the program's
-// layout table, hands each click, key and edit to the program, and shows what
-// the program tells it. It decides nothing about the policy, and every text
-// it shows is set as text, never as markup.
+// The page's view of the window: it finds every control of the program's
+// layout table in the page's markup (made from the same table when the page
+// was assembled), hands each click, key and edit to the program, and shows
+// what the program tells it. It decides nothing about the policy, and every
+// text it shows is set as text, never as markup.
 'use strict';
 (() => {
   const page = document.getElementById('window');
@@ -17,10 +18,6 @@
   const menu = document.getElementById('menu');
   const tip = document.getElementById('tip');
   const endedLine = document.getElementById('ended');
-
-  // A phone held upright: the diagram, the step buttons under it, then the
-  // boxes in one column.
-  const columnWidth = 700;
 
   const elements = new Map(); // each control by its name
   const actionEnabled = [];
@@ -39,31 +36,9 @@
   const menuEntryOf = new Map(); // the menu's entries, by their action's number
 
   // Figures to the penny, kept in the browser's local storage: read once, as
-  // the page starts. A browser that keeps no storage for the page (a
-  // private window, storage turned off) still has the setting until the page
-  // is closed.
+  // the page starts (unitfundEarly).
   const pennyKey = 'unitfund.figuresToThePenny';
-  let pennyStored = (() => {
-    try {
-      return localStorage.getItem(pennyKey) === 'true';
-    } catch (e) {
-      return false;
-    }
-  })();
-
-  // The language: ?lang=de-DE, else the browser's first.
-  function language() {
-    const asked = new URLSearchParams(location.search).get('lang');
-    for (const candidate of [asked, ...(navigator.languages || []), navigator.language, 'en-GB']) {
-      if (!candidate) continue;
-      try {
-        return new Intl.Locale(candidate);
-      } catch (e) {
-        // not a language tag: the next
-      }
-    }
-    return new Intl.Locale('en-GB');
-  }
+  let pennyStored = null;
 
   // Each text goes to the program as its UTF-8 bytes and their count, never
   // as a C string: a NUL stays part of the text, and a lone surrogate is
@@ -179,8 +154,8 @@
     const mark = make('p', { id: `${label}_mark`, className: 'practice mark' });
     mark.setAttribute('aria-live', 'polite');
     box.setAttribute('aria-describedby', mark.id);
-    const x = figure.style.getPropertyValue('--x');
-    const y = Number(figure.style.getPropertyValue('--y'));
+    const place = layout.controls.find((c) => c.name === label);
+    const [x, y] = [place.left, place.top];
     // The mark stands at the figure's place, lowered by the box's height.
     for (const [element, width, height] of [[box, practice.answerWidth, practice.answerHeight],
       [mark, 0, 0]]) {
@@ -194,6 +169,39 @@
     parts = { figure, box, mark };
     answers.set(label, parts);
     return parts;
+  }
+
+  // On a phone the diagram is small and its marks are not: each mark
+  // stands beneath its answer box (or its figure), else beneath it
+  // flush right, beside it or above it, wherever it covers no other text of
+  // the diagram; a long note that is clear nowhere stays beneath, on its
+  // own background.
+  function placeMarks() {
+    const shown = [...answers.values()].filter(({ mark }) => mark.textContent);
+    for (const { mark } of shown) {
+      mark.style.removeProperty('left');
+      mark.style.removeProperty('top');
+    }
+    if (!document.body.classList.contains('column') || shown.length === 0) return;
+    const area = diagramPart.getBoundingClientRect();
+    const texts = [...diagramPart.children].filter((e) => e.getClientRects().length &&
+      !e.classList.contains('frame') && (e.matches('input') || e.textContent.trim()));
+    const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    for (const { mark, box, figure } of shown) {
+      const m = mark.getBoundingClientRect();
+      const at = (box.hidden ? figure : box).getBoundingClientRect();
+      const middle = at.top + (at.height - m.height) / 2;
+      const others = texts.filter((e) => e !== mark && e !== box && e !== figure).map((e) => e.getBoundingClientRect());
+      const above = at.top - m.height - 2;
+      const clear = [[m.left, m.top], [at.right - m.width, m.top], [at.right + 4, middle], [at.left, above],
+        [at.right - m.width, above], [at.left - m.width - 4, middle]]
+        .map(([left, top]) => [Math.max(area.left, Math.min(left, area.right - m.width)),
+          Math.max(area.top, Math.min(top, area.bottom - m.height))]) // inside the diagram
+        .find(([left, top]) => !others.some((o) => overlap({ left, top, right: left + m.width, bottom: top + m.height }, o)));
+      if (!clear || (clear[0] === m.left && clear[1] === m.top)) continue;
+      mark.style.left = `${clear[0] - area.left}px`;
+      mark.style.top = `${clear[1] - area.top}px`;
+    }
   }
 
   // Shown before the note: each mark differs in shape, not in colour alone.
@@ -278,16 +286,21 @@
 
   const view = {
     boxText: (name) => elements.get(name).value,
+    // Each only where it changes something: the start's texts are mostly
+    // those of the page's markup already, and an unchanged text costs the
+    // page no new layout.
     setBoxText: (name, text) => {
-      elements.get(name).value = text;
+      const box = elements.get(name);
+      if (box.value !== text) box.value = text;
     },
     setText: (name, text) => {
-      elements.get(name).textContent = text;
+      const element = elements.get(name);
+      if (element.textContent !== text) element.textContent = text;
     },
     setTooltip: (name, text) => {
       const element = elements.get(name);
-      if (text) element.title = text;
-      else element.removeAttribute('title');
+      if (text && element.title !== text) element.title = text;
+      else if (!text) element.removeAttribute('title');
       if (tip.dataset.for === name) hideTip();
     },
     setEnabled: (name, enabled) => {
@@ -398,6 +411,7 @@
       box.disabled = ended;
       figure.hidden = open;
       if (!open) box.removeAttribute('aria-invalid');
+      placeMarks();
     },
     answerText: (label) => answerParts(label).box.value,
     selectAnswer: (label) => {
@@ -416,6 +430,7 @@
       // technology, its note as its description.
       if (!box.hidden && note) box.setAttribute('aria-invalid', 'true');
       else box.removeAttribute('aria-invalid');
+      placeMarks();
     },
     showPracticeButton: (shown) => {
       showMe.hidden = !shown;
@@ -447,7 +462,7 @@
         messageDialog.showModal();
         ok.focus();
       }),
-    storedPennyFigures: () => pennyStored,
+    storedPennyFigures: () => pennyStored ?? unitfundEarly.penny(),
     storePennyFigures: (on) => {
       pennyStored = on;
       try {
@@ -648,63 +663,23 @@
 
   // --- The window from the layout table ----------------------------------------
 
+  // The controls in the page's markup, each made able to be used.
   function build() {
-    let order = 0;
-    const captionOf = new Map();
-    for (const c of layout.controls) if (c.kind === 'caption') captionOf.set(c.buddy, c);
-    const made = [];
     for (const c of layout.controls) {
-      let element;
+      const element = document.getElementById(c.name);
       if (c.kind === 'box') {
-        element = document.createElement('input');
-        element.type = 'text';
-        element.spellcheck = false;
-        element.autocomplete = 'off';
-        element.setAttribute('inputmode', 'decimal');
         element.addEventListener('input', () => call('unitfund_box_edited', ['string'], [c.name]));
       } else if (c.kind === 'button') {
-        element = document.createElement('button');
-        element.type = 'button';
-        element.textContent = c.text;
         element.addEventListener('click', () => call('unitfund_click', ['string'], [c.name]));
-      } else if (c.kind === 'caption') {
-        element = document.createElement('label');
-        element.htmlFor = c.buddy;
-        element.textContent = c.text;
-      } else {
-        element = document.createElement(c.kind === 'frame' ? 'div' : 'span');
-        element.textContent = c.text;
-        if (c.kind === 'value') {
-          element.setAttribute('aria-label', c.label);
-          element.setAttribute('role', 'status');
-          element.addEventListener('click', (event) => {
-            event.stopPropagation();
-            showTip(element);
-          });
-        }
+      } else if (c.kind === 'value') {
+        element.addEventListener('click', (event) => {
+          event.stopPropagation();
+          showTip(element);
+        });
       }
-      element.id = c.name;
-      element.className = `control ${c.kind}${c.large ? ' large' : ''}`;
-      element.style.setProperty('--x', c.left);
-      element.style.setProperty('--y', c.top);
-      element.style.setProperty('--w', c.width);
-      element.style.setProperty('--h', c.height);
       elements.set(c.name, element);
-      made.push([c, element]);
     }
-    // In one column each caption stands before its box, the buttons after.
-    for (const [c, element] of made) {
-      if (c.kind === 'box' && captionOf.has(c.name)) {
-        const caption = elements.get(captionOf.get(c.name).name);
-        caption.style.order = order++;
-        element.style.order = order++;
-      }
-    }
-    for (const [c, element] of made) {
-      if (c.kind === 'button') element.style.order = order++;
-      if (c.kind === 'button') stepsPart.append(element);
-      else (['caption', 'box'].includes(c.kind) ? controlsPart : diagramPart).append(element);
-    }
+    let order = stepsPart.childElementCount + controlsPart.childElementCount;
     // Practice's Show me, beside the step buttons, hidden until practice.
     const s = layout.practice.showMe;
     showMe = make('button', { type: 'button', id: s.name, className: 'practice showme', hidden: true,
@@ -716,45 +691,14 @@
     showMe.addEventListener('click', () => call('unitfund_click', ['string'], [s.name]));
     stepsPart.append(showMe);
     elements.set(s.name, showMe);
-    // The keyboard visits the boxes and buttons in the window's order.
-    layout.tabOrder.forEach((name, index) => {
-      elements.get(name).tabIndex = index + 1;
-    });
-    // The diagram's extent, for the one-column page (on the whole window: the
-    // step bar stands just under the diagram).
-    const drawn = layout.controls.filter((c) => !['caption', 'box', 'button'].includes(c.kind));
-    const left = Math.min(...drawn.map((c) => c.left));
-    const top = Math.min(...drawn.map((c) => c.top));
-    const right = Math.max(...drawn.map((c) => c.left + c.width));
-    const bottom = Math.max(...drawn.map((c) => c.top + c.height));
-    page.style.setProperty('--dx', left - 8);
-    page.style.setProperty('--dy', top - 4);
-    page.style.setProperty('--dw', right - left + 16);
-    page.style.setProperty('--dh', bottom - top + 8);
     buildMenu();
     buildBasis();
   }
 
-  // The designed size where the page is wide and tall enough; else scaled
-  // down to its width or its height, whichever is shorter, so that nothing a
-  // walk needs scrolls out of view (a laptop's 657-pixel page); narrower
-  // still, one column. Either way times the zoom, which the user chose and
-  // may take beyond the page.
-  function fit(width = document.documentElement.clientWidth,
-               height = document.documentElement.clientHeight) {
-    const column = width < columnWidth;
-    document.body.classList.toggle('column', column);
-    const zoomed = zoom / 100;
-    const tall = column ? 1 : height / layout.height;
-    // Set only when it changes (the style sheet's is 1): a change restyles
-    // and lays out the whole page again.
-    const scale = String(Math.min(1, width / layout.width, tall) * zoomed);
-    if ((document.documentElement.style.getPropertyValue('--f') || '1') !== scale)
-      document.documentElement.style.setProperty('--f', scale);
-    if (column) {
-      const dw = Number(page.style.getPropertyValue('--dw'));
-      page.style.setProperty('--g', Math.min(1, (width - 16) / dw) * zoomed);
-    }
+  // The window fitted to the page (unitfundFit) at the zoom.
+  function fit() {
+    unitfundFit(zoom, document.documentElement.clientWidth, document.documentElement.clientHeight);
+    placeMarks();
     if (!tip.hidden) hideTip();
   }
 
@@ -849,14 +793,7 @@
     if (!ended && actionEnabled[id]) call('unitfund_act', ['number'], [id]);
   }
 
-  // The shortcut a key press spells, as the layout's actions spell theirs.
-  function shortcutOf(event) {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey) return '';
-    let key = event.key;
-    if (key === '=') key = '+'; // plus shares its key with "=" on most keyboards
-    if (key.length === 1) key = key.toUpperCase();
-    return `Ctrl+${event.shiftKey && key !== '+' ? 'Shift+' : ''}${key}`;
-  }
+  const shortcutOf = unitfundEarly.shortcutOf;
 
   function onKey(event) {
     if (ended || errorDialog.open || messageDialog.open) return;
@@ -877,42 +814,40 @@
 
   // --- Start ----------------------------------------------------------------------
 
-  // The browser's number format for the language, as far as it needs no
-  // answer from the program: read while the program compiles.
-  function browserNumberFormat(locale) {
-    const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
-    return { locale, plain, region: locale.maximize().region || '' };
+  // The browser's number format (read by unitfundEarly), handed to the
+  // program, which works out the settings from it as the desktop does from
+  // its locale.
+  function handNumberFormat() {
+    const { plain, currencyFormat } = unitfundEarly;
+    const currency = ccall('unitfund_region_currency', 'string', ['string'], [plain.region]);
+    const format = currencyFormat && currencyFormat.currency === currency ? currencyFormat
+      : unitfundCurrencyFormat(plain, currency);
+    unitfundHandFormat(ccall, format);
   }
 
-  // The browser's number format, handed to the program, which works out the
-  // settings from it as the desktop does from its locale.
-  function handNumberFormat({ locale, plain, region }) {
-    const part = (parts, type) => (parts.find((p) => p.type === type) || { value: '' }).value;
-    const currency = ccall('unitfund_region_currency', 'string', ['string'], [region]);
-    let positive = [];
-    let negative = [];
-    if (currency) {
-      const format = new Intl.NumberFormat(locale, { style: 'currency', currency });
-      positive = format.formatToParts(1234.5);
-      negative = format.formatToParts(-1234.5);
-    }
-    ccall('unitfund_number_format', null, ['string', 'string', 'string'],
-      [part(plain, 'decimal'), part(plain, 'group'), part(positive, 'currency')]);
-    for (const [isNegative, parts] of [[0, positive], [1, negative]])
-      for (const p of parts)
-        ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
-  }
-
-  function start(instance, numberFormat) {
+  function start(instance) {
     program = instance;
-    layout = JSON.parse(ccall('unitfund_layout', 'string', [], []));
-    // The page's width, read while the page is still empty and quick to lay
-    // out, so that the window is laid out once, already fitted.
-    const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight;
+    // The program's layout table, as it wrote it when the page was assembled.
+    layout = JSON.parse(document.getElementById('layout').textContent);
     build();
-    handNumberFormat(numberFormat);
+    // From here the controls' own handlers take what the user does; what
+    // was done before is handed to the program once it has started.
+    const { pending, edited } = unitfundEarly.takeInput();
+    const typed = edited.map((name) => {
+      const box = elements.get(name);
+      return { box, text: box.value, from: box.selectionStart, to: box.selectionEnd };
+    });
+    // The box typed in keeps its text, and where the typing stands in it.
+    const keepTyped = () => {
+      for (const { box, text, from, to } of typed) {
+        if (box.value === text) continue;
+        box.value = text;
+        if (document.activeElement === box) box.setSelectionRange(from, to);
+      }
+    };
+    handNumberFormat();
     ccall('unitfund_start', null, ['string'], ['unitfund']);
+    keepTyped();
     fileLimit = ccall('unitfund_file_limit', 'number', [], []);
     fileInput.addEventListener('change', openPicked);
     // A link that carries a policy opens it; so does one pasted later.
@@ -921,7 +856,6 @@
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
     page.dataset.numberSettings = ccall('unitfund_settings', 'string', [], []);
-    fit(width, height);
     addEventListener('resize', () => fit());
     document.addEventListener('keydown', onKey);
     page.addEventListener('contextmenu', (event) => {
@@ -944,9 +878,17 @@
       if (event.key === 'Escape') profitDialog.close();
     });
     document.getElementById('restart').addEventListener('click', () => location.reload());
-    elements.get(layout.tabOrder[0]).focus();
-    // A scroll bar that came with the window narrows the page: fitted again.
-    if (document.documentElement.clientWidth !== width) fit();
+    // The program hears of each box typed in (after a policy the link
+    // opened, over which the typing stands), then of the buttons pressed and
+    // the shortcuts typed, in turn.
+    for (const { box } of typed) call('unitfund_box_edited', ['string'], [box.id], keepTyped);
+    for (const { button, shortcut } of pending) {
+      if (button) call('unitfund_click', ['string'], [button]);
+      else act(layout.actions.find((a) => a.shortcut === shortcut).id);
+    }
+    if (!document.activeElement || document.activeElement === document.body) elements.get(layout.tabOrder[0]).focus();
+    // A scroll bar narrows the page: fitted again.
+    if (document.documentElement.clientWidth !== innerWidth) fit();
     document.body.dataset.ready = 'true';
     performance.mark('unitfund-ready'); // the window built and Reset usable
   }
@@ -991,7 +933,15 @@
       cannotStart);
     return {}; // the exports follow through receive
   }
-  const started = createUnitFund({ view, instantiateWasm });
-  const numberFormat = browserNumberFormat(language());
-  started.then((instance) => start(instance, numberFormat));
+  // The window in the page's markup is drawn first; the program is decoded,
+  // inflated and compiled after that frame, or in a while where the page
+  // draws no frame (a tab opened behind others).
+  let starting = false;
+  const startProgram = () => {
+    if (starting) return;
+    starting = true;
+    createUnitFund({ view, instantiateWasm }).then(start);
+  };
+  requestAnimationFrame(() => setTimeout(startProgram));
+  setTimeout(startProgram, 250);
 })();

@@ -18,6 +18,7 @@ import json
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -400,6 +401,25 @@ def comparable(expected):
                                      "ended")}
 
 
+def page_without_program(folder, held):
+    """A copy of the page whose program does not start: without the page's
+    main script (the first scripts alone, as the browser runs them before the
+    program), or, held, with that script kept until unitfundGo() is called
+    (the policy, which allows the script by its hash, left out)."""
+    page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+    start = page.rindex("<script>")
+    end = page.rindex("</script>") + len("</script>")
+    main = page[start + len("<script>"):end - len("</script>")]
+    if held:
+        page = page[:start] + f"<script>window.unitfundGo = () => {{\n{main}\n}};</script>" + page[end:]
+        page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page)
+    else:
+        page = page[:start] + page[end:]
+    copy = pathlib.Path(folder) / ("held.html" if held else "unstarted.html")
+    copy.write_text(page, encoding="utf-8")
+    return copy.as_uri()
+
+
 class PageTest(unittest.TestCase):
     maxDiff = None
 
@@ -614,7 +634,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(driver.title, "Unit Fund Evolution")
         policy = driver.execute_script(
             "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
-        self.assertRegex(policy, r"^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' "
+        # The page's three scripts (the window fitted, its markup checked, the
+        # program and its view), each by its hash.
+        self.assertRegex(policy, r"^default-src 'none'; script-src (?:'sha256-[A-Za-z0-9+/]{43}=' ){3}"
                                  r"'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}='; ")
         # A script the page did not bring is refused.
         ran = driver.execute_script(
@@ -911,6 +933,76 @@ class PageTest(unittest.TestCase):
         open_page(german)
         self.assertEqual(german.find_element(By.ID, "window")
                          .get_attribute("data-number-settings"), expected["de-DE"][0])
+
+    def test_the_markup_holds_only_what_the_program_shows_at_its_start(self):
+        # Before the program starts, each box, text and tooltip of the
+        # page's markup is the program's own at its start, or empty where
+        # the browser's format (or figures to the penny) differs from the
+        # one the markup was made with; in en-GB, the one it was made with,
+        # none is empty.
+        folder = tempfile.mkdtemp(prefix="unitfund-markup-")
+        try:
+            unstarted = page_without_program(folder, held=False)
+            for language, penny in [("en-GB", False), ("de-DE", False), ("en-GB", True)]:
+                with self.subTest(language=language, penny=penny):
+                    driver = self.browser(language=language)
+                    open_page(driver)
+                    driver.execute_script(
+                        f"localStorage.setItem('unitfund.figuresToThePenny', '{str(penny).lower()}')")
+                    driver.refresh()
+                    wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+                    started = snapshot(driver)
+                    driver.get(unstarted)
+                    wait_for(lambda: driver.execute_script(
+                        "return !document.getElementById('window').hasAttribute('data-unread')"))
+                    before = snapshot(driver)
+                    for part in ("texts", "tooltips", "boxes", "enabled"):
+                        for name, shown in before[part].items():
+                            self.assertIn(shown, (started[part].get(name), ""), f"{part} {name}")
+                        for name, text in started[part].items():
+                            self.assertIn(before[part].get(name, ""), (text, ""), f"{part} {name}")
+                    self.assertEqual(before["marked"], started["marked"])
+                    if language == "en-GB" and not penny:
+                        self.assertEqual({k: before[k] for k in ("texts", "tooltips", "boxes", "enabled")},
+                                         {k: started[k] for k in ("texts", "tooltips", "boxes", "enabled")})
+                    elif language == "de-DE":
+                        # "0,5" to come: left to the program, as are the
+                        # texts with the currency in them.
+                        self.assertEqual(before["boxes"], {name: "" if "," in text else text
+                                                           for name, text in started["boxes"].items()})
+                    else:
+                        self.assertEqual(before["boxes"], started["boxes"])
+                        self.assertEqual(before["texts"]["premiumlabel"], "")
+                        self.assertEqual(started["texts"]["premiumlabel"], "£0.00")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_typed_and_pressed_before_the_program_is_ready_reach_it(self):
+        # A box typed in, Reset pressed and a shortcut typed while the
+        # program is still to start: the typing is kept, and the program
+        # then runs the rest in turn, as natively.
+        folder = tempfile.mkdtemp(prefix="unitfund-held-")
+        try:
+            driver = self.browser()
+            open_page(driver)
+            settings = oracle_settings(driver)
+            driver.get(page_without_program(folder, held=True))
+            type_box(driver, "Edit7", "175")
+            driver.find_element(By.ID, "Resetbtn").click()
+            press_ctrl(driver, "y")
+            self.assertIsNone(driver.execute_script("return document.body.dataset.ready ?? null"))
+            driver.execute_script("unitfundGo()")
+            wait_for(lambda: driver.execute_script("return document.body.dataset.ready === 'true'"))
+            want = oracle([settings, ("type", "Edit7", "175"), ("click", "Resetbtn"),
+                           ("act", str(ACTIONS["YearsSoFar"])), ("snapshot",)])[-1]
+            # Years so far took the focus, as it does when opened later.
+            shown = snapshot(driver)
+            self.assertEqual(shown, {**comparable(want), "focus": ""})
+            self.assertTrue(driver.execute_script(
+                "const years = document.getElementById('years');"
+                "return years.open && years.contains(document.activeElement)"))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_opened_from_file_with_the_network_off(self):
         driver = self.browser()
@@ -1372,11 +1464,51 @@ class PageTest(unittest.TestCase):
                 self.assertLessEqual(r["bottom"], measured["steps"] + 0.5, f"{name} under the steps")
             if name.endswith("_answer") or name == "showmebtn":
                 self.assertGreaterEqual(r["height"], 40, name)
+        # Each open answer box stands at its figure's place in the diagram,
+        # and a right answer's mark, short as it is, covers no other text
+        # of the diagram (the box's or the figure's own aside).
+        placed = driver.execute_script(PRACTICE_PLACES)
+        self.assertTrue(placed["boxes"])
+        for name, top, expected in placed["boxes"]:
+            self.assertAlmostEqual(top, expected, delta=1, msg=f"{name} away from its figure")
+        self.assertIn("premiumlabel_mark", [name for name, _ in placed["covered"]] + placed["right"])
+        self.assertEqual(placed["covered"], [], "a mark over another text")
         height = driver.execute_script("return document.documentElement.scrollHeight")
         shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
             "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": 390, "height": height, "scale": 1}})
         pathlib.Path(OUTPUT, "web-practice-phone.png").write_bytes(base64.b64decode(shot["data"]))
+
+
+# Where practice's answer boxes and marks stand on a phone: each open box's
+# top and its figure's in the layout table, scaled as the diagram is; the
+# right answers' marks, and each of them with a text of the diagram it
+# covers.
+PRACTICE_PLACES = r"""
+const diagram = document.getElementById('diagram');
+const layout = JSON.parse(document.getElementById('layout').textContent);
+const g = Number(getComputedStyle(document.documentElement).getPropertyValue('--g'));
+const dy = Number(getComputedStyle(document.getElementById('window')).getPropertyValue('--dy'));
+const top = diagram.getBoundingClientRect().top;
+const shown = (e) => e.getClientRects().length > 0;
+const boxes = [...diagram.querySelectorAll('.practice.answer')].filter(shown).map((box) => {
+  const figure = layout.controls.find((c) => c.name === box.id.replace(/_answer$/, ''));
+  return [box.id, box.getBoundingClientRect().top, top + (figure.top - dy) * g];
+});
+const texts = [...diagram.children].filter((e) => shown(e) && !e.classList.contains('frame') &&
+  (e.matches('input') || e.textContent.trim()));
+const right = [...diagram.querySelectorAll('.practice.mark.right')].filter(shown);
+const over = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const covered = [];
+for (const mark of right) {
+  const label = mark.id.replace(/_mark$/, '');
+  for (const text of texts)
+    if (![mark.id, label, `${label}_answer`].includes(text.id) &&
+        over(mark.getBoundingClientRect(), text.getBoundingClientRect()))
+      covered.push([mark.id, text.id]);
+}
+return {boxes, right: right.map((m) => m.id), covered};
+"""
 
 
 def random_text(rng, default, decimal):

@@ -1,0 +1,53 @@
+// The browser's number format as the program is handed it: read through
+// Intl by the page as it starts, and by node when the page is assembled, so
+// that the texts put in the page's markup are made from the same format
+// handed over the same way.
+'use strict';
+
+// The language: ?lang=de-DE, else the browser's first.
+function unitfundLanguage(search, languages) {
+  const asked = new URLSearchParams(search).get('lang');
+  for (const candidate of [asked, ...languages, 'en-GB']) {
+    if (!candidate) continue;
+    try {
+      return new Intl.Locale(candidate);
+    } catch (e) {
+      // not a language tag: the next
+    }
+  }
+  return new Intl.Locale('en-GB');
+}
+
+// The separators of the language's numbers, and its region, which names the
+// currency: what needs no answer from the program.
+function unitfundPlainFormat(locale) {
+  const plain = new Intl.NumberFormat(locale).formatToParts(1234567.5);
+  const part = (type) => (plain.find((p) => p.type === type) || { value: '' }).value;
+  return { locale, decimal: part('decimal'), group: part('group'), region: locale.maximize().region || '' };
+}
+
+// The whole format for the currency the program names for the region
+// (none: the separators alone): what unitfundHandFormat hands over.
+function unitfundCurrencyFormat({ locale, decimal, group, region }, currency) {
+  let positive = [];
+  let negative = [];
+  if (currency) {
+    const format = new Intl.NumberFormat(locale, { style: 'currency', currency });
+    positive = format.formatToParts(1234.5).map(({ type, value }) => ({ type, value }));
+    negative = format.formatToParts(-1234.5).map(({ type, value }) => ({ type, value }));
+  }
+  const symbol = (positive.find((p) => p.type === 'currency') || { value: '' }).value;
+  return { region, currency, decimal, group, symbol, positive, negative };
+}
+
+// The format to the program, which works out the settings from it as the
+// desktop does from its locale; `ccall` calls the program with its texts.
+function unitfundHandFormat(ccall, { decimal, group, symbol, positive, negative }) {
+  ccall('unitfund_number_format', null, ['string', 'string', 'string'], [decimal, group, symbol]);
+  for (const [isNegative, parts] of [[0, positive], [1, negative]])
+    for (const p of parts)
+      ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
+}
+
+if (typeof module === 'object' && module.exports)
+  module.exports = { unitfundPlainFormat, unitfundCurrencyFormat, unitfundHandFormat };
