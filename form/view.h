@@ -27,6 +27,9 @@ struct ErrorDialogContent {
     friend bool operator==(const ErrorDialogContent&, const ErrorDialogContent&) = default;
 };
 
+// What a screen reader calls the error dialog's icon, which shows its kind.
+inline constexpr std::string_view error_icon_name = "Error";
+
 enum class DialogChoice : std::uint8_t { Ok, Abort };
 
 // What the window offers besides its buttons: on its context menu and by

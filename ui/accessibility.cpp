@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <QShortcut>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,73 @@ QPalette with_readable_selection(QPalette palette) {
 void use_own_accessibles() {
     static const bool factory_installed = (QAccessible::installFactory(accessible_of), true);
     static_cast<void>(factory_installed);
+}
+
+namespace {
+
+// The current cell is marked while its table has the keyboard, and only
+// then: of a window's tables, one shows a mark. The cell stays current, to
+// be taken up again when the keyboard comes back.
+class CurrentCellMark : public QObject {
+public:
+    explicit CurrentCellMark(QTableWidget& table)
+        : QObject(&table)
+        , table_(table) {
+        table.installEventFilter(this);
+        connect(table.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { mark(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            mark();
+        else if (event->type() == QEvent::FocusOut)
+            table_.selectionModel()->clearSelection();
+        return false;
+    }
+
+private:
+    void mark() {
+        const QModelIndex current = table_.currentIndex();
+        if (table_.hasFocus() && current.isValid() && !table_.selectionModel()->isSelected(current))
+            table_.selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    }
+
+    QTableWidget& table_;
+};
+
+} // namespace
+
+void walk_by_keys(QTableWidget& table) {
+    table.setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the table: the arrows walk it.
+    table.setTabKeyNavigation(false);
+    table.setSelectionBehavior(QAbstractItemView::SelectItems);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    new CurrentCellMark(table);
+}
+
+QTableWidgetItem* explained_cell(const QString& text, const QString& explanation,
+                                 Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setToolTip(explanation);
+    item->setData(Qt::AccessibleDescriptionRole, explanation);
+    return item;
+}
+
+void close_on_escape(QWidget& window) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, &window, [&window] {
+        window.close();
+        if (QWidget* owner = window.parentWidget()) {
+            owner->window()->raise();
+            owner->window()->activateWindow();
+        }
+    });
 }
 
 FocusRing::FocusRing(QWidget& window)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QWidget>
 
+class QTableWidget;
+class QTableWidgetItem;
+
 namespace unitfund {
 
 // What a screen reader is shown of this program's own widgets where Qt's
@@ -44,6 +47,22 @@ private:
 
     QPointer<QWidget> target_;
 };
+
+// A read-only table the keyboard walks: Tab comes to it and goes on past it,
+// the arrow keys (Home, End, Page Up and Down too) move from cell to cell,
+// and the current cell is shown selected. A screen reader hears each cell as
+// it becomes current, by its column's header and its text, with its
+// explanation (see explained_cell) as its description.
+void walk_by_keys(QTableWidget& table);
+
+// A read-only cell showing `text`, explained by `explanation` both in its
+// tooltip and, for a screen reader, in its description.
+QTableWidgetItem* explained_cell(const QString& text, const QString& explanation,
+                                 Qt::Alignment alignment);
+
+// Escape closes `window` (a second window that holds nothing to lose) and
+// gives the keyboard back to the window it belongs to.
+void close_on_escape(QWidget& window);
 
 // Says, once, what a step changed, to assistive technology: a notification
 // with nothing to see, whose name is the latest announcement and whose

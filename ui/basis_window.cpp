@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -141,7 +144,17 @@ BasisWindow::BasisWindow(QWidget* owner, FormPresenter& presenter)
     note_ = new QLabel;
     note_->setObjectName(QStringLiteral("basis_note"));
 
-    auto* layout = new QVBoxLayout(this);
+    // On a screen too short for it all, the window scrolls.
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget(scroll_);
+    scroll_->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(years_box, 1);
     layout->addLayout(middle);
     layout->addWidget(mortality_box, 1);
@@ -242,6 +255,19 @@ void BasisWindow::show_content(const BasisContent& content) {
     buttons_[std::size_t(BasisButton::RemoveAge)]->setEnabled(content.remove_age_enabled);
     set_note(QString::fromStdString(content.note));
     showing_ = false;
+
+    // As big as its content where the screen allows, the first time.
+    if (sized_)
+        return;
+    sized_ = true;
+    const QSize whole = scroll_->widget()->sizeHint();
+    QSize size = whole;
+    if (const QScreen* shown_on = screen())
+        size = size.boundedTo(shown_on->availableGeometry().size() - QSize(40, 40));
+    // Cut short, it scrolls: room for the scroll bar beside it.
+    if (size.height() < whole.height())
+        size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(size);
 }
 
 } // namespace unitfund

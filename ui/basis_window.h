@@ -10,6 +10,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace unitfund {
@@ -45,6 +46,8 @@ private:
     QLineEdit* all_ages_;
     std::array<QPushButton*, basis_button_texts.size()> buttons_ = {};
     QLabel* note_;
+    QScrollArea* scroll_;
+    bool sized_ = false;
     bool showing_ = false; // the content is being shown: its changes are not edits
 };
 

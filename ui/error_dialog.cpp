@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/screen_place.h"
+
 namespace unitfund {
 
 namespace {
@@ -128,7 +130,10 @@ private:
                                                : QTextOption::WrapAtWordBoundaryOrAnywhere;
         text_box_->setWordWrapMode(wrap);
         text_box_->setPlainText(text);
-        text_box_->setFocusPolicy(Qt::ClickFocus);
+        // Tab reaches it, so that the keyboard alone can scroll and read the
+        // whole message; a screen reader names it by the dialog's title.
+        text_box_->setFocusPolicy(Qt::StrongFocus);
+        text_box_->setAccessibleName(windowTitle());
         // A little wider than the usual box's text, and as tall as the text
         // up to half the area; the dialog is fitted to the area once shown.
         const int width = std::min(560, area().width() * 2 / 3);
@@ -148,8 +153,8 @@ private:
         }
     }
 
-    // The whole dialog, frame included, within the area, centred on the
-    // main window as far as the area allows.
+    // The whole dialog, frame included, within the area, beside the main
+    // window or over its diagram.
     void fit_into_area() {
         const QRect available = area();
         const QMargins frame = frame_margins();
@@ -165,14 +170,8 @@ private:
             layout()->activate();
             setFixedSize(layout()->totalMinimumSize());
         }
-        QRect placed(QPoint(), size().grownBy(frame));
-        placed.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
-                                         : available.center());
-        placed.moveLeft(std::max(available.left(),
-                                 std::min(placed.left(), available.right() + 1 - placed.width())));
-        placed.moveTop(std::max(available.top(),
-                                std::min(placed.top(), available.bottom() + 1 - placed.height())));
-        move(placed.topLeft());
+        // Where every second window goes: clear of the step buttons.
+        place_second_window(*this);
     }
 
     QTextEdit* text_box_ = nullptr;
@@ -197,6 +196,12 @@ DialogChoice ask_error_dialog(QWidget* parent, const ErrorDialogContent& dialog)
             QMessageBox::ActionRole);
     box.setDefaultButton(buttons[dialog.default_button]);
     box.setEscapeButton(buttons[dialog.default_button]);
+    // The keyboard starts on the default button, whatever else takes it.
+    buttons[dialog.default_button]->setFocus(Qt::OtherFocusReason);
+    // The icon shows the dialog's kind, which its title does not say.
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(
+            QString::fromUtf8(error_icon_name.data(), qsizetype(error_icon_name.size())));
     box.exec();
     return box.clickedButton() == buttons[1] ? DialogChoice::Abort : DialogChoice::Ok;
 }

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -122,6 +123,20 @@ constexpr int mark_width = 330;
 bool is_policy_type(std::span<const SaveType> types) {
     return !types.empty() && types[0].description == policy_save_type.description;
 }
+
+// A message box placed as a second window is, once it has sized itself for
+// its text as it is shown.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            place_second_window(*this);
+    }
+};
 
 // The smallest small text that reads at a glance, in pixels: below it a
 // window too large for its screen scrolls instead of zooming out further.
@@ -472,6 +487,7 @@ std::optional<std::string> TForm1::ask_save_path(std::string_view suggested_name
         if (!name.isEmpty())
             dialog.selectFile(name + "." + suffixes[chosen]);
     });
+    place_second_window_when_shown(dialog);
     dialog.setObjectName(policy     ? QStringLiteral("save_policy")
                          : results  ? QStringLiteral("save_results")
                          : exercise ? QStringLiteral("save_exercise")
@@ -491,6 +507,7 @@ std::optional<std::string> TForm1::ask_open_path(std::span<const SaveType> types
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setObjectName(QStringLiteral("open_policy"));
+    place_second_window_when_shown(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -499,6 +516,7 @@ std::optional<std::string> TForm1::ask_open_path(std::span<const SaveType> types
 void TForm1::show_basis(const BasisContent& content) {
     if (!basis_) {
         basis_ = new BasisWindow(this, presenter_);
+        place_second_window_when_shown(*basis_);
         basis_->set_text_font(font());
         basis_->addActions(actions());
         basis_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -694,8 +712,8 @@ void TForm1::set_score(const std::string& text) {
 }
 
 void TForm1::show_message(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok, this);
+    PlacedMessageBox box(QMessageBox::Information, QString::fromStdString(title),
+                         QString::fromStdString(text), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("exercise_message"));
     box.exec();
 }
@@ -711,6 +729,7 @@ void TForm1::store_penny_figures(bool on) {
 void TForm1::show_years(const TextTable& table) {
     if (!years_) {
         years_ = new YearsWindow(this);
+        place_second_window_when_shown(*years_);
         years_->set_text_font(font());
         years_->addActions(actions());
         years_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -730,6 +749,7 @@ void TForm1::update_years(const TextTable& table) {
 void TForm1::show_profit(const ProfitContent& content) {
     if (!profit_) {
         profit_ = new ProfitWindow(this);
+        place_second_window_when_shown(*profit_);
         profit_->set_text_font(font());
         profit_->addActions(actions());
         profit_->setContextMenuPolicy(Qt::ActionsContextMenu);

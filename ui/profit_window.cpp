@@ -31,8 +31,7 @@ QTableWidget* read_only_table(QWidget* owner, const char* name) {
     table->setObjectName(QString::fromLatin1(name));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
+    walk_by_keys(*table);
     // Whole: the window scrolls, not the tables in it.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -40,10 +39,7 @@ QTableWidget* read_only_table(QWidget* owner, const char* name) {
 }
 
 QTableWidgetItem* item_of(const TableCell& cell, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(text_of(cell.text));
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setToolTip(text_of(cell.tooltip));
-    return item;
+    return explained_cell(text_of(cell.text), text_of(cell.tooltip), alignment);
 }
 
 // Every row shown, no scroll bar: the table as tall as its rows.
@@ -180,6 +176,9 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the tables; the window scrolls to the cell that
+    // becomes current.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
     auto* outer = new QVBoxLayout(this);
@@ -197,7 +196,19 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     layout->addWidget(chart_title_);
     layout->addWidget(bars_);
     layout->addStretch(1);
+    for (QTableWidget* walked : {table_, summary_})
+        connect(walked, &QTableWidget::currentCellChanged, scroll,
+                [scroll, walked](int row, int column) {
+                    const QRect cell = walked->visualItemRect(walked->item(row, column));
+                    if (!cell.isValid())
+                        return;
+                    const QPoint centre =
+                        walked->viewport()->mapTo(scroll->widget(), cell.center());
+                    scroll->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8,
+                                          cell.height() / 2 + 8);
+                });
     new FocusRing(*this);
+    close_on_escape(*this);
 }
 
 void ProfitWindow::set_text_font(const QFont& font) {

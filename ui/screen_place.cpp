@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -74,6 +75,128 @@ QSize frame_extra(const QWidget& window) {
 
 void place_on_screen(QWidget& window, QPoint designed, std::function<void(const QRect& area)> fit) {
     new Placer(window, designed, std::move(fit));
+}
+
+QRect second_window_place(QSize frame, const QRect& main, const QRect& keep_clear,
+                          const QRect& area) {
+    const QSize size = frame.boundedTo(area.size());
+    const int top = std::clamp(main.top(), area.top(), area.bottom() + 1 - size.height());
+    if (size == frame) {
+        if (main.right() + 1 + frame.width() <= area.right() + 1)
+            return {QPoint(main.right() + 1, top), frame};
+        if (main.left() - frame.width() >= area.left())
+            return {QPoint(main.left() - frame.width(), top), frame};
+    }
+    // Over the main window: beside the step buttons, on their roomier side.
+    constexpr int gap = 8;
+    QRect room = area;
+    if (!keep_clear.isEmpty()) {
+        const int right = area.right() - keep_clear.right() - gap;
+        const int left = keep_clear.left() - gap - area.left();
+        if (right >= left)
+            room.setLeft(keep_clear.right() + 1 + gap);
+        else
+            room.setRight(keep_clear.left() - 1 - gap);
+    }
+    const int width = std::max(1, std::min(size.width(), room.width()));
+    const bool on_right = room.right() == area.right();
+    const int left = on_right ? room.right() + 1 - width : room.left();
+    return {left, top, width, size.height()};
+}
+
+namespace {
+
+// The push buttons in the window itself, not in its second windows.
+QList<const QPushButton*> own_buttons(const QWidget& window) {
+    QList<const QPushButton*> buttons;
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->window() == &window)
+            buttons << button;
+    return buttons;
+}
+
+// The main window a second window belongs to: the first window up its
+// owners that holds push buttons.
+const QWidget* main_window_of(const QWidget& window) {
+    for (const QWidget* owner = window.parentWidget(); owner; owner = owner->parentWidget()) {
+        owner = owner->window();
+        if (!own_buttons(*owner).isEmpty())
+            return owner;
+    }
+    return nullptr;
+}
+
+// The step buttons on the screen: every shown push button of the window,
+// as one rectangle.
+QRect buttons_on_screen(const QWidget& main) {
+    QRect buttons;
+    for (const QPushButton* button : own_buttons(main))
+        if (button->isVisible())
+            buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    return buttons;
+}
+
+} // namespace
+
+void place_second_window(QWidget& window) {
+    const QWidget* main = main_window_of(window);
+    if (!main || !main->screen())
+        return;
+    const QRect area = main->screen()->availableGeometry();
+    // Before its first frame the window's own frame is not known: the main
+    // window's, which the same window system drew, is taken.
+    QSize extra = frame_extra(window);
+    if (extra.isEmpty())
+        extra = frame_extra(*main);
+    const QRect placed = second_window_place(window.size() + extra, main->frameGeometry(),
+                                             buttons_on_screen(*main), area);
+    if (placed.size() != window.size() + extra)
+        window.resize(placed.size() - extra);
+    window.move(placed.topLeft());
+}
+
+namespace {
+
+// Watches a second window for its first showing and its first frame.
+class SecondPlacer : public QObject {
+public:
+    explicit SecondPlacer(QWidget& window)
+        : QObject(&window)
+        , window_(window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_)
+            return false;
+        if (event->type() == QEvent::Show && !placed_) {
+            placed_ = true;
+            place_second_window(window_);
+        } else if (event->type() == QEvent::Paint && placed_) {
+            window_.removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const QWidget* main = main_window_of(window_);
+                if (!main)
+                    return;
+                const QRect frame = window_.frameGeometry();
+                if (frame.intersects(buttons_on_screen(*main)) ||
+                    !main->screen()->availableGeometry().contains(frame))
+                    place_second_window(window_);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    bool placed_ = false;
+};
+
+} // namespace
+
+void place_second_window_when_shown(QWidget& window) {
+    new SecondPlacer(window);
 }
 
 } // namespace unitfund

@@ -20,6 +20,9 @@ QString text_of(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The focus mark's width and a pixel.
+constexpr int focus_margin = 3;
+
 } // namespace
 
 YearsWindow::YearsWindow(QWidget* owner)
@@ -31,11 +34,12 @@ YearsWindow::YearsWindow(QWidget* owner)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->setAlternatingRowColors(true);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setFocusPolicy(Qt::NoFocus);
+    walk_by_keys(*table_);
     table_->setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room round the table for the focus mark.
+    layout->setContentsMargins(focus_margin, focus_margin, focus_margin, focus_margin);
+    layout->setSpacing(0);
     layout->addWidget(table_);
     score_->setObjectName(QStringLiteral("score"));
     score_->setContentsMargins(6, 4, 6, 4);
@@ -43,6 +47,7 @@ YearsWindow::YearsWindow(QWidget* owner)
     score_->hide();
     layout->addWidget(score_);
     new FocusRing(*this);
+    close_on_escape(*this);
 }
 
 void YearsWindow::set_score(const QString& text) {
@@ -67,10 +72,9 @@ void YearsWindow::show_table(const TextTable& table) {
     table_->setHorizontalHeaderLabels(header);
     for (std::size_t r = 0; r < table.rows.size(); ++r)
         for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(text_of(table.rows[r][c].text));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setToolTip(text_of(table.rows[r][c].tooltip));
-            table_->setItem(int(r), int(c), item);
+            table_->setItem(int(r), int(c),
+                            explained_cell(text_of(table.rows[r][c].text),
+                                           text_of(table.rows[r][c].tooltip), Qt::AlignRight));
         }
     table_->resizeColumnsToContents();
     if (!table.rows.empty())
@@ -79,7 +83,7 @@ void YearsWindow::show_table(const TextTable& table) {
     if (sized_)
         return;
     sized_ = true;
-    const int frame = 2 * table_->frameWidth();
+    const int frame = 2 * (table_->frameWidth() + focus_margin);
     int width = frame + table_->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < table_->columnCount(); ++c)
         width += table_->columnWidth(c);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -51,6 +52,10 @@ struct SeenDialog {
     bool cut_sideways = true; // a horizontal scroll bar, or text past the right edge
     bool end_reachable = false;
     QString copied;
+    // What a screen reader and the keyboard meet.
+    QString icon_name, text_box_name;
+    QString focus_at_start; // the text of the button with the focus
+    bool tab_reaches_text = false;
 };
 
 SeenDialog look_at(QMessageBox& box, const QScreen& screen) {
@@ -62,11 +67,20 @@ SeenDialog look_at(QMessageBox& box, const QScreen& screen) {
     for (const QAbstractButton* b : box.buttons())
         seen.buttons_inside &=
             b->isVisible() && box.rect().contains(QRect(b->mapTo(&box, QPoint()), b->size()));
+    if (const auto* icon = box.findChild<QLabel*>("qt_msgboxex_icon_label"))
+        seen.icon_name = icon->accessibleName();
+    if (const auto* focused = qobject_cast<const QAbstractButton*>(box.focusWidget()))
+        seen.focus_at_start = focused->text();
     const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     seen.label_shown = label && label->isVisible();
     if (auto* view = box.findChild<QTextEdit*>()) {
         seen.text_box_shown = view->isVisible();
         seen.text_box_text = view->toPlainText();
+        seen.text_box_name = view->accessibleName();
+        for (int tab = 0; tab < 3 && !seen.tab_reaches_text; ++tab) {
+            QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+            seen.tab_reaches_text = box.focusWidget() == view;
+        }
         seen.wraps_anywhere = view->lineWrapMode() == QTextEdit::WidgetWidth &&
                               (view->wordWrapMode() == QTextOption::WrapAnywhere ||
                                view->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -118,6 +132,10 @@ TEST_P(LongMessageIn, ItsDialogFitsTheAvailableAreaAndShowsItAll) {
     EXPECT_TRUE(seen.buttons_inside);
     EXPECT_FALSE(seen.label_shown);
     ASSERT_TRUE(seen.text_box_shown);
+    EXPECT_EQ(seen.text_box_name, "unitfund") << "named by the dialog's title";
+    EXPECT_EQ(seen.icon_name, "Error");
+    EXPECT_EQ(seen.focus_at_start, "&OK");
+    EXPECT_TRUE(seen.tab_reaches_text) << "the keyboard alone scrolls the message";
     // The text box holds the message as it is, its CR LF pairs as line ends.
     QString lines = expected;
     lines.replace("\r\n", "\n");
@@ -152,6 +170,8 @@ TEST(ShortMessage, StaysInTheUsualDialog) {
     ASSERT_TRUE(answer.shown);
     EXPECT_TRUE(seen.label_shown);
     EXPECT_FALSE(seen.text_box_shown);
+    EXPECT_EQ(seen.icon_name, "Error");
+    EXPECT_EQ(seen.focus_at_start, "&OK");
     EXPECT_TRUE(seen.available.contains(seen.frame));
     EXPECT_TRUE(seen.buttons_inside);
 }

@@ -2,7 +2,8 @@
 by its meaning and value with its explanation as its description, each box
 by its caption, and after a step one announcement of the figures it changed;
 the error dialog, Years so far, the Basis and the Profit test windows each a
-dialog or a frame with its name, every control in them named. A press over
+dialog or a frame with its name, every control in them named, each opened
+clear of the step buttons, and Years so far's cells read by keys alone. A press over
 AT-SPI waits while the modal dialog it opens is up, so the dialogs are opened
 by keys and clicks through the X server (xdotool) and read while open.
 Run by screen_reader.sh, on a display and a session bus of its own."""
@@ -105,6 +106,24 @@ def unnamed_controls(window):
             if n.getRole() in roles and not n.name]
 
 
+def overlap(a, b):
+    return (a.x < b.x + b.width and b.x < a.x + a.width
+            and a.y < b.y + b.height and b.y < a.y + a.height)
+
+
+def current_cell(table):
+    """The table's cell that has the focus."""
+    return next((n for n in by_role(table, pyatspi.ROLE_TABLE_CELL)
+                 if n.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+
+def column_header(table, cell):
+    """The header of the cell's column, as a screen reader asks for it."""
+    grid = table.queryTable()
+    header = grid.getColumnHeader(grid.getColumnAtIndex(cell.getIndexInParent()))
+    return header.name if header is not None else None
+
+
 def press(window, caption):
     button = named(window, pyatspi.ROLE_PUSH_BUTTON, caption)
     check(button is not None, f"a button {caption!r}")
@@ -183,6 +202,8 @@ try:
               f"the dialog's message: {message!r}")
         buttons = [n.name for n in by_role(dialog, pyatspi.ROLE_PUSH_BUTTON)]
         check(buttons == ["OK", "Abort"], f"the dialog's buttons: {buttons!r}")
+        icons = [n.name for n in by_role(dialog, pyatspi.ROLE_IMAGE)]
+        check(icons == ["Error"], f"the dialog's icon named: {icons!r}")
         named(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK").queryAction().doAction(0)
         spin_until(lambda: window_named(app, pyatspi.ROLE_ALERT, "unitfund", 0) is None)
     box.queryEditableText().setTextContents("1000")
@@ -211,6 +232,27 @@ try:
             check(named(second, role, name) is not None, f"{title}: a {role} named {name!r}")
         check(unnamed_controls(second) == [],
               f"{title}: unnamed controls {unnamed_controls(second)}")
+        # Placed clear of the step buttons, inside the screen, with no window
+        # manager to place it.
+        place = second.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        covered = [b.name for b in by_role(window, pyatspi.ROLE_PUSH_BUTTON)
+                   if overlap(place, b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))]
+        check(covered == [], f"{title} covers {covered!r}")
+        check(place.x >= 0 and place.y >= 0 and place.x + place.width <= 1366
+              and place.y + place.height <= 768, f"{title} off the screen: {place}")
+        if title == "Years so far":
+            # By keys alone: the table has them; four to the right is year
+            # 1's bid value, heard by its header and its text.
+            for _ in range(4):
+                xdotool("key", "Right")
+            table = named(second, pyatspi.ROLE_TABLE, title)
+            spin_until(lambda: current_cell(table) is not None
+                       and current_cell(table).name == "£475", 5)
+            cell = current_cell(table)
+            check(cell is not None and cell.name == "£475"
+                  and column_header(table, cell) == "Bid value",
+                  "the current cell read by its header and text: "
+                  f"{(cell.name, column_header(table, cell)) if cell else None!r}")
     profit = window_named(app, pyatspi.ROLE_FRAME, "Profit test")
     bars = [n for n in descendants(profit) if n.name == "Profit signature, year by year"
             and n.getRole() != pyatspi.ROLE_LABEL] if profit else []

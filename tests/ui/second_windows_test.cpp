@@ -1,0 +1,316 @@
+// The second windows by keyboard alone, and where they open.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <ostream>
+#include <string>
+
+#include "form/view.h"
+#include "ui/basis_window.h"
+#include "ui/form1.h"
+#include "ui/profit_window.h"
+#include "ui/screen_place.h"
+#include "ui/years_window.h"
+#include "window_test_support.h"
+
+namespace unitfund {
+namespace {
+
+using namespace testing_support;
+
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(focused, key, modifiers);
+}
+
+// The window the keys go to once the shortcut has opened it.
+bool comes_active(const QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+}
+
+// What a screen reader is told of the table's current cell: its column's
+// header, its text and its explanation, and that it has the focus.
+struct HeardCell {
+    QString header, name, description;
+    bool focused = false;
+};
+
+HeardCell heard_current(const QTableWidget& table) {
+    QAccessibleInterface* view =
+        QAccessible::queryAccessibleInterface(const_cast<QTableWidget*>(&table));
+    EXPECT_NE(view, nullptr);
+    if (!view || !view->tableInterface())
+        return {};
+    QAccessibleInterface* cell =
+        view->tableInterface()->cellAt(table.currentRow(), table.currentColumn());
+    if (!cell || !cell->tableCellInterface())
+        return {};
+    HeardCell heard{{},
+                    cell->text(QAccessible::Name),
+                    cell->text(QAccessible::Description),
+                    bool(cell->state().focused)};
+    const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+    if (!headers.isEmpty())
+        heard.header = headers.constFirst()->text(QAccessible::Name);
+    return heard;
+}
+
+// Marked: the current cell is the one selected, and only it.
+void expect_marked(const QTableWidget& table, int row, int column) {
+    EXPECT_EQ(table.currentRow(), row);
+    EXPECT_EQ(table.currentColumn(), column);
+    const QList<QTableWidgetItem*> selected = table.selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.constFirst(), table.item(row, column));
+}
+
+class SecondWindows : public testing::Test {
+protected:
+    void SetUp() override {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        click(form, {"Resetbtn"});
+        walk_year(form);
+        click(form, {"premiumbtn"});
+    }
+
+    TForm1 form{uk_settings()};
+};
+
+TEST_F(SecondWindows, TheKeyboardAloneOpensYearsSoFarWalksItsCellsAndClosesIt) {
+    key(Qt::Key_Y, Qt::ControlModifier);
+    const YearsWindow* years = form.years_window();
+    ASSERT_NE(years, nullptr);
+    ASSERT_TRUE(comes_active(years));
+    // The table, the window's one control, has the keyboard from the start,
+    // and Tab keeps it there.
+    const QTableWidget& table = years->table();
+    ASSERT_EQ(QApplication::focusWidget(), &table);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &table);
+    const QWidget* ring = years->findChild<QWidget*>("focus_ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    expect_marked(table, 0, 0);
+
+    // To year 1's bid value, and down to the year under way's premiums paid.
+    for (int c = 0; c < 4; ++c)
+        key(Qt::Key_Right);
+    expect_marked(table, 0, 4);
+    const HeardCell bid = heard_current(table);
+    EXPECT_EQ(bid.header, "Bid value");
+    EXPECT_EQ(bid.name, "£475");
+    EXPECT_EQ(bid.description, "Bid value = (1 − bid/offer spread 0.05) × allocation £500 = £475");
+    EXPECT_TRUE(bid.focused);
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
+    expect_marked(table, 1, 1);
+    EXPECT_EQ(heard_current(table).name, "£1000");
+    EXPECT_EQ(heard_current(table).header, table.horizontalHeaderItem(1)->text());
+
+    // A step keeps the cell the keyboard is on.
+    click(form, {"Button1"});
+    expect_marked(table, 1, 1);
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(years->isVisible());
+    EXPECT_TRUE(comes_active(&form));
+}
+
+TEST_F(SecondWindows, TheKeyboardAloneWalksBothProfitTestTablesAndEscapeClosesIt) {
+    key(Qt::Key_P, Qt::ControlModifier);
+    const ProfitWindow* profit = form.profit_window();
+    ASSERT_NE(profit, nullptr);
+    ASSERT_TRUE(comes_active(profit));
+    // The keyboard is on the table from the start; Tab goes to the summary
+    // and back.
+    ASSERT_EQ(QApplication::focusWidget(), &profit->table());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &profit->summary());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &profit->table());
+    expect_marked(profit->table(), 0, 0);
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    expect_marked(profit->table(), 1, 1);
+    const HeardCell cell = heard_current(profit->table());
+    EXPECT_EQ(cell.header, profit->table().horizontalHeaderItem(1)->text());
+    EXPECT_EQ(cell.name, profit->table().item(1, 1)->text());
+    EXPECT_EQ(cell.description, profit->table().item(1, 1)->toolTip());
+    EXPECT_FALSE(cell.description.isEmpty());
+
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &profit->summary());
+    EXPECT_EQ(profit->table().selectedItems(), QList<QTableWidgetItem*>{})
+        << "one mark, in the table with the keyboard";
+    key(Qt::Key_Right);
+    expect_marked(profit->summary(), 0, 1);
+    EXPECT_EQ(heard_current(profit->summary()).name, profit->summary().item(0, 1)->text());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &profit->table());
+    expect_marked(profit->table(), 1, 1);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(profit->isVisible());
+    EXPECT_TRUE(comes_active(&form));
+}
+
+struct PlaceCase {
+    const char* name;
+    QSize frame;
+    QRect main, buttons, area;
+    QRect expected;
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class SecondWindowPlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(SecondWindowPlace, IsBesideTheMainWindowOrOverItsDiagramInsideTheArea) {
+    const PlaceCase& c = GetParam();
+    const QRect placed = second_window_place(c.frame, c.main, c.buttons, c.area);
+    EXPECT_EQ(placed, c.expected);
+    EXPECT_TRUE(c.area.contains(placed));
+    EXPECT_FALSE(placed.intersects(c.buttons));
+}
+
+// The main window's frame as it opens on each screen, its step buttons'
+// column from x 32 to 133 within its content.
+INSTANTIATE_TEST_SUITE_P(Places, SecondWindowPlace,
+                         testing::Values(PlaceCase{"BesideOnTheRight",
+                                                   {400, 300},
+                                                   {130, 118, 1273, 722},
+                                                   {162, 533, 102, 286},
+                                                   {0, 0, 1920, 1200},
+                                                   {1403, 118, 400, 300}},
+                                         PlaceCase{"BesideOnTheLeft",
+                                                   {400, 300},
+                                                   {600, 118, 1273, 722},
+                                                   {632, 533, 102, 286},
+                                                   {0, 0, 1920, 1200},
+                                                   {200, 118, 400, 300}},
+                                         PlaceCase{"BesideRaisedToStayInTheArea",
+                                                   {400, 900},
+                                                   {130, 400, 1273, 722},
+                                                   {162, 815, 102, 286},
+                                                   {0, 0, 1920, 1200},
+                                                   {1403, 300, 400, 900}},
+                                         PlaceCase{"OverTheDiagramAtTheAreasRightEdge",
+                                                   {1000, 300},
+                                                   {130, 118, 1273, 722},
+                                                   {162, 533, 102, 286},
+                                                   {0, 0, 1920, 1200},
+                                                   {920, 118, 1000, 300}},
+                                         PlaceCase{"OverTheDiagramOnALaptop",
+                                                   {400, 300},
+                                                   {93, 46, 1273, 722},
+                                                   {127, 461, 102, 286},
+                                                   {0, 0, 1366, 768},
+                                                   {966, 46, 400, 300}},
+                                         PlaceCase{"NarrowedToTheRoomBesideTheButtons",
+                                                   {1000, 900},
+                                                   {0, 0, 1024, 768},
+                                                   {37, 457, 112, 314},
+                                                   {0, 24, 1024, 744},
+                                                   {157, 24, 867, 744}},
+                                         PlaceCase{"ButtonsOnTheRightLeaveTheLeft",
+                                                   {1000, 300},
+                                                   {0, 0, 1024, 768},
+                                                   {875, 457, 112, 314},
+                                                   {0, 0, 1024, 768},
+                                                   {0, 0, 867, 300}},
+                                         PlaceCase{"NoButtonsShown",
+                                                   {400, 300},
+                                                   {0, 0, 1024, 768},
+                                                   {},
+                                                   {0, 0, 1024, 768},
+                                                   {624, 0, 400, 300}}),
+                         [](const testing::TestParamInfo<PlaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+QScreen* screen_named(const char* name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name))
+            return screen;
+    ADD_FAILURE() << "no screen " << name << " (tests/ui/screens.json)";
+    return QGuiApplication::primaryScreen();
+}
+
+// Every second window and dialog, opened on the laptop and on the
+// projector, on which the main window leaves no room beside it: none covers
+// a step button, and each lies inside the work area.
+TEST(SecondWindowsOpen, ClearOfTheStepButtonsInsideTheWorkArea) {
+    for (const char* name : {"laptop", "projector"}) {
+        SCOPED_TRACE(name);
+        const QScreen* screen = screen_named(name);
+        const QRect area = screen->availableGeometry();
+        TForm1 form(uk_settings());
+        form.move(screen->geometry().topLeft() + QPoint(130, 118));
+        form.show();
+        ASSERT_TRUE(area.contains(form.frameGeometry()));
+        click(form, {"Resetbtn"});
+        walk_year(form);
+        const auto trigger = [&form](FormAction action) {
+            form.actions().at(static_cast<int>(action))->trigger();
+        };
+        QList<QRect> buttons;
+        for (const QPushButton* b : form.findChildren<QPushButton*>())
+            if (b->window() == &form && b->isVisible())
+                buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        ASSERT_EQ(buttons.size(), 9);
+        const auto expect_clear = [&](const QWidget& window) {
+            const QRect frame = window.frameGeometry();
+            const std::string what =
+                window.windowTitle().toStdString() + " at " + std::to_string(frame.x() - area.x()) +
+                "," + std::to_string(frame.y() - area.y()) + " " + std::to_string(frame.width()) +
+                "x" + std::to_string(frame.height());
+            EXPECT_TRUE(area.contains(frame)) << what;
+            for (const QRect& button : buttons)
+                EXPECT_FALSE(frame.intersects(button)) << what;
+        };
+
+        trigger(FormAction::YearsSoFar);
+        trigger(FormAction::Basis);
+        trigger(FormAction::ProfitTest);
+        for (const QWidget* window : {static_cast<const QWidget*>(form.years_window()),
+                                      static_cast<const QWidget*>(form.basis_window()),
+                                      static_cast<const QWidget*>(form.profit_window())}) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            expect_clear(*window);
+        }
+
+        // The error dialog, and the save dialog, while they are up.
+        box(form, "Edit1")->setText("1O00");
+        DialogAnswer answer(ok_after([&](QMessageBox& dialog) { expect_clear(dialog); }));
+        click(form, {"Resetbtn"});
+        EXPECT_TRUE(answer.shown);
+        box(form, "Edit1")->setText("1000");
+        bool saw_save = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no file dialog is up";
+            saw_save = true;
+            expect_clear(*dialog);
+            dialog->reject();
+        });
+        trigger(FormAction::SavePolicy);
+        EXPECT_TRUE(saw_save);
+    }
+}
+
+} // namespace
+} // namespace unitfund
