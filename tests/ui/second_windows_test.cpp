@@ -60,9 +60,9 @@ HeardCell heard_current(const QTableWidget& table) {
                     cell->text(QAccessible::Name),
                     cell->text(QAccessible::Description),
                     bool(cell->state().focused)};
-    const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
-    if (!headers.isEmpty())
-        heard.header = headers.constFirst()->text(QAccessible::Name);
+    // The column's header as the table tells it (its header cells are made
+    // anew at each asking and never freed by Qt).
+    heard.header = view->tableInterface()->columnDescription(table.currentColumn());
     return heard;
 }
 
