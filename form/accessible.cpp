@@ -30,6 +30,13 @@ std::string accessible_name(std::string_view control, std::string_view text) {
     return spoken_figure(control, text);
 }
 
+std::optional<std::string> answer_box_name(std::string_view label) {
+    const std::optional<std::string_view> name = figure_name(label);
+    if (!name)
+        return std::nullopt;
+    return std::string(*name).append(answer_box_name_suffix);
+}
+
 std::string spoken_changes(std::span<const ShownText> texts) {
     std::string spoken;
     for (const ShownText& shown : texts) {

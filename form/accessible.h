@@ -29,6 +29,15 @@ std::string spoken_figure(std::string_view label, std::string_view text);
 //   ("Resetbtn", "Reset") -> "Reset"   ("Label12", "Unit Fund") -> "Unit Fund"
 std::string accessible_name(std::string_view control, std::string_view text);
 
+// What follows a figure's meaning in the name of its answer box in
+// practice, for a view that joins the two itself.
+inline constexpr std::string_view answer_box_name_suffix = ", your answer";
+
+// The name of a figure's answer box in practice: the figure's meaning, said
+// as the student's answer. None for a label that is no figure.
+//   "bidlabel" -> "Bid value, your answer"   "Edit1" -> none
+std::optional<std::string> answer_box_name(std::string_view label);
+
 // What a step or Reset made the window show, said once: each figure it
 // wrote with a text, in the order written, as spoken_figure says it, joined
 // by "; ". Empty when it wrote none.

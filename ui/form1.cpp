@@ -620,8 +620,7 @@ QLineEdit* TForm1::answer_box(std::string_view label) {
         return box;
     auto* box = new QLineEdit(content_);
     box->setObjectName(answer_name(label));
-    box->setAccessibleName(QString::fromStdString(spoken_figure(label, {})) +
-                           QStringLiteral(", your answer"));
+    box->setAccessibleName(QString::fromStdString(answer_box_name(label).value_or("")));
     box->hide();
     connect(box, &QLineEdit::returnPressed, this,
             [this, label] { presenter_.answer_entered(label); });

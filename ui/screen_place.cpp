@@ -20,14 +20,16 @@ QPoint screen_place(QPoint designed, QSize frame, const QRect& screen, const QRe
 
 namespace {
 
-// Watches the window for its first showing and its first frame.
-class Placer : public QObject {
+// Places a window as it is first shown, and again once its first frame is on
+// the screen if it turns out misplaced: by then the window manager has framed
+// it, and the frame is known.
+class FirstShowPlacer : public QObject {
 public:
-    Placer(QWidget& window, QPoint designed, std::function<void(const QRect&)> fit)
+    FirstShowPlacer(QWidget& window, std::function<void()> place, std::function<bool()> misplaced)
         : QObject(&window)
         , window_(window)
-        , designed_(designed)
-        , fit_(std::move(fit)) {
+        , place_(std::move(place))
+        , misplaced_(std::move(misplaced)) {
         window.installEventFilter(this);
     }
 
@@ -37,33 +39,21 @@ protected:
             return false;
         if (event->type() == QEvent::Show && !placed_) {
             placed_ = true;
-            place();
+            place_();
         } else if (event->type() == QEvent::Paint && placed_) {
-            // Once the first frame is on the screen the window manager has
-            // framed the window; the frame is then known.
             window_.removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                if (!area().contains(window_.frameGeometry()))
-                    place();
+                if (misplaced_())
+                    place_();
             });
         }
         return false;
     }
 
 private:
-    QRect area() const { return window_.screen()->availableGeometry(); }
-
-    void place() {
-        const QScreen& screen = *window_.screen();
-        if (fit_)
-            fit_(screen.availableGeometry());
-        window_.move(screen_place(designed_, window_.frameGeometry().size(), screen.geometry(),
-                                  screen.availableGeometry()));
-    }
-
     QWidget& window_;
-    const QPoint designed_;
-    const std::function<void(const QRect&)> fit_;
+    const std::function<void()> place_;
+    const std::function<bool()> misplaced_;
     bool placed_ = false;
 };
 
@@ -74,7 +64,18 @@ QSize frame_extra(const QWidget& window) {
 }
 
 void place_on_screen(QWidget& window, QPoint designed, std::function<void(const QRect& area)> fit) {
-    new Placer(window, designed, std::move(fit));
+    QWidget* placed = &window;
+    auto place = [placed, designed, fit = std::move(fit)] {
+        const QScreen& screen = *placed->screen();
+        if (fit)
+            fit(screen.availableGeometry());
+        placed->move(screen_place(designed, placed->frameGeometry().size(), screen.geometry(),
+                                  screen.availableGeometry()));
+    };
+    auto misplaced = [placed] {
+        return !placed->screen()->availableGeometry().contains(placed->frameGeometry());
+    };
+    new FirstShowPlacer(window, std::move(place), std::move(misplaced));
 }
 
 QRect second_window_place(QSize frame, const QRect& main, const QRect& keep_clear,
@@ -155,48 +156,18 @@ void place_second_window(QWidget& window) {
     window.move(placed.topLeft());
 }
 
-namespace {
-
-// Watches a second window for its first showing and its first frame.
-class SecondPlacer : public QObject {
-public:
-    explicit SecondPlacer(QWidget& window)
-        : QObject(&window)
-        , window_(window) {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &window_)
-            return false;
-        if (event->type() == QEvent::Show && !placed_) {
-            placed_ = true;
-            place_second_window(window_);
-        } else if (event->type() == QEvent::Paint && placed_) {
-            window_.removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                const QWidget* main = main_window_of(window_);
-                if (!main)
-                    return;
-                const QRect frame = window_.frameGeometry();
-                if (frame.intersects(buttons_on_screen(*main)) ||
-                    !main->screen()->availableGeometry().contains(frame))
-                    place_second_window(window_);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    bool placed_ = false;
-};
-
-} // namespace
-
 void place_second_window_when_shown(QWidget& window) {
-    new SecondPlacer(window);
+    QWidget* placed = &window;
+    auto misplaced = [placed] {
+        const QWidget* main = main_window_of(*placed);
+        if (!main)
+            return false;
+        const QRect frame = placed->frameGeometry();
+        return frame.intersects(buttons_on_screen(*main)) ||
+               !main->screen()->availableGeometry().contains(frame);
+    };
+    new FirstShowPlacer(
+        window, [placed] { place_second_window(*placed); }, std::move(misplaced));
 }
 
 } // namespace unitfund

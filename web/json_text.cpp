@@ -42,9 +42,6 @@ template <typename Items, typename Write> std::string json_array(const Items& it
     return text + "]";
 }
 
-// An answer box is named after its figure, as the desktop's is: "Bid value,
-// your answer".
-constexpr std::string_view answer_box_name_suffix = ", your answer";
 // Each AnswerMark by its number, as the page's style sheet names it.
 constexpr std::array<std::string_view, 5> answer_mark_names = {"none", "waiting", "right", "wrong",
                                                                "shown"};

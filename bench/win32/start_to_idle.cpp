@@ -1,13 +1,15 @@
-// Start-up of two Windows programs as a user meets it: from the moment a
-// process is created (CreateProcess) to the moment its window waits for input
+// Start-up of Windows programs as a user meets it: from the moment a process
+// is created (CreateProcess) to the moment its window waits for input
 // (WaitForInputIdle: its first message loop found nothing more to do). The
-// floor and the program are started alternately, PAIRS times each (each pair
-// in turn in the other order, after one pair that is not counted, which warms
-// the file cache), so that a slow moment of a shared machine hits both alike;
-// prints every time, each side's median and the ratio of the medians against
-// the goal. Each program is ended once it is idle, and the machine given a moment to tidy up before
-// the next.
-//   start_to_idle PAIRS FLOOR.exe PROGRAM.exe
+// floor, the program and, where given, the controls-only window are started
+// in turn, PAIRS times each (each round in the other order from the last,
+// after one round that is not counted, which warms the file cache), so that a
+// slow moment of a shared machine hits all alike; prints every time, each
+// side's median and the ratios of the medians: the program against the floor
+// (with the goal), and against the controls-only window (the program's own
+// work beyond its native controls). Each program is ended once it is idle,
+// and the machine given a moment to tidy up before the next.
+//   start_to_idle PAIRS FLOOR.exe PROGRAM.exe [CONTROLS.exe]
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -75,30 +77,41 @@ void print_times(const Side& side) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) {
-        std::fwprintf(stderr, L"usage: start_to_idle PAIRS FLOOR.exe PROGRAM.exe\n");
+    if (argc != 4 && argc != 5) {
+        std::fwprintf(stderr, L"usage: start_to_idle PAIRS FLOOR.exe PROGRAM.exe [CONTROLS.exe]\n");
         return 2;
     }
     const int pairs = std::max(1, static_cast<int>(std::wcstol(argv[1], nullptr, 10)));
-    Side floor{L"bare window", argv[2], {}}, program{L"unitfund.exe", argv[3], {}};
-    for (int pair = -1; pair < pairs; ++pair) {
-        Side* order[2] = {&floor, &program};
-        if (pair % 2 != 0)
-            std::swap(order[0], order[1]);
+    std::vector<Side> sides = {{L"bare window", argv[2], {}}, {L"unitfund.exe", argv[3], {}}};
+    if (argc == 5)
+        sides.push_back({L"controls-only window", argv[4], {}});
+    for (int round = -1; round < pairs; ++round) {
+        std::vector<Side*> order;
+        for (Side& side : sides)
+            order.push_back(&side);
+        if (round % 2 != 0)
+            std::reverse(order.begin(), order.end());
         for (Side* side : order) {
             const double ms = start_to_idle(side->path);
             if (ms < 0)
                 return 1;
-            if (pair >= 0)
+            if (round >= 0)
                 side->times.push_back(ms);
         }
     }
-    print_times(floor);
-    print_times(program);
-    const double ratio = median(program.times) / median(floor.times);
+    for (const Side& side : sides)
+        print_times(side);
+    const double program = median(sides[1].times), floor = median(sides[0].times);
+    const double ratio = program / floor;
     std::wprintf(L"ratio start-up to input idle under wine, unitfund.exe / bare window: %.2fx "
                  L"(medians %.1f ms / %.1f ms over %d pairs; goal <= %.1fx) %ls\n",
-                 ratio, median(program.times), median(floor.times), pairs, goal,
-                 ratio <= goal ? L"met" : L"MISSED");
+                 ratio, program, floor, pairs, goal, ratio <= goal ? L"met" : L"MISSED");
+    if (sides.size() == 3) {
+        const double controls = median(sides[2].times);
+        std::wprintf(L"ratio start-up to input idle under wine, unitfund.exe / controls-only "
+                     L"window: %.2fx (medians %.1f ms / %.1f ms; the program's own work beyond "
+                     L"its native controls; controls-only / bare window %.2fx)\n",
+                     program / controls, program, controls, controls / floor);
+    }
     return 0;
 }

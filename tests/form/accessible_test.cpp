@@ -2,6 +2,7 @@
 // that name their controls themselves.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Edit13", "40", "age"},
         // Anything else: the text it shows.
         NameCase{"Resetbtn", "Reset", "Reset"}, NameCase{"Label12", "Unit Fund", "Unit Fund"}));
+
+// Practice's answer box: its figure's meaning; no figure, no name.
+TEST(AnswerBoxName, IsTheFiguresMeaningAsAnAnswer) {
+    EXPECT_EQ(answer_box_name("bidlabel"), "Bid value, your answer");
+    EXPECT_EQ(answer_box_name("Label27"), "Year, your answer");
+    EXPECT_EQ(answer_box_name("Edit1"), std::nullopt);
+}
 
 } // namespace
 } // namespace unitfund

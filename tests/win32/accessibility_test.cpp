@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/layout.h"
@@ -92,6 +94,8 @@ TEST(Win32Accessibility, AnAutomationClientReadsEachControlsNameAndExplanation) 
         {"Edit12", "Yr 2"},
         {"Edit13", "age"},
         {"Resetbtn", "Reset"},
+        {"Label1", "Premiums"},
+        {"Label12", "Unit Fund"},
         {"unitlabel", "Unit fund, £503"},
         {"sterlinglabel", "Sterling fund, £343"},
         {"Label27", "Year, 1"},
@@ -114,26 +118,77 @@ void CALLBACK on_name_change(HWINEVENTHOOK, DWORD, HWND window, LONG object, LON
         named_windows().push_back(window);
 }
 
+// How many times the window announced something while `act` ran, as a
+// client watching the names' changes sees it.
+int announcements_during(Window& window, const std::function<void()>& act) {
+    named_windows().clear();
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, on_name_change,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr)
+        return -1;
+    act();
+    pump(window.form, 100);
+    UnhookWinEvent(hook);
+    return static_cast<int>(
+        std::count(named_windows().begin(), named_windows().end(), window.form.announcement()));
+}
+
 // After a step, one announcement of what it changed, read as its name.
 TEST(Win32Accessibility, EachStepIsAnnouncedOnce) {
     Com com;
     Window window;
     window.click("Resetbtn");
     window.click("premiumbtn");
-    named_windows().clear();
-    HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, on_name_change,
-                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
-    window.click("Button1");
-    pump(window.form, 100);
-    UnhookWinEvent(hook);
-    int announced = 0;
-    for (HWND named : named_windows())
-        announced += named == window.form.announcement();
-    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(announcements_during(window, [&] { window.click("Button1"); }), 1);
     EXPECT_EQ(read_accessible(window.form.announcement()).name,
               "Allocation, £500; Non-allocation, £500");
+}
+
+// In practice each answer box is named after its figure, its mark and note
+// are its description, and each new note is announced once: why a text is
+// no number, a right answer, the mistake a wrong one matches.
+TEST(Win32Accessibility, PracticesAnswerBoxesAreNamedAndTheirNotesAnnounced) {
+    Com com;
+    Window window;
+    window.press('P', {VK_CONTROL, VK_SHIFT});
+    window.click("Resetbtn");
+    window.click("premiumbtn");
+    HWND premium = window.form.answer_box("premiumlabel");
+    ASSERT_NE(premium, nullptr);
+    ASSERT_TRUE(IsWindowVisible(premium));
+    EXPECT_EQ(read_accessible(premium).name, "Premium, your answer");
+    EXPECT_EQ(read_accessible(premium).description, "");
+    EXPECT_EQ(read_accessible(window.form.answer_box("Label25")).name,
+              "Premiums paid, your answer");
+
+    const auto enter = [&](std::string_view label, const wchar_t* typed) {
+        HWND box = window.form.answer_box(label);
+        SetFocus(box);
+        SetWindowTextW(box, typed);
+        return announcements_during(window, [&] { window.press(VK_RETURN); });
+    };
+    const auto announced = [&] { return read_accessible(window.form.announcement()).name; };
+
+    EXPECT_EQ(enter("premiumlabel", L"a thousand"), 1);
+    const std::string no_number = text_of(window.form.answer_mark("premiumlabel"));
+    EXPECT_NE(no_number, "");
+    EXPECT_EQ(announced(), no_number);
+    EXPECT_EQ(read_accessible(premium).description, no_number);
+
+    EXPECT_EQ(enter("premiumlabel", L"1000"), 1);
+    EXPECT_EQ(announced(), "Right");
+    EXPECT_EQ(read_accessible(window.form.answer_mark("premiumlabel")).name, "\u2714 Right");
+
+    enter("Label25", L"1000");
+    window.click("Button1");
+    enter("alloclabel", L"500");
+    enter("Label24", L"500");
+    window.click("Button2");
+    EXPECT_EQ(enter("bidlabel", L"500"), 1);
+    EXPECT_EQ(announced().rfind("You used the offer price", 0), 0u) << announced();
+    EXPECT_EQ(read_accessible(window.form.answer_box("bidlabel")).description,
+              "\u2718 " + announced());
 }
 
 // F6 and Shift+F6 walk the figures that show an amount, each one's

@@ -284,6 +284,61 @@ TEST(Win32Window, TabVisitsTheControlsInTheDesignedOrder) {
     EXPECT_EQ(window.focus(), "Edit2");
 }
 
+// The mouse resting on a figure or a box shows its tooltip: the window's
+// loop hands the tooltips the mouse's moves.
+TEST(Win32Window, TheMouseRestingOnAControlShowsItsTooltip) {
+    Window window;
+    window.click("Resetbtn");
+    window.type("Edit1", "2000"); // changed since Reset: its tooltip says so
+    const auto rest_on = [&](std::string_view name) {
+        RECT r{};
+        GetClientRect(window[name], &r);
+        POINT middle{r.right / 2, r.bottom / 2};
+        POINT on_screen = middle;
+        ClientToScreen(window[name], &on_screen);
+        SetCursorPos(on_screen.x, on_screen.y);
+        PostMessageW(window[name], WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+        pump(window.form, 1500);
+        if (!IsWindowVisible(window.form.tooltip()))
+            return std::string("(none shown)");
+        std::wstring text(8192, L'\0');
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszText = text.data();
+        SendMessageW(window.form.tooltip(), TTM_GETCURRENTTOOLW, 0,
+                     reinterpret_cast<LPARAM>(&info));
+        return narrow(text.c_str());
+    };
+    for (const char* name : {"unitlabel", "Edit1"}) {
+        const std::string expected = tooltip_of(window.form, window[name]);
+        ASSERT_NE(expected, "") << name;
+        EXPECT_EQ(rest_on(name), expected) << name;
+    }
+    SetCursorPos(0, 0);
+}
+
+// The tooltip window is made by the mouse's first move over the window, and
+// holds then every explanation the presenter gave before it.
+TEST(Win32Window, MakesItsTooltipsWhenTheMouseFirstMovesOverIt) {
+    SetCursorPos(0, 0); // away from where the window opens
+    Window window;
+    const auto tooltip_windows = [&] {
+        std::vector<HWND> found;
+        for (HWND at = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); at != nullptr;
+             at = FindWindowExW(nullptr, at, TOOLTIPS_CLASSW, nullptr))
+            if (GetWindow(at, GW_OWNER) == window.form.window())
+                found.push_back(at);
+        return found;
+    };
+    EXPECT_TRUE(tooltip_windows().empty()) << "none before the mouse moves";
+    PostMessageW(window["premiumlabel"], WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    pump(window.form);
+    const std::vector<HWND> made = tooltip_windows();
+    ASSERT_EQ(made.size(), 1U);
+    EXPECT_EQ(made[0], window.form.tooltip());
+    EXPECT_NE(tooltip_of(window.form, window["premiumlabel"]), "");
+}
+
 // Enter and Space click the focused button, and the focus moves on to the
 // next step's button each time.
 TEST(Win32Window, EnterAndSpaceClickTheFocusedButton) {

@@ -1,6 +1,5 @@
 #include "ui/win32/accessible_object.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 namespace unitfund::win32 {
@@ -190,9 +189,18 @@ private:
     const AccessibleSource& source_;
 };
 
-LRESULT CALLBACK named_control(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
-                               UINT_PTR id, DWORD_PTR data) {
-    auto& source = *reinterpret_cast<AccessibleSource*>(data);
+// What a named control keeps: whom to ask, and the window procedure it had
+// before. A window procedure of its own rather than a common-controls
+// subclass, which looks its data up in a window property at every message,
+// a round trip to the window server under wine.
+struct Named {
+    AccessibleSource& source;
+    WNDPROC before;
+};
+
+LRESULT CALLBACK named_control(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* named = reinterpret_cast<Named*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+    const WNDPROC before = named->before;
     switch (message) {
     case WM_GETOBJECT:
         if (static_cast<LONG>(lparam) == OBJID_CLIENT && oleacc().create_std != nullptr &&
@@ -200,35 +208,44 @@ LRESULT CALLBACK named_control(HWND control, UINT message, WPARAM wparam, LPARAM
             IAccessible* system = nullptr;
             if (SUCCEEDED(oleacc().create_std(control, OBJID_CLIENT, accessible_id,
                                               reinterpret_cast<void**>(&system)))) {
-                auto* named = new NamedObject(system, control, source);
-                const LRESULT result = oleacc().from_object(accessible_id, wparam, named);
-                named->Release(); // the result holds its own reference
+                auto* object = new NamedObject(system, control, named->source);
+                const LRESULT result = oleacc().from_object(accessible_id, wparam, object);
+                object->Release(); // the result holds its own reference
                 return result;
             }
         }
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-        const LRESULT result = DefSubclassProc(control, message, wparam, lparam);
-        source.focus_changed(control, message == WM_SETFOCUS);
+        const LRESULT result = CallWindowProcW(before, control, message, wparam, lparam);
+        named->source.focus_changed(control, message == WM_SETFOCUS);
         return result;
     }
     case WM_NCDESTROY:
-        RemoveWindowSubclass(control, named_control, id);
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(before));
+        SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+        delete named;
         break;
     }
-    return DefSubclassProc(control, message, wparam, lparam);
+    return CallWindowProcW(before, control, message, wparam, lparam);
 }
 
 } // namespace
 
 void name_for_assistive_technology(HWND control, AccessibleSource& source) {
-    SetWindowSubclass(control, named_control, 1, reinterpret_cast<DWORD_PTR>(&source));
+    auto* named = new Named{source, nullptr};
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(named));
+    named->before = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(named_control)));
 }
 
 void notify_name_changed(HWND window) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(live_region_changed, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void notify_description_changed(HWND window) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 } // namespace unitfund::win32

@@ -22,11 +22,15 @@ public:
 // Makes the control answer an automation client (AccessibleObjectFromWindow,
 // and UI Automation through it) with the source's name and description; its
 // role, state, place and all else stay the system's own for its class. The
-// source outlives the control.
+// control's user data (GWLP_USERDATA) is taken for it; the source outlives
+// the control.
 void name_for_assistive_technology(HWND control, AccessibleSource& source);
 
 // Tells assistive technology that the window's name has changed, so that a
 // screen reader says it: an announcement.
 void notify_name_changed(HWND window);
+
+// Tells assistive technology that the window's description has changed.
+void notify_description_changed(HWND window);
 
 } // namespace unitfund::win32

@@ -102,8 +102,10 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
                         window_design.top, frame.cx, frame.cy, nullptr, nullptr, instance_, this);
     high_contrast_ = system_high_contrast();
     make_fonts();
+    // The presenter's start first, so that each control is made with the
+    // text and the state it starts with rather than told them after.
+    presenter_.start();
     create_controls();
-    create_show_me();
 
     std::vector<ACCEL> accelerators;
     for (const ActionInfo& info : form_actions)
@@ -111,8 +113,6 @@ FormWindow::FormWindow(HINSTANCE instance, std::string title,
             accelerators.push_back(accel);
     accelerators_ =
         CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
-
-    presenter_.start();
 }
 
 FormWindow::~FormWindow() {
@@ -168,14 +168,28 @@ void FormWindow::make_fonts() {
     large_font_ = CreateFontIndirectW(&large);
 }
 
-// In the layout table's order, which is the stacking order; then the boxes
-// and buttons are restacked in the tab order, which is the order the dialog
-// keys visit them.
+// Each child window is made beneath those made before it, so they are made
+// in the order they stay stacked: the boxes and buttons in the tab order
+// (the order the dialog keys visit them), Show me after the last step
+// button, then the labels in the layout table's order and the announcement.
+// Made in place, with the style they keep, none is restacked or restyled.
+// Every control clips its siblings, so that a practice note running over
+// another text stays on top of it.
 void FormWindow::create_controls() {
-    for (std::size_t i = 0; i < controls.size(); ++i) {
+    std::vector<std::size_t> order;
+    std::string_view last_button;
+    for (const std::string_view name : tab_order) {
+        order.push_back(index_of(name));
+        if (controls[index_of(name)].kind == ControlKind::Button)
+            last_button = name;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (std::find(tab_order.begin(), tab_order.end(), controls[i].name) == tab_order.end())
+            order.push_back(i);
+    for (const std::size_t i : order) {
         const Control& c = controls[i];
         const wchar_t* kind = nullptr;
-        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
         DWORD extended = 0;
         switch (c.kind) {
         case ControlKind::Frame:
@@ -196,7 +210,9 @@ void FormWindow::create_controls() {
             style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
             break;
         }
-        const std::wstring text = widen(c.text);
+        const std::wstring text = start_texts_[i].value_or(widen(c.text));
+        if (start_disabled_[i])
+            style |= WS_DISABLED;
         const HFONT font = c.style == TextStyle::Large ? large_font_ : small_font_;
         // A label is made at its text's size, a box or a button at its design's.
         const SIZE size =
@@ -208,18 +224,25 @@ void FormWindow::create_controls() {
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (c.kind == ControlKind::Box)
             SendMessageW(controls_[i], EM_SETLIMITTEXT, 0, 0); // as long as the system allows
-        name_for_assistive_technology(controls_[i], *this);
+        // A caption or a fixed text is named by its text and has no
+        // explanation and no focus: the system's own object says all of it.
+        if (c.kind != ControlKind::Caption && c.kind != ControlKind::Text)
+            name_for_assistive_technology(controls_[i], *this);
+        if (c.name == last_button)
+            create_show_me();
     }
     // Nothing to see, and read by a screen reader each time its name changes.
     announcement_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0,
                                     0, window_, nullptr, instance_, nullptr);
-    HDWP stack = BeginDeferWindowPos(static_cast<int>(tab_order.size()));
-    for (auto name = tab_order.rbegin(); name != tab_order.rend() && stack != nullptr; ++name)
-        stack = DeferWindowPos(stack, control(*name), HWND_TOP, 0, 0, 0, 0,
-                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (stack != nullptr)
-        EndDeferWindowPos(stack);
+}
 
+// The tooltip window is a top-level window of its own, which costs as much
+// to make as four or five controls; it is made when the mouse first moves
+// over the window (or when asked for), with every tool the presenter has
+// named so far.
+void FormWindow::make_tooltip() const {
+    if (tooltip_ != nullptr)
+        return;
     tooltip_ =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -227,6 +250,16 @@ void FormWindow::create_controls() {
     // A width makes the tooltip break its lines at the text's line ends.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 640);
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    if (zoom_ != 100)
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (!tooltips_[i].empty())
+            tell_tooltip(i);
+}
+
+HWND FormWindow::tooltip() const {
+    make_tooltip();
+    return tooltip_;
 }
 
 // A text's size on one line in that font, its last character's ink
@@ -271,7 +304,8 @@ void FormWindow::show(int show_command) {
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const int x = std::max<int>(area.left, std::min<int>(window_design.left, area.right - width));
     const int y = std::max<int>(area.top, std::min<int>(window_design.top, area.bottom - height));
-    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (x != frame.left || y != frame.top) // most often it is where it was made
+        SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window_, show_command);
     UpdateWindow(window_);
 }
@@ -353,6 +387,11 @@ bool FormWindow::filter(MSG& message) {
     }
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
         return false;
+    // The tooltips see the mouse from here rather than each control being
+    // subclassed for them, which costs every control's every message a
+    // lookup.
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)
+        SendMessageW(tooltip(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
     // Enter in an answer box checks the answers.
     const std::size_t answered = figure_of_box(message.hwnd);
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && answered < amount_count) {
@@ -396,10 +435,14 @@ RECT FormWindow::focus_mark_rect(HWND control) const {
     return r;
 }
 
+// An answer box is named after its figure, its mark and note beneath it as
+// its description; a mark by what it says.
 std::wstring FormWindow::accessible_name(HWND control) const {
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls_[i] == control)
             return widen(unitfund::accessible_name(controls[i].name, narrow(window_text(control))));
+    if (const std::size_t figure = figure_of_box(control); figure < amount_count)
+        return widen(answer_box_name(value_label_names[figure]).value_or(""));
     return window_text(control);
 }
 
@@ -407,6 +450,9 @@ std::wstring FormWindow::accessible_description(HWND control) const {
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls_[i] == control)
             return tooltips_[i];
+    if (const std::size_t figure = figure_of_box(control);
+        figure < amount_count && answer_marks_[figure] != nullptr)
+        return window_text(answer_marks_[figure]);
     return {};
 }
 
@@ -668,16 +714,29 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window_, message, wparam, lparam);
 }
 
+// Before the controls are made (the presenter's start), what it tells them
+// is kept for making them.
 std::string FormWindow::box_text(std::string_view box) const {
-    return narrow(window_text(control(box)));
+    const std::size_t index = index_of(box);
+    if (controls_[index] == nullptr)
+        return narrow(start_texts_[index].value_or(std::wstring()));
+    return narrow(window_text(controls_[index]));
 }
 
 void FormWindow::set_box_text(std::string_view box, const std::string& text) {
-    SetWindowTextW(control(box), widen(text).c_str());
+    const std::size_t index = index_of(box);
+    if (controls_[index] == nullptr)
+        start_texts_[index] = widen(text);
+    else
+        SetWindowTextW(controls_[index], widen(text).c_str());
 }
 
 void FormWindow::set_text(std::string_view label, const std::string& text) {
     const std::size_t index = index_of(label);
+    if (controls_[index] == nullptr) {
+        start_texts_[index] = widen(text);
+        return;
+    }
     SetWindowTextW(controls_[index], widen(text).c_str());
     fit_label(index);
 }
@@ -685,10 +744,16 @@ void FormWindow::set_text(std::string_view label, const std::string& text) {
 void FormWindow::set_tooltip(std::string_view name, const std::string& text) {
     const std::size_t index = index_of(name);
     tooltips_[index] = widen(text);
+    if (controls_[index] != nullptr && tooltip_ != nullptr)
+        tell_tooltip(index);
+}
+
+// The control's tool, added or with its new text.
+void FormWindow::tell_tooltip(std::size_t index) const {
     std::wstring tip = tooltips_[index];
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND; // the mouse's messages relayed by the filter
     info.hwnd = window_;
     info.uId = reinterpret_cast<UINT_PTR>(controls_[index]);
     info.lpszText = tip.data();
@@ -712,13 +777,19 @@ void FormWindow::set_enabled(std::string_view name, bool enabled) {
         return;
     }
     const std::size_t index = index_of(name);
+    if (controls_[index] == nullptr) {
+        start_disabled_[index] = !enabled;
+        return;
+    }
     EnableWindow(controls_[index], enabled ? TRUE : FALSE);
     show_disabled_tooltip(index);
 }
 
 // A disabled control's tooltip as a tool of the window over the control's
 // place: the mouse over a disabled control moves over the window instead.
-void FormWindow::show_disabled_tooltip(std::size_t index) {
+void FormWindow::show_disabled_tooltip(std::size_t index) const {
+    if (tooltip_ == nullptr)
+        return; // added with the others when the tooltip window is made
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.hwnd = window_;
@@ -731,7 +802,6 @@ void FormWindow::show_disabled_tooltip(std::size_t index) {
         return;
     }
     std::wstring tip = tooltips_[index];
-    info.uFlags = TTF_SUBCLASS;
     info.lpszText = tip.data();
     GetWindowRect(controls_[index], &info.rect);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&info.rect), 2);
@@ -757,7 +827,8 @@ void FormWindow::set_marked(std::string_view box, bool marked) {
     if (marked_[index] == marked)
         return;
     marked_[index] = marked;
-    InvalidateRect(controls_[index], nullptr, TRUE);
+    if (controls_[index] != nullptr)
+        InvalidateRect(controls_[index], nullptr, TRUE);
 }
 
 void FormWindow::select_box(std::string_view box) {
@@ -789,7 +860,8 @@ void FormWindow::set_zoom(int percent) {
         if (disabled_tip_added_[i])
             show_disabled_tooltip(i);
     }
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
+    if (tooltip_ != nullptr)
+        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
     if (years_)
         years_->set_font(small_font_);
     if (basis_)

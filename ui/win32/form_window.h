@@ -55,7 +55,8 @@ public:
     // The child window of a control of the layout table; none for a frame or
     // a name the window does not have.
     HWND control(std::string_view name) const;
-    HWND tooltip() const { return tooltip_; }
+    // The tooltip window, made the first time it is wanted.
+    HWND tooltip() const;
     // The figure's or box's explanation shown from the keyboard (F6, F1),
     // beneath the control, until the focus leaves it or Escape; none until
     // it is first shown.
@@ -157,7 +158,9 @@ private:
     bool is_box(HWND window) const;
     int scaled(int pixels) const { return zoomed(pixels, zoom_); }
     bool on_frame(std::size_t index) const;
-    void show_disabled_tooltip(std::size_t index);
+    void make_tooltip() const;
+    void tell_tooltip(std::size_t index) const;
+    void show_disabled_tooltip(std::size_t index) const;
     // Practice's controls: Show me made with the window, each figure's box
     // and mark when first wanted; all placed at the zoom.
     void create_show_me();
@@ -175,7 +178,8 @@ private:
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
-    HWND tooltip_ = nullptr;
+    // Made on first use, from a const accessor too, with the tools it holds.
+    mutable HWND tooltip_ = nullptr;
     HWND focus_before_inactive_ = nullptr;
     HWND explanation_ = nullptr;
     HWND announcement_ = nullptr;
@@ -193,11 +197,15 @@ private:
     std::unique_ptr<ProfitWindow> profit_;
     std::array<bool, controls.size()> marked_{};
     std::array<HWND, controls.size()> controls_{};
-    std::array<bool, controls.size()> tooltip_added_{};
+    mutable std::array<bool, controls.size()> tooltip_added_{};
+    // What the presenter's start told the controls before they were made,
+    // which they are made with.
+    std::array<std::optional<std::wstring>, controls.size()> start_texts_{};
+    std::array<bool, controls.size()> start_disabled_{};
     // Each control's tooltip; a disabled box's is also a tool of the window
     // over the box's place, since the mouse over it reaches only the window.
     std::array<std::wstring, controls.size()> tooltips_{};
-    std::array<bool, controls.size()> disabled_tip_added_{};
+    mutable std::array<bool, controls.size()> disabled_tip_added_{};
     std::array<bool, form_actions.size()> action_enabled_{};
     std::array<bool, form_actions.size()> action_checked_{};
     // Practice: Show me; each figure's answer box and mark, by Amount; the

@@ -72,21 +72,16 @@ HWND FormWindow::answer_mark(std::string_view label) const {
     return figure < amount_count ? answer_marks_[figure] : nullptr;
 }
 
-// Show me beside the step buttons, hidden until practice is on. Every
-// control clips its siblings, so that a note running over another text
-// stays on top of it.
+// Show me beside the step buttons, at its place, hidden until practice is
+// on.
 void FormWindow::create_show_me() {
     const std::wstring caption = widen(show_me_caption);
     show_me_ = CreateWindowExW(
-        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, 0, 0,
-        0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_me_id)), instance_, nullptr);
+        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
+        scaled(show_me_place.left), scaled(show_me_place.top), scaled(show_me_place.width),
+        scaled(show_me_place.height), window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(show_me_id)), instance_, nullptr);
     SendMessageW(show_me_, WM_SETFONT, reinterpret_cast<WPARAM>(small_font_), FALSE);
-    for (HWND child : controls_)
-        if (child != nullptr)
-            SetWindowLongPtrW(child, GWL_STYLE,
-                              GetWindowLongPtrW(child, GWL_STYLE) | WS_CLIPSIBLINGS);
-    place_practice();
-    stack_answer_boxes();
 }
 
 HWND FormWindow::make_answer_box(std::size_t figure) {
@@ -98,6 +93,7 @@ HWND FormWindow::make_answer_box(std::size_t figure) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(answer_box_id_base + figure)), instance_,
         nullptr);
     SendMessageW(answer_boxes_[figure], EM_SETLIMITTEXT, 0, 0);
+    name_for_assistive_technology(answer_boxes_[figure], *this);
     place_practice();
     return answer_boxes_[figure];
 }
@@ -109,6 +105,7 @@ HWND FormWindow::make_answer_mark(std::size_t figure) {
         0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(answer_mark_id_base + figure)),
         instance_, nullptr);
+    name_for_assistive_technology(answer_marks_[figure], *this);
     place_practice();
     return answer_marks_[figure];
 }
@@ -303,10 +300,17 @@ void FormWindow::set_answer_mark(std::string_view label, AnswerMark mark, const 
     // Above any text it runs over.
     SetWindowPos(shown, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(shown, text.empty() ? SW_HIDE : SW_SHOWNA);
+    // The box's description is the mark; a screen reader hears the note once,
+    // as it hears a step's changed figures.
+    if (answer_boxes_[figure] != nullptr)
+        notify_description_changed(answer_boxes_[figure]);
+    if (!note.empty())
+        announce(note);
 }
 
 void FormWindow::show_practice_button(bool shown) {
-    ShowWindow(show_me_, shown ? SW_SHOWNA : SW_HIDE);
+    if (show_me_ != nullptr) // made hidden
+        ShowWindow(show_me_, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void FormWindow::set_score(const std::string& text) {
