@@ -74,7 +74,7 @@ ProfitWindow::ProfitWindow(HINSTANCE instance, HWND owner, HFONT font)
     }
     chart_window_ = CreateWindowExW(
         0, chart_class, widen(profit_chart_title).c_str(), WS_CHILD | WS_TABSTOP, 0, 0, 100, 100,
-        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(chart_id)), instance, this);
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(chart_id)), instance, nullptr);
     name_for_assistive_technology(chart_window_, *this);
     // The bars' tooltip, shown where the window puts it: beneath the chart.
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -278,6 +278,7 @@ void ProfitWindow::move_current(std::size_t index) {
     InvalidateRect(chart_window_, nullptr, TRUE);
     tell();
     notify_name_changed(chart_window_);
+    notify_description_changed(chart_window_);
 }
 
 void ProfitWindow::tell() {
@@ -405,7 +406,10 @@ LRESULT CALLBACK ProfitWindow::procedure(HWND window, UINT message, WPARAM wpara
 
 LRESULT CALLBACK ProfitWindow::chart_procedure(HWND window, UINT message, WPARAM wparam,
                                                LPARAM lparam) {
-    auto* profit = window_object<ProfitWindow>(window, message, lparam);
+    // The chart's own user data is the screen reader's (its name and
+    // description come from here): the window is found from its parent's.
+    auto* profit =
+        reinterpret_cast<ProfitWindow*>(GetWindowLongPtrW(GetParent(window), GWLP_USERDATA));
     if (profit == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     switch (message) {
