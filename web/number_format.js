@@ -49,5 +49,25 @@ function unitfundHandFormat(ccall, { decimal, group, symbol, positive, negative 
       ccall('unitfund_number_part', null, ['number', 'string', 'string'], [isNegative, p.type, p.value]);
 }
 
+// Each text goes to the program as its UTF-8 bytes and their count, never as
+// a C string: a NUL stays part of the text, and a lone surrogate is written
+// as U+FFFD, as TextEncoder writes it. Gives ccall's types and arguments.
+const unitfundEncoder = new TextEncoder();
+function unitfundTextArguments(types, args) {
+  const programTypes = [];
+  const programArgs = [];
+  types.forEach((type, i) => {
+    if (type === 'string') {
+      const bytes = unitfundEncoder.encode(args[i]);
+      programTypes.push('array', 'number');
+      programArgs.push(bytes, bytes.length);
+    } else {
+      programTypes.push(type);
+      programArgs.push(args[i]);
+    }
+  });
+  return [programTypes, programArgs];
+}
+
 if (typeof module === 'object' && module.exports)
-  module.exports = { unitfundPlainFormat, unitfundCurrencyFormat, unitfundHandFormat };
+  module.exports = { unitfundPlainFormat, unitfundCurrencyFormat, unitfundHandFormat, unitfundTextArguments };

@@ -40,35 +40,15 @@
   const pennyKey = 'unitfund.figuresToThePenny';
   let pennyStored = null;
 
-  // Each text goes to the program as its UTF-8 bytes and their count, never
-  // as a C string: a NUL stays part of the text, and a lone surrogate is
-  // written as U+FFFD, as TextEncoder writes it.
-  const encoder = new TextEncoder();
-  function withTexts(types, args) {
-    const programTypes = [];
-    const programArgs = [];
-    types.forEach((type, i) => {
-      if (type === 'string') {
-        const bytes = encoder.encode(args[i]);
-        programTypes.push('array', 'number');
-        programArgs.push(bytes, bytes.length);
-      } else {
-        programTypes.push(type);
-        programArgs.push(args[i]);
-      }
-    });
-    return [programTypes, programArgs];
-  }
-
   // A call that cannot wait for the dialog.
   function ccall(name, returns, types, args) {
-    const [programTypes, programArgs] = withTexts(types, args);
+    const [programTypes, programArgs] = unitfundTextArguments(types, args);
     return program.ccall(name, returns, programTypes, programArgs);
   }
 
   // A call that may wait for the dialog, after those before it.
   function call(name, types, args, before) {
-    const [programTypes, programArgs] = withTexts(types, args);
+    const [programTypes, programArgs] = unitfundTextArguments(types, args);
     queue = queue.then(() => {
       if (ended) return undefined;
       if (before) before();

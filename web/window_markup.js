@@ -7,7 +7,7 @@
 // format, or figures to the penny, would change is listed, for the page to
 // clear where the browser's format is another.
 'use strict';
-const { unitfundPlainFormat, unitfundCurrencyFormat, unitfundHandFormat } = require('./number_format.js');
+const { unitfundPlainFormat, unitfundCurrencyFormat, unitfundHandFormat, unitfundTextArguments } = require('./number_format.js');
 
 const escapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => escapes[c]);
@@ -98,20 +98,8 @@ async function startStates(createProgram, format, penny) {
   };
   // Nothing else is asked of a view at the start; the rest do nothing here.
   const program = await createProgram({ view: new Proxy(view, { get: (v, name) => v[name] || (() => undefined) }) });
-  const encoder = new TextEncoder();
   const ccall = (name, returns, types, args) => {
-    const programTypes = [];
-    const programArgs = [];
-    types.forEach((type, i) => {
-      if (type === 'string') {
-        const bytes = encoder.encode(args[i]);
-        programTypes.push('array', 'number');
-        programArgs.push(bytes, bytes.length);
-      } else {
-        programTypes.push(type);
-        programArgs.push(args[i]);
-      }
-    });
+    const [programTypes, programArgs] = unitfundTextArguments(types, args);
     return program.ccall(name, returns, programTypes, programArgs);
   };
   const layout = JSON.parse(ccall('unitfund_layout', 'string', [], []));
