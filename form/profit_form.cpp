@@ -68,9 +68,14 @@ ProfitContent profit_content(const AssumptionTexts& texts, const Basis& basis,
                                         explanation.of(t, column.kind), settings));
         const TableCell signature = figure_cell(
             FigureForm::Money, row.signature, explanation.of(t, ProfitFigure::Signature), settings);
-        content.bars.push_back(
-            {row.year, largest > 0 && std::isfinite(row.signature) ? row.signature / largest : 0,
-             signature});
+        SignatureBar bar{row.year,
+                         largest > 0 && std::isfinite(row.signature) ? row.signature / largest : 0,
+                         signature,
+                         std::string(amount_name(Amount::Year)) + " " + integer_text(row.year) +
+                             ", " + signature.text,
+                         {}};
+        bar.tip = bar.name + ": " + signature.tooltip;
+        content.bars.push_back(std::move(bar));
         content.table.rows.push_back(std::move(cells));
     }
     for (const SummaryLine& line : summary_lines) {

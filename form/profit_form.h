@@ -41,11 +41,16 @@ struct SummaryRow {
 
 // One year's bar: the signature as a share of the largest signature's size,
 // from -1 to 1 (0 when every year's is 0), so that a view draws it to any
-// height; its text and explanation as the table shows them.
+// height; its text and explanation as the table shows them; what a screen
+// reader calls it, "Year 1, £342.61"; and what its tooltip shows, on hover
+// or when the keyboard makes it the current bar, "Year 1, £342.61: Signature
+// = …", which is also what a screen reader hears of the current bar.
 struct SignatureBar {
     std::int32_t year = 0;
     double share = 0;
     TableCell value;
+    std::string name;
+    std::string tip;
 
     friend bool operator==(const SignatureBar&, const SignatureBar&) = default;
 };

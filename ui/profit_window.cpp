@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,28 +61,31 @@ void fit_height(QTableWidget& table) {
 
 // The signature as a bar a year from a zero line, up for a profit and down
 // for a loss, each bar's figure and explanation as its tooltip. The heights
-// are the presenter's shares of the largest bar.
+// are the presenter's shares of the largest bar. It takes the keyboard after
+// the tables: Left and Right (Home and End) move the current bar, marked in
+// the highlight's colour, its tooltip shown beneath the chart, clear of every
+// bar, and its text heard as the chart's description.
 class SignatureBars : public QWidget {
 public:
     explicit SignatureBars(QWidget* owner)
         : QWidget(owner) {
         setObjectName(QStringLiteral("signature_bars"));
         setAccessibleName(text_of(std::string(profit_chart_title)));
+        setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(140);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    // A screen reader hears the bars' figures, year by year, as the chart's
-    // description: "Year 1, £342.61; Year 2, £10.72".
     void set_bars(std::vector<SignatureBar> bars) {
         bars_ = std::move(bars);
-        QStringList figures;
-        for (const SignatureBar& bar : bars_)
-            figures << QStringLiteral("Year %1, %2").arg(bar.year).arg(text_of(bar.value.text));
-        setAccessibleDescription(figures.join(QStringLiteral("; ")));
+        if (current_ >= bars_.size())
+            current_ = 0;
         setVisible(!bars_.empty());
+        tell();
         update();
     }
+
+    std::size_t current() const { return current_; }
 
     // Where each bar stands, as painted.
     QRect bar_rect(std::size_t index) const {
@@ -117,27 +122,66 @@ protected:
         }
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawLine(plot.left(), zero, plot.right(), zero);
+        // The current bar's slot, its year included, framed while the
+        // keyboard is here, in the desktop's highlight (a system colour, so
+        // a high-contrast theme keeps it).
+        if (hasFocus() && current_ < bars_.size()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(slot_rect(current_).adjusted(1, 1, -1, -1));
+        }
     }
 
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             const auto* help = static_cast<QHelpEvent*>(event);
-            for (std::size_t i = 0; i < bars_.size(); ++i) {
-                QRect slot = bar_rect(i);
-                slot.setTop(0);
-                slot.setBottom(height());
-                if (slot.contains(help->pos())) {
-                    QToolTip::showText(help->globalPos(),
-                                       text_of(bars_[i].value.text + ": " + bars_[i].value.tooltip),
-                                       this);
+            for (std::size_t i = 0; i < bars_.size(); ++i)
+                if (slot_rect(i).contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), text_of(bars_[i].tip), this);
                     return true;
                 }
-            }
             QToolTip::hideText();
             event->ignore();
             return true;
         }
         return QWidget::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* key) override {
+        std::size_t next = current_;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            next = current_ > 0 ? current_ - 1 : 0;
+            break;
+        case Qt::Key_Right:
+            next = std::min(current_ + 1, bars_.empty() ? 0 : bars_.size() - 1);
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = bars_.empty() ? 0 : bars_.size() - 1;
+            break;
+        default:
+            QWidget::keyPressEvent(key);
+            return;
+        }
+        current_ = next;
+        tell();
+        update();
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        tell();
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        QToolTip::hideText();
+        tell();
+        update();
     }
 
 private:
@@ -149,8 +193,33 @@ private:
         const int label = QFontMetrics(font()).height() + 4;
         return QRect(8, 4, width() - 16, height() - 8 - label);
     }
+    // A bar's whole column, from the top to its year beneath.
+    QRect slot_rect(std::size_t index) const {
+        const QRect plot = plot_area();
+        const int slot = plot.width() / std::max<int>(1, int(bars_.size()));
+        return QRect(plot.left() + int(index) * slot, 0, slot, height());
+    }
+
+    // With the keyboard here, the current bar's text is the chart's
+    // description (a change a screen reader is told of) and its tooltip is
+    // up; else the description is every year's figure: "Year 1, £342.61;
+    // Year 2, £10.72".
+    void tell() {
+        if (hasFocus() && current_ < bars_.size()) {
+            const QString tip = text_of(bars_[current_].tip);
+            setAccessibleDescription(tip);
+            const QRect slot = slot_rect(current_);
+            QToolTip::showText(mapToGlobal(QPoint(slot.left(), height() + 4)), tip, this);
+            return;
+        }
+        QStringList figures;
+        for (const SignatureBar& bar : bars_)
+            figures << text_of(bar.name);
+        setAccessibleDescription(figures.join(QStringLiteral("; ")));
+    }
 
     std::vector<SignatureBar> bars_;
+    std::size_t current_ = 0;
 };
 
 ProfitWindow::ProfitWindow(QWidget* owner)
@@ -207,8 +276,23 @@ ProfitWindow::ProfitWindow(QWidget* owner)
                     scroll->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8,
                                           cell.height() / 2 + 8);
                 });
+    // The tables, then the chart.
+    setTabOrder(table_, summary_);
+    setTabOrder(summary_, bars_);
     new FocusRing(*this);
     close_on_escape(*this);
+}
+
+const QWidget& ProfitWindow::chart() const {
+    return *bars_;
+}
+
+std::size_t ProfitWindow::current_bar() const {
+    return bars_->current();
+}
+
+QRect ProfitWindow::bar_rect(std::size_t index) const {
+    return bars_->bar_rect(index);
 }
 
 void ProfitWindow::set_text_font(const QFont& font) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
+
+#include <cstddef>
 
 #include "form/profit_form.h"
 
@@ -25,6 +28,11 @@ public:
     const QTableWidget& table() const { return *table_; }
     const QTableWidget& summary() const { return *summary_; }
     const QLabel& message() const { return *message_; }
+    // The signature's bars, the keyboard's current one, and where a bar
+    // stands in the chart.
+    const QWidget& chart() const;
+    std::size_t current_bar() const;
+    QRect bar_rect(std::size_t index) const;
 
 private:
     QLabel* basis_;

@@ -184,9 +184,11 @@ std::string profit_content_json(const ProfitContent& content) {
     const auto bar = [](const SignatureBar& b) {
         return "{\"year\":" + std::to_string(b.year) + ",\"share\":" + shortest_text(b.share) +
                ",\"text\":" + json_string(b.value.text) +
-               ",\"tooltip\":" + json_string(b.value.tooltip) + "}";
+               ",\"tooltip\":" + json_string(b.value.tooltip) + ",\"name\":" + json_string(b.name) +
+               ",\"tip\":" + json_string(b.tip) + "}";
     };
     return "{\"title\":" + json_string(profit_window_title) +
+           ",\"tableTitle\":" + json_string(profit_table_title) +
            ",\"chartTitle\":" + json_string(profit_chart_title) +
            ",\"basis\":" + json_string(content.basis) +
            ",\"message\":" + json_string(content.message) +

@@ -238,15 +238,23 @@
     chart.querySelector('figcaption').textContent = content.chartTitle;
     const plot = chart.querySelector('.profit-bars');
     plot.textContent = '';
-    plot.setAttribute('aria-label',
-      `${content.chartTitle}: ${content.bars.map((b) => `${b.year}, ${b.text}`).join('; ')}`);
+    plot.setAttribute('aria-label', content.chartTitle);
+    const scroller = profitDialog.querySelector('.profit-scroller');
+    scroller.setAttribute('aria-label', content.tableTitle);
     // Above the zero line the profits, below it the losses: each slot has
     // two halves, the lower one empty when no year makes a loss.
     const loss = content.bars.some((b) => b.share < 0);
     plot.classList.toggle('with-loss', loss);
-    for (const b of content.bars) {
+    // Each bar's column is one stop of a roving Tab stop, named for a
+    // screen reader ("Year 1, £342.61") and explained by its tip.
+    content.bars.forEach((b, index) => {
       const slot = document.createElement('div');
       slot.className = 'slot';
+      slot.id = `profit-bar-${index}`;
+      slot.setAttribute('role', 'img');
+      slot.setAttribute('aria-label', b.name);
+      slot.title = b.tip;
+      slot.tabIndex = -1;
       const up = document.createElement('div');
       up.className = 'up';
       const down = document.createElement('div');
@@ -254,14 +262,50 @@
       const bar = document.createElement('div');
       bar.className = 'bar';
       bar.style.height = `${Math.abs(b.share) * 100}%`;
-      bar.title = `${b.text}: ${b.tooltip}`;
       (b.share < 0 ? down : up).append(bar);
       const year = document.createElement('span');
       year.className = 'year';
       year.textContent = b.year;
       slot.append(up, down, year);
       plot.append(slot);
-    }
+    });
+    currentBar(profitBar, false);
+  }
+
+  // The keyboard's bar in the chart: the one Tab stops at, Left and Right
+  // (Home and End) moving it; with the focus on it, its tip is shown.
+  let profitBar = 0;
+  let profitReturn = null; // where the focus goes when the window closes
+  function currentBar(index, focus) {
+    const slots = [...profitDialog.querySelectorAll('.profit-bars .slot')];
+    if (slots.length === 0) return;
+    profitBar = Math.max(0, Math.min(index, slots.length - 1));
+    slots.forEach((slot, i) => { slot.tabIndex = i === profitBar ? 0 : -1; });
+    if (focus) slots[profitBar].focus();
+  }
+  function watchProfitKeys() {
+    const plot = profitDialog.querySelector('.profit-bars');
+    const last = () => plot.childElementCount - 1;
+    const moves = { ArrowLeft: () => profitBar - 1, ArrowRight: () => profitBar + 1, Home: () => 0, End: last };
+    plot.addEventListener('keydown', (event) => {
+      const move = moves[event.key];
+      if (!move || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      currentBar(move(), true);
+    });
+    // Beneath the bar's column, or above it, clear of every bar.
+    plot.addEventListener('focusin', (event) => {
+      if (event.target.classList.contains('slot')) showTip(event.target);
+    });
+    plot.addEventListener('focusout', (event) => {
+      if (!plot.contains(event.relatedTarget) && (tip.dataset.for || '').startsWith('profit-bar-')) hideTip();
+    });
+    profitDialog.addEventListener('close', () => {
+      if ((tip.dataset.for || '').startsWith('profit-bar-')) hideTip();
+      const lost = !document.activeElement || document.activeElement === document.body;
+      if (lost && profitReturn && profitReturn.isConnected) profitReturn.focus();
+      profitReturn = null;
+    });
   }
 
   const view = {
@@ -308,7 +352,13 @@
     showProfit: (content, open) => {
       if (!open && !profitDialog.open) return;
       fillProfit(content);
-      if (open && !profitDialog.open) profitDialog.show();
+      if (open && !profitDialog.open) {
+        // The keyboard goes to the window: its table, or its Close button.
+        profitReturn = document.activeElement;
+        profitDialog.show();
+        const scroller = profitDialog.querySelector('.profit-scroller');
+        (scroller.hidden ? profitDialog.querySelector('.buttons button') : scroller).focus();
+      }
     },
     ask: (title, text, buttons, defaultButton) =>
       new Promise((resolve) => {
@@ -857,6 +907,7 @@
     profitDialog.addEventListener('keydown', (event) => {
       if (event.key === 'Escape') profitDialog.close();
     });
+    watchProfitKeys();
     document.getElementById('restart').addEventListener('click', () => location.reload());
     // The program hears of each box typed in (after a policy the link
     // opened, over which the typing stands), then of the buttons pressed and

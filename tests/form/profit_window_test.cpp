@@ -77,6 +77,9 @@ TEST(ProfitWindow, ShowsTheLastResetsProfitTestTableSummaryAndBars) {
     }
     EXPECT_EQ(largest, 1);
     EXPECT_EQ(content.bars[0].value, content.table.rows[0][signature]);
+    EXPECT_EQ(content.bars[2].name, "Year 3, " + content.table.rows[2][signature].text);
+    EXPECT_EQ(content.bars[2].tip,
+              content.bars[2].name + ": " + content.table.rows[2][signature].tooltip);
 }
 
 // The window follows Reset, not the boxes: a typed premium changes nothing

@@ -157,7 +157,7 @@ try:
             heard.append(event.source.name)
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
-    spin(0.5)
+    spin(1.5)  # the registry tells the program of the listener: a busy machine takes its time
     for count, caption in enumerate(("Reset", "Pay Premium", "Allocate units", "Buy units"), 1):
         press(window, caption)
         spin_until(lambda: len(heard) >= count)
@@ -247,7 +247,7 @@ try:
                 xdotool("key", "Right")
             table = named(second, pyatspi.ROLE_TABLE, title)
             spin_until(lambda: current_cell(table) is not None
-                       and current_cell(table).name == "£475", 5)
+                       and current_cell(table).name == "£475")
             cell = current_cell(table)
             check(cell is not None and cell.name == "£475"
                   and column_header(table, cell) == "Bid value",

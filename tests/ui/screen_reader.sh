@@ -13,8 +13,18 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 77;
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
+xvfb=
 trap 'kill $xvfb 2>/dev/null; rm -f "$fifo"' EXIT
-read -r display <"$fifo"
+# Servers started at the same moment can pick the same display, and the one
+# that loses says nothing on the descriptor: start again, a few times.
+display=
+for attempt in 1 2 3 4 5; do
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  xvfb=$!
+  read -r display <"$fifo" || display=
+  [ -n "$display" ] && break
+  wait $xvfb 2>/dev/null || true
+  sleep 0.$attempt
+done
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 DISPLAY=:$display dbus-run-session -- "$python" "$script" "$program"

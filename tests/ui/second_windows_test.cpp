@@ -7,10 +7,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <string>
 
@@ -59,9 +61,9 @@ HeardCell heard_current(const QTableWidget& table) {
                     cell->text(QAccessible::Name),
                     cell->text(QAccessible::Description),
                     bool(cell->state().focused)};
-    const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
-    if (!headers.isEmpty())
-        heard.header = headers.constFirst()->text(QAccessible::Name);
+    // The column's header as the table tells it (its header cells are made
+    // anew at each asking and never freed by Qt).
+    heard.header = view->tableInterface()->columnDescription(table.currentColumn());
     return heard;
 }
 
@@ -134,11 +136,13 @@ TEST_F(SecondWindows, TheKeyboardAloneWalksBothProfitTestTablesAndEscapeClosesIt
     const ProfitWindow* profit = form.profit_window();
     ASSERT_NE(profit, nullptr);
     ASSERT_TRUE(comes_active(profit));
-    // The keyboard is on the table from the start; Tab goes to the summary
-    // and back.
+    // The keyboard is on the table from the start; Tab goes to the summary,
+    // the chart and back.
     ASSERT_EQ(QApplication::focusWidget(), &profit->table());
     key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), &profit->summary());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &profit->chart());
     key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), &profit->table());
     expect_marked(profit->table(), 0, 0);
@@ -164,6 +168,55 @@ TEST_F(SecondWindows, TheKeyboardAloneWalksBothProfitTestTablesAndEscapeClosesIt
     key(Qt::Key_Escape);
     EXPECT_FALSE(profit->isVisible());
     EXPECT_TRUE(comes_active(&form));
+}
+
+// Ctrl+P, Tab past both tables to the chart, Right twice: year 3's bar is
+// current, its tooltip up with the text the mouse's hover shows, clear of
+// every bar, and that text is what a screen reader hears of the chart.
+TEST_F(SecondWindows, TheKeyboardWalksTheSignaturesBarsAndShowsEachOnesTooltip) {
+    key(Qt::Key_P, Qt::ControlModifier);
+    const ProfitWindow* profit = form.profit_window();
+    ASSERT_NE(profit, nullptr);
+    ASSERT_TRUE(comes_active(profit));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    const QWidget& chart = profit->chart();
+    ASSERT_EQ(QApplication::focusWidget(), &chart);
+    EXPECT_EQ(profit->current_bar(), 0u);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_EQ(profit->current_bar(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    const QString shown = QToolTip::text();
+    EXPECT_TRUE(shown.startsWith("Year 3, £")) << shown.toStdString();
+    QAccessibleInterface* heard =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&chart));
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Description), shown);
+    EXPECT_EQ(heard->text(QAccessible::Name), "Profit signature, year by year");
+    // Clear of the bars: the tip lies below the chart.
+    const QWidget* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            tip = top;
+    ASSERT_NE(tip, nullptr);
+    for (std::size_t b = 0; b < 5; ++b) {
+        const QRect bar(chart.mapToGlobal(profit->bar_rect(b).topLeft()),
+                        profit->bar_rect(b).size());
+        EXPECT_FALSE(tip->geometry().intersects(bar)) << "bar " << b;
+    }
+    key(Qt::Key_End);
+    EXPECT_EQ(profit->current_bar(), 4u);
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    EXPECT_EQ(profit->current_bar(), 0u);
+
+    // The mouse resting on year 3's bar shows the same text.
+    QToolTip::hideText();
+    const QPoint over = profit->bar_rect(2).center();
+    QHelpEvent hover(QEvent::ToolTip, over, chart.mapToGlobal(over));
+    QApplication::sendEvent(const_cast<QWidget*>(&chart), &hover);
+    EXPECT_EQ(QToolTip::text(), shown);
 }
 
 QScreen* screen_named(const char* name) {

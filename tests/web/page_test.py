@@ -1114,6 +1114,46 @@ class PageTest(unittest.TestCase):
             "return document.querySelector('#profit .profit-table tbody tr:nth-child(2)')"
             f".cells[{column}].textContent"), f"£{profit:,.2f}")
 
+    def test_profit_windows_bars_by_keyboard(self):
+        """Ctrl+P, Tab from the table to the chart, Right twice: year 3's bar
+        has the focus, framed, named for a screen reader, its tip (the text
+        the hover's title shows) up clear of every bar; Escape gives the
+        keyboard back."""
+        driver = self.browser(size=(1280, 800))
+        open_page(driver)
+        driver.find_element(By.ID, "Resetbtn").click()
+        settle(driver)
+        active = "return document.activeElement"
+        before = driver.execute_script(active + ".id")
+        press_ctrl(driver, "p")
+        settle(driver)
+        self.assertEqual(driver.execute_script(active + ".className"), "profit-scroller")
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(driver.execute_script(active + ".id"), "profit-bar-0")
+        ActionChains(driver).send_keys(Keys.ARROW_RIGHT).send_keys(Keys.ARROW_RIGHT).perform()
+        shown = driver.execute_script(
+            "const a = document.activeElement, t = document.getElementById('tip');"
+            "const r = t.getBoundingClientRect();"
+            "return {id: a.id, name: a.getAttribute('aria-label'), title: a.title,"
+            " outline: getComputedStyle(a).outlineStyle, tip: t.hidden ? null : t.textContent,"
+            " clear: [...document.querySelectorAll('.profit-bars .bar')].every(b => {"
+            "   const q = b.getBoundingClientRect();"
+            "   return r.bottom <= q.top || r.top >= q.bottom || r.right <= q.left || r.left >= q.right; })}")
+        driver.save_screenshot(os.path.join(OUTPUT, "web-profit-bars.png"))
+        self.assertEqual(shown["id"], "profit-bar-2")
+        self.assertTrue(shown["name"].startswith("Year 3, £"), shown["name"])
+        self.assertTrue(shown["title"].startswith(shown["name"] + ": Signature = "), shown["title"])
+        self.assertEqual(shown["tip"], shown["title"])
+        self.assertEqual(shown["outline"], "solid")
+        self.assertTrue(shown["clear"])
+        ActionChains(driver).send_keys(Keys.END).perform()
+        self.assertEqual(driver.execute_script(active + ".id"), "profit-bar-4")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        settle(driver)
+        self.assertFalse(driver.execute_script("return document.getElementById('profit').open"))
+        self.assertTrue(driver.execute_script("return document.getElementById('tip').hidden"))
+        self.assertEqual(driver.execute_script(active + ".id"), before)
+
     def test_no_accessibility_violations_at_a_desktop_and_a_phone_width(self):
         for size, mobile in [((1280, 800), False), ((390, 844), True)]:
             with self.subTest(size=size):

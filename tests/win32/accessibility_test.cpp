@@ -18,6 +18,7 @@
 #include "texts/locale_settings.h"
 #include "ui/win32/capture.h"
 #include "ui/win32/form_window.h"
+#include "ui/win32/profit_window.h"
 #include "win32/window_test_support.h"
 
 namespace unitfund::win32 {
@@ -242,6 +243,61 @@ TEST(Win32Accessibility, TheKeyboardReachesEveryExplanation) {
     EXPECT_NE(explanation(), "");
     window.key(VK_TAB);
     EXPECT_EQ(explanation(), "(hidden)") << "the focus has left the box";
+}
+
+// Ctrl+P, Tab past both tables to the chart, Right twice: year 3's bar is
+// current, its tooltip up beneath the chart with the text the mouse's hover
+// shows, and an automation client reads the bar's name and that text.
+TEST(Win32Accessibility, TheKeyboardWalksTheSignaturesBars) {
+    Com com;
+    Window window;
+    window.click("Resetbtn");
+    window.ctrl('P');
+    const ProfitWindow* profit = window.form.profit();
+    ASSERT_NE(profit, nullptr);
+    pump(window.form, 50);
+    ASSERT_EQ(GetFocus(), profit->table());
+    window.key(VK_TAB);
+    EXPECT_EQ(GetFocus(), profit->summary());
+    window.key(VK_TAB);
+    ASSERT_EQ(GetFocus(), profit->chart());
+    window.key(VK_RIGHT);
+    window.key(VK_RIGHT);
+    ASSERT_EQ(profit->current_bar(), 2u);
+    const std::string shown = profit->shown_tip();
+    EXPECT_EQ(shown.rfind("Year 3, ", 0), 0u) << shown;
+    std::wstring held(8192, L'\0');
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = profit->chart();
+    info.uId = 1;
+    info.lpszText = held.data();
+    SendMessageW(profit->bar_tooltip(), TTM_GETTEXTW, held.size(), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(narrow(held.c_str()), shown);
+    RECT tip{}, chart{};
+    GetWindowRect(profit->bar_tooltip(), &tip);
+    GetWindowRect(profit->chart(), &chart);
+    EXPECT_GE(tip.top, chart.bottom) << "beneath the chart, clear of every bar";
+    const Read heard = read_accessible(profit->chart());
+    EXPECT_EQ(heard.name.rfind("Year 3, ", 0), 0u) << heard.name;
+    EXPECT_EQ(heard.description, shown);
+    window.key(VK_END);
+    EXPECT_EQ(profit->current_bar(), 4u);
+    window.key(VK_HOME);
+    EXPECT_EQ(profit->current_bar(), 0u);
+
+    // Away from the chart the tip goes; the mouse on year 3's bar brings
+    // back the same text.
+    window.key(VK_TAB);
+    EXPECT_EQ(profit->shown_tip(), "");
+    RECT bar = profit->bar_rect(2);
+    MapWindowPoints(profit->window(), profit->chart(), reinterpret_cast<POINT*>(&bar), 2);
+    PostMessageW(profit->chart(), WM_MOUSEMOVE, 0,
+                 MAKELPARAM((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2));
+    pump(window.form);
+    EXPECT_EQ(profit->shown_tip(), shown);
+    window.key(VK_ESCAPE);
+    EXPECT_FALSE(profit->visible());
 }
 
 std::uint32_t rgb_of(COLORREF c) {

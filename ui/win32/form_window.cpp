@@ -372,9 +372,10 @@ bool FormWindow::filter(MSG& message) {
     // The years window takes the same shortcuts.
     if (years_ && (message.hwnd == years_->window() || IsChild(years_->window(), message.hwnd)))
         return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
-    // And the Profit test window.
+    // And the Profit test window, then its dialog keys.
     if (profit_ && (message.hwnd == profit_->window() || IsChild(profit_->window(), message.hwnd)))
-        return TranslateAcceleratorW(window_, accelerators_, &message) != 0;
+        return TranslateAcceleratorW(window_, accelerators_, &message) != 0 ||
+               profit_->filter(message);
     // So does the Basis window, where Ctrl+Z in a box is the box's own undo;
     // then its dialog keys.
     if (basis_ && (message.hwnd == basis_->window() || IsChild(basis_->window(), message.hwnd))) {
