@@ -78,31 +78,20 @@ void place_on_screen(QWidget& window, QPoint designed, std::function<void(const 
     new FirstShowPlacer(window, std::move(place), std::move(misplaced));
 }
 
+namespace {
+
+ScreenRect screen_rect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
 QRect second_window_place(QSize frame, const QRect& main, const QRect& keep_clear,
                           const QRect& area) {
-    const QSize size = frame.boundedTo(area.size());
-    const int top = std::clamp(main.top(), area.top(), area.bottom() + 1 - size.height());
-    if (size == frame) {
-        if (main.right() + 1 + frame.width() <= area.right() + 1)
-            return {QPoint(main.right() + 1, top), frame};
-        if (main.left() - frame.width() >= area.left())
-            return {QPoint(main.left() - frame.width(), top), frame};
-    }
-    // Over the main window: beside the step buttons, on their roomier side.
-    constexpr int gap = 8;
-    QRect room = area;
-    if (!keep_clear.isEmpty()) {
-        const int right = area.right() - keep_clear.right() - gap;
-        const int left = keep_clear.left() - gap - area.left();
-        if (right >= left)
-            room.setLeft(keep_clear.right() + 1 + gap);
-        else
-            room.setRight(keep_clear.left() - 1 - gap);
-    }
-    const int width = std::max(1, std::min(size.width(), room.width()));
-    const bool on_right = room.right() == area.right();
-    const int left = on_right ? room.right() + 1 - width : room.left();
-    return {left, top, width, size.height()};
+    const ScreenRect placed =
+        second_window_place(ScreenSize{frame.width(), frame.height()}, screen_rect(main),
+                            screen_rect(keep_clear), screen_rect(area));
+    return {placed.left, placed.top, placed.width, placed.height};
 }
 
 namespace {

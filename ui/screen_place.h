@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "form/second_window_place.h"
+
 class QWidget;
 
 namespace unitfund {
@@ -32,20 +34,8 @@ QSize frame_extra(const QWidget& window);
 void place_on_screen(QWidget& window, QPoint designed,
                      std::function<void(const QRect& area)> fit = {});
 
-// Where a second window's frame (`frame` big) goes, the main window's frame
-// being `main` and the area `area`: beside the main window, to its right or
-// else to its left, its top level with the main window's as far as the area
-// allows, where the whole frame fits the area there. Otherwise it goes over
-// the main window, on the side of `keep_clear` (the step buttons) with more
-// room, a gap away from it, as far from it as the area allows; narrowed to
-// that room where it is wider, and shortened to the area where it is taller.
-// An empty `keep_clear` leaves the whole area as the room.
-//   frame 400x300, main 93,46 1273x722, area 0,0 1366x768, buttons from x 124 to 225
-//     -> 966,46 400x300 (over the diagram, at the area's right edge)
-//   frame 400x300, main 130,118 1273x722, area 0,0 1920x1200 -> 1403,118 (beside)
-//   frame 1000x300, the same, buttons from x 161 to 262 -> 920,118 1000x300 (over)
-//   frame 1000x300, main 0,0 1024x768, area 0,0 1024x768, buttons from x 35 to 147
-//     -> 156,0 868x300 (narrowed to the room right of the buttons)
+// The second windows' place by the form's rule (form/second_window_place.h),
+// in Qt's types.
 QRect second_window_place(QSize frame, const QRect& main, const QRect& keep_clear,
                           const QRect& area);
 

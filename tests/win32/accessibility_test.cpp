@@ -251,6 +251,9 @@ TEST(Win32Accessibility, TheKeyboardReachesEveryExplanation) {
 TEST(Win32Accessibility, TheKeyboardWalksTheSignaturesBars) {
     Com com;
     Window window;
+    // The screen's pointer away from every window, where the Profit test
+    // window cannot open under it: only the test's own mouse move hovers.
+    SetCursorPos(0, 0);
     window.click("Resetbtn");
     window.ctrl('P');
     const ProfitWindow* profit = window.form.profit();

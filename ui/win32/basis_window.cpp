@@ -651,6 +651,7 @@ bool BasisWindow::filter(MSG& message) {
 
 LRESULT CALLBACK BasisWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* basis = window_object(window, message, lparam, &BasisWindow::window_);
+    place_when_first_shown(window, message, wparam);
     if (basis == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     return basis->handle(message, wparam, lparam);

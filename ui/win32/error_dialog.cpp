@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "texts/wide_text.h"
+#include "ui/win32/owned_window.h"
 
 namespace unitfund::win32 {
 
@@ -35,6 +36,13 @@ DialogChoice choice_of(const ErrorDialogContent& dialog, int id) {
     if (id >= first_button_id && id < first_button_id + static_cast<int>(dialog.buttons.size()))
         index = static_cast<std::size_t>(id - first_button_id);
     return index == 0 ? DialogChoice::Ok : DialogChoice::Abort;
+}
+
+// Places the task dialog as it comes up.
+HRESULT CALLBACK task_dialog_placed(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+    if (notification == TDN_CREATED)
+        place_second_window(dialog);
+    return S_OK;
 }
 
 DialogChoice ask_task_dialog(HWND owner, const ErrorDialogContent& dialog,
@@ -63,6 +71,7 @@ DialogChoice ask_task_dialog(HWND owner, const ErrorDialogContent& dialog,
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     config.nDefaultButton = id_of(dialog.default_button);
+    config.pfCallback = task_dialog_placed;
     int pressed = 0;
     if (FAILED(task_dialog(&config, &pressed, nullptr, nullptr)))
         return ask_error_dialog(owner, dialog, DialogKind::Prompt);
@@ -205,6 +214,8 @@ void lay_out_prompt(HWND window, PromptState& state) {
         inside(over.left + (over.right - over.left - width) / 2, width, area.left, area.right),
         inside(over.top + (over.bottom - over.top - height) / 2, height, area.top, area.bottom),
         width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // A dialog of the main window keeps its step buttons clear.
+    place_second_window(window);
 }
 
 INT_PTR CALLBACK prompt_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -905,19 +905,8 @@ void FormWindow::update_profit(const ProfitContent& content) {
 }
 
 void FormWindow::show_basis(const BasisContent& content) {
-    if (!basis_) {
+    if (!basis_)
         basis_ = std::make_unique<BasisWindow>(instance_, window_, small_font_, presenter_);
-        // Beside the main window, where the screen allows.
-        RECT main{}, area{}, frame{};
-        GetWindowRect(window_, &main);
-        GetWindowRect(basis_->window(), &frame);
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        const int x = std::max<int>(area.left, std::min<int>(main.left + 40, area.right - width));
-        const int y = std::max<int>(area.top, std::min<int>(main.top + 40, area.bottom - height));
-        SetWindowPos(basis_->window(), nullptr, x, y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     basis_->show_content(content);
     ShowWindow(basis_->window(), SW_SHOW);
     SetForegroundWindow(basis_->window());

@@ -7,6 +7,7 @@
 
 #include "texts/wide_text.h"
 #include "ui/win32/form_window.h"
+#include "ui/win32/owned_window.h"
 
 namespace unitfund::win32 {
 
@@ -320,7 +321,8 @@ void FormWindow::set_score(const std::string& text) {
 }
 
 void FormWindow::show_message(const std::string& title, const std::string& text) {
-    MessageBoxW(window_, widen(text).c_str(), widen(title).c_str(), MB_OK | MB_ICONINFORMATION);
+    placed_message_box(window_, widen(text).c_str(), widen(title).c_str(),
+                       MB_OK | MB_ICONINFORMATION);
 }
 
 bool FormWindow::stored_penny_figures() const {

@@ -31,4 +31,19 @@ Object* window_object(HWND window, UINT message, LPARAM lparam, HWND Object::*ha
     return reinterpret_cast<Object*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// Moves `window`, a second window or a dialog of the main window (the top of
+// its owners), to its place by second_window_place (form/) on the main
+// window's monitor: beside the main window where its work area has room,
+// else over it clear of the step buttons (every push button shown on the
+// main window, as one rectangle on the screen). It is narrowed or shortened
+// where that place asks. A window without an owner stays where it is.
+void place_second_window(HWND window);
+
+// Called by a second window's procedure with every message: places the
+// window by place_second_window as it is first shown.
+void place_when_first_shown(HWND window, UINT message, WPARAM wparam);
+
+// MessageBoxW, the box placed by place_second_window as it comes up.
+int placed_message_box(HWND owner, const wchar_t* text, const wchar_t* title, UINT type);
+
 } // namespace unitfund::win32

@@ -358,6 +358,7 @@ std::string ProfitWindow::summary_tooltip(int row, int column) const {
 
 LRESULT CALLBACK ProfitWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* profit = window_object<ProfitWindow>(window, message, lparam);
+    place_when_first_shown(window, message, wparam);
     switch (message) {
     case WM_SIZE:
         if (profit != nullptr && profit->summary_ != nullptr)

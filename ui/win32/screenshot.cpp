@@ -88,8 +88,9 @@ int screen_after(const std::wstring_view how, const wchar_t* path) {
         for (const char* button : {"Resetbtn", "premiumbtn", "Button1", "Button2", "Button5",
                                    "Button7", "Button3", "Button6", "Button4"})
             SendMessageW(form.control(button), BM_CLICK, 0, 0);
-        SendMessageW(form.window(), WM_COMMAND,
-                     FormWindow::command_of(unitfund::FormAction::ZoomIn), 0);
+        const auto then =
+            how == L"--basis-open" ? unitfund::FormAction::Basis : unitfund::FormAction::ZoomIn;
+        SendMessageW(form.window(), WM_COMMAND, FormWindow::command_of(then), 0);
     }
     settle(form);
     return unitfund::win32::write_bmp(unitfund::win32::capture_screen(), path) ? 0 : 1;
@@ -98,7 +99,8 @@ int screen_after(const std::wstring_view how, const wchar_t* path) {
 int wmain(int argc, wchar_t** argv) {
     using unitfund::win32::FormWindow;
     if (argc == 3 &&
-        (argv[1] == std::wstring_view(L"--keys") || argv[1] == std::wstring_view(L"--zoom-in")))
+        (argv[1] == std::wstring_view(L"--keys") || argv[1] == std::wstring_view(L"--zoom-in") ||
+         argv[1] == std::wstring_view(L"--basis-open")))
         return screen_after(argv[1], argv[2]);
     if (argc < 2 || argc % 2 != 0)
         return 2;

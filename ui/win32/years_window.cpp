@@ -169,6 +169,7 @@ std::string YearsWindow::tooltip(int row, int column) const {
 
 LRESULT CALLBACK YearsWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* years = window_object<YearsWindow>(window, message, lparam);
+    place_when_first_shown(window, message, wparam);
     switch (message) {
     case WM_SIZE:
         if (years != nullptr && years->list_ != nullptr)
