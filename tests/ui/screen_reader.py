@@ -133,9 +133,29 @@ def press(window, caption):
 
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
            LC_ALL="en_GB.UTF-8", LANG="en_GB.UTF-8")
-program = subprocess.Popen([PROGRAM], env=env)
+
+
+def start_program():
+    """The program started and on the accessibility bus; started again if it
+    ended before it got there (a virtual display on a busy machine can turn
+    its first connection away)."""
+    for attempt in range(3):
+        started = subprocess.Popen([PROGRAM], env=env)
+        end = time.monotonic() + 20
+        while time.monotonic() < end and started.poll() is None:
+            found = find_application(os.path.basename(PROGRAM), 0.5)
+            if found is not None:
+                return started, found
+        if started.poll() is None:
+            return started, None
+        print(f"the program ended before it reached the bus (status {started.returncode}); "
+              "starting it again", file=sys.stderr)
+        time.sleep(0.5 * (attempt + 1))
+    return started, None
+
+
+program, app = start_program()
 try:
-    app = find_application(os.path.basename(PROGRAM))
     check(app is not None, "the program on the accessibility bus")
     if app is None:
         sys.exit(1)

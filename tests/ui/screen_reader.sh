@@ -27,4 +27,9 @@ for attempt in 1 2 3 4 5; do
   sleep 0.$attempt
 done
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+# The server answering before the program is started on it.
+for wait in $(seq 100); do
+  DISPLAY=:$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
 DISPLAY=:$display dbus-run-session -- "$python" "$script" "$program"
