@@ -248,6 +248,9 @@ void FormPresenter::reset() {
         reset_basis_ = std::move(basis_texts);
         basis_changed(false);
         before_steps_.clear();
+        steps_settings_.clear();
+        if (step_settings_)
+            steps_settings_.push_back(step_settings_);
         now_.recorder = WalkRecorder();
         now_.this_year.clear();
         now_.records.clear();
@@ -284,15 +287,23 @@ void FormPresenter::runstep(Step step) {
     if (now_.pending || (step == Step::PayPremium && year_limit_reached()))
         return;
     handle([this, step] {
-        if (!step_settings_)
+        if (!step_settings_) {
             step_settings_ = std::make_shared<const NumberSettings>(settings_);
+            steps_settings_.push_back(step_settings_);
+        }
         const Policy::Position before = now_.policy.position();
         const StepResult result = now_.policy.run(step);
-        StepUndo& undo = before_steps_.emplace_back(
-            StepUndo{before, step_settings_, {}, false, now_.records.size(), {}});
+        StepUndo& undo =
+            before_steps_.emplace_back(StepUndo{before.state,
+                                                before.available,
+                                                false,
+                                                static_cast<std::uint32_t>(now_.records.size()),
+                                                step_settings_.get(),
+                                                {},
+                                                {}});
         undo.recorded.step = step;
         if (step == Step::PayPremium)
-            undo.this_year_before = now_.this_year;
+            undo.this_year_before = std::make_unique<std::vector<StepResult>>(now_.this_year);
         try {
             if (step == Step::PayPremium)
                 now_.this_year.clear();
@@ -586,7 +597,7 @@ void FormPresenter::undo() {
 // of it, this year's results and the figures it asked with their answers.
 void FormPresenter::take_back_last_step() {
     StepUndo& last = before_steps_.back();
-    now_.policy.return_to(last.before);
+    now_.policy.return_to(last.before());
     if (last.in_recorder)
         now_.recorder.take_back(std::move(last.recorded));
     now_.records.erase(now_.records.begin() + std::ptrdiff_t(last.records_before),
@@ -616,7 +627,7 @@ void FormPresenter::restore_texts_before_last_step() {
         StepResult result;
     };
     const auto written_by = [this, &again](const StepUndo& undo) {
-        again.return_to(undo.before);
+        again.return_to(undo.before());
         const StepResult result = again.run(undo.recorded.step);
         Written written{shown_texts(result, again.state(), *undo.settings),
                         explain(result, *undo.settings, style_),

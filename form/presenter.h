@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -267,13 +268,19 @@ private:
     // in, when Undo wants them.
     // A step under way in practice joins the recorder only once answered
     // (in_recorder); its figures asked are the records from records_before.
+    // Where the policy stood is kept as its two parts, so that the step's
+    // own flag and count fit in the room the state's padding leaves.
     struct StepUndo {
-        Policy::Position before;
-        std::shared_ptr<const NumberSettings> settings;
-        WalkRecorder::Change recorded;
+        PolicyState state_before;
+        StepSet available_before;
         bool in_recorder = true;
-        std::size_t records_before = 0;
-        std::optional<std::vector<StepResult>> this_year_before; // Pay Premium's only
+        std::uint32_t records_before = 0;
+        const NumberSettings* settings = nullptr; // one of steps_settings_
+        WalkRecorder::Change recorded;
+        // Pay Premium's only, so held apart rather than in every step's undo.
+        std::unique_ptr<std::vector<StepResult>> this_year_before;
+
+        Policy::Position before() const { return {state_before, available_before}; }
     };
 
     template <typename Work> void handle(Work&& work);
@@ -325,14 +332,17 @@ private:
     std::deque<StepUndo> before_steps_;           // one per step since the last Reset
     std::array<Shown, amount_count> reset_shown_; // the value texts as the last Reset left them
     std::shared_ptr<const NumberSettings> step_settings_; // settings_, for the steps run in them
-    std::optional<AssumptionTexts> reset_texts_;          // the texts of the last Reset that worked
-    BasisForm basis_;                                     // what the Basis window holds
-    std::optional<BasisTexts> reset_basis_;               // its texts at the last Reset that worked
-    Basis reset_basis_read_;                              // and the basis they gave
-    std::vector<AssumptionBox> replaced_;                 // the boxes shown disabled now
-    std::string basis_note_;                              // the Basis window's note as last sent
-    bool profit_opened_ = false;                          // the Profit test window was asked for
-    bool reporting_ = false;                              // the error dialog is up
+    // Every settings the steps since the Reset ran in, for Undo to work their
+    // texts out again in: a few at most, so each step's undo points into them.
+    std::vector<std::shared_ptr<const NumberSettings>> steps_settings_;
+    std::optional<AssumptionTexts> reset_texts_; // the texts of the last Reset that worked
+    BasisForm basis_;                            // what the Basis window holds
+    std::optional<BasisTexts> reset_basis_;      // its texts at the last Reset that worked
+    Basis reset_basis_read_;                     // and the basis they gave
+    std::vector<AssumptionBox> replaced_;        // the boxes shown disabled now
+    std::string basis_note_;                     // the Basis window's note as last sent
+    bool profit_opened_ = false;                 // the Profit test window was asked for
+    bool reporting_ = false;                     // the error dialog is up
     std::array<std::optional<double>, amount_count> reset_values_; // and their values
     bool practising_ = false;
     std::optional<Exercise> exercise_; // the exercise last opened, while practice is on
