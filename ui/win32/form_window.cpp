@@ -518,17 +518,7 @@ void FormWindow::show_explanation() {
         return;
     // Made the first time it is wanted, to spare the window's start.
     if (explanation_ == nullptr) {
-        explanation_ = CreateWindowExW(
-            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
-            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-        SendMessageW(explanation_, TTM_SETMAXTIPWIDTH, 0, 640);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-        tool.hwnd = window_;
-        tool.uId = explanation_tool;
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        SendMessageW(explanation_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        explanation_ = tracking_tooltip(instance_, window_, window_, explanation_tool, 640);
     }
     std::wstring text = tooltips_[index];
     TTTOOLINFOW tool{};

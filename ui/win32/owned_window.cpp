@@ -129,4 +129,20 @@ int placed_message_box(HWND owner, const wchar_t* text, const wchar_t* title, UI
     return answer;
 }
 
+HWND tracking_tooltip(HINSTANCE instance, HWND owner, HWND tool_window, UINT_PTR tool_id,
+                      int max_width, DWORD style) {
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | style, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = tool_window;
+    tool.uId = tool_id;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, max_width);
+    return tip;
+}
+
 } // namespace unitfund::win32

@@ -15,6 +15,13 @@ void register_owned_class(HINSTANCE instance, HWND owner, const wchar_t* name, W
 // with grid lines; style adds to the window's own.
 HWND report_list(HINSTANCE instance, HWND parent, int id, DWORD style = 0);
 
+// A tooltip window that shows one tool's text where it is told
+// (TTF_TRACK | TTF_ABSOLUTE), above every window, the tool being
+// `tool_window`'s number `tool_id` with an empty text until it is given one;
+// lines are broken at `max_width` pixels, and `style` adds to TTS_NOPREFIX.
+HWND tracking_tooltip(HINSTANCE instance, HWND owner, HWND tool_window, UINT_PTR tool_id,
+                      int max_width, DWORD style = 0);
+
 // The object behind a window made with `this` as its creation parameter:
 // kept in the window's user data from WM_NCCREATE on, and, where handle is
 // given, the window stored in the object at once (before CreateWindowExW

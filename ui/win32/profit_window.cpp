@@ -77,17 +77,7 @@ ProfitWindow::ProfitWindow(HINSTANCE instance, HWND owner, HFONT font)
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(chart_id)), instance, nullptr);
     name_for_assistive_technology(chart_window_, *this);
     // The bars' tooltip, shown where the window puts it: beneath the chart.
-    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = chart_window_;
-    tool.uId = tip_tool;
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 480);
+    tip_ = tracking_tooltip(instance, window_, chart_window_, tip_tool, 480, TTS_ALWAYSTIP);
     set_font(font);
 }
 
