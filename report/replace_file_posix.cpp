@@ -16,6 +16,13 @@ namespace unitfund {
 
 namespace {
 
+// The old text put back is cut to its own length. At best: where even that
+// fails, the save's own failure is still the one reported.
+void cut_back_to(int fd, std::size_t size) {
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+        return;
+}
+
 std::string reason(int error) {
     return error != 0 ? std::string(std::strerror(error)) : std::string("write error");
 }
@@ -253,7 +260,7 @@ std::optional<std::string> write_in_place(const std::string& path, std::string_v
         error = 0;
     if (error != 0) {
         if (old)
-            (void)::ftruncate(fd, static_cast<off_t>(old->size()));
+            cut_back_to(fd, old->size());
         ::close(fd);
         return reason(error);
     }
@@ -262,7 +269,7 @@ std::optional<std::string> write_in_place(const std::string& path, std::string_v
         write_all_at(fd, content, 0) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
     error = errno;
     if (!written && old && write_all_at(fd, *old, 0))
-        (void)::ftruncate(fd, static_cast<off_t>(old->size()));
+        cut_back_to(fd, old->size());
     const bool closed = ::close(fd) == 0;
     const int close_error = errno;
     if (!written || !closed)
