@@ -40,11 +40,12 @@ const unitfundEarly = (() => {
   // only once it has been read, after the first frame. A browser that
   // keeps no storage for the page (a private window, storage turned off)
   // still has the setting until the page is closed.
+  const pennyKey = 'unitfund.figuresToThePenny';
   let pennyStored = null;
   function penny() {
     if (pennyStored !== null) return pennyStored;
     try {
-      pennyStored = localStorage.getItem('unitfund.figuresToThePenny') === 'true';
+      pennyStored = localStorage.getItem(pennyKey) === 'true';
     } catch (e) {
       pennyStored = false;
     }
@@ -53,6 +54,14 @@ const unitfundEarly = (() => {
     return pennyStored;
   }
   requestAnimationFrame(() => setTimeout(penny));
+  function storePenny(on) {
+    pennyStored = on;
+    try {
+      localStorage.setItem(pennyKey, String(on));
+    } catch (e) {
+      // no storage for this page: the setting lasts while it is open
+    }
+  }
 
   // The shortcut a key press spells, as the layout's actions spell theirs.
   function shortcutOf(event) {
@@ -88,6 +97,7 @@ const unitfundEarly = (() => {
     plain,
     currencyFormat,
     penny,
+    storePenny,
     shortcutOf,
     // What the user did before now; from now on the page's script takes it.
     takeInput() {

@@ -35,10 +35,6 @@
   let showMe = null; // practice's Show me button
   const menuEntryOf = new Map(); // the menu's entries, by their action's number
 
-  // Figures to the penny, kept in the browser's local storage: read once, as
-  // the page starts (unitfundEarly).
-  const pennyKey = 'unitfund.figuresToThePenny';
-  let pennyStored = null;
 
   // A call that cannot wait for the dialog.
   function ccall(name, returns, types, args) {
@@ -492,15 +488,10 @@
         messageDialog.showModal();
         ok.focus();
       }),
-    storedPennyFigures: () => pennyStored ?? unitfundEarly.penny(),
-    storePennyFigures: (on) => {
-      pennyStored = on;
-      try {
-        localStorage.setItem(pennyKey, String(on));
-      } catch (e) {
-        // no storage for this page: the setting lasts while it is open
-      }
-    },
+    // Figures to the penny, kept in the browser's local storage by the
+    // page's first script (unitfundEarly).
+    storedPennyFigures: unitfundEarly.penny,
+    storePennyFigures: unitfundEarly.storePenny,
     copyToClipboard: (text) => {
       const fallback = () => {
         const area = document.createElement('textarea');
