@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/library_run.h"
+#include "support/scratch_path.h"
 
 namespace unitfund {
 namespace {
@@ -52,10 +53,7 @@ double figure_of(const std::string& line) {
 }
 
 TEST(AnswerSheet, HoldsTheFiguresAskedAsTheTableShowsThem) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("exercise-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".unitfund");
+    const std::filesystem::path path = scratch_path("exercise", ".unitfund");
     std::ofstream(path) << exercise;
     const std::string file = path.string();
     const Output sheet = run({"--policy", file, "--answers"});

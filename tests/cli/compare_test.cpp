@@ -11,6 +11,7 @@
 
 #include "cli/library_run.h"
 #include "support/read_file.h"
+#include "support/scratch_path.h"
 
 namespace unitfund {
 namespace {
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 class TwoPolicyFiles {
 public:
     TwoPolicyFiles() {
-        folder_ = fs::temp_directory_path() /
-                  ("compare-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder_ = scratch_path("compare");
         fs::create_directories(folder_);
     }
     ~TwoPolicyFiles() { fs::remove_all(folder_); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/library_run.h"
+#include "support/scratch_path.h"
 
 namespace unitfund {
 namespace {
@@ -56,10 +57,7 @@ all-ages = "0.01"
 class CraigFromAPolicyFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("craig-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".unitfund"))
-                    .string();
+        path_ = scratch_path("craig", ".unitfund").string();
         std::ofstream(path_) << craig;
     }
     void TearDown() override { std::filesystem::remove(path_); }
@@ -150,11 +148,7 @@ all-ages = "0.02"
 )";
 
 TEST(PolicyWithWithdrawals, TheProfitTestShowsAndExplainsTheSurrenderProfit) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("withdrawing-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-          ".unitfund"))
-            .string();
+    const std::string path = scratch_path("withdrawing", ".unitfund").string();
     std::ofstream(path) << withdrawing;
 
     const Output csv = run({"--policy", path, "--profit", "--csv"});
