@@ -19,6 +19,7 @@
 #include "form/recording_view.h"
 #include "report/replace_file.h"
 #include "report/workbook.h"
+#include "support/case_names.h"
 #include "support/read_file.h"
 #include "support/uk_settings.h"
 
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Overflow", AssumptionBox::UnitI, "1e308", 6, "Floating point overflow."},
         FailureCase{"NoMortalityRate", AssumptionBox::Age, "-1", 8,
                     "No mortality rate for age -1; the table covers ages 0 to 100."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(Presenter, AbortEndsTheProgram) {
     Started s;

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, DoubleWritten,
                                          WriteCase{"fixed_1", Form::Fixed, 1},
                                          WriteCase{"fixed_2", Form::Fixed, 2},
                                          WriteCase{"fixed_20", Form::Fixed, 20}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 // Texts the model hands over, texts beside them, and texts a reader must stop
 // in or refuse: every way a text can end, every kind of range error.
