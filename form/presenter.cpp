@@ -209,6 +209,8 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
         message = error.what();
     } catch (...) {
     }
+    if (message.empty())
+        message = unknown_error_message;
     // Reported outside the catch block, so that the exception is gone before
     // the dialog's event loop runs. The message may quote any box's text.
     std::vector<std::string> box_texts;

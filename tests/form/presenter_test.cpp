@@ -10,7 +10,9 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -207,6 +209,36 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoMortalityRate", AssumptionBox::Age, "-1", 8,
                     "No mortality rate for age -1; the table covers ages 0 to 100."}),
     testing_support::by_case_name);
+
+// A failure of no kind the program knows, such as one a view raises, still
+// puts a message in the dialog: the exception's own text, or where it has
+// none, one that says what little is known.
+TEST(Presenter, AFailureOfAnyOtherKindStillGivesTheDialogAMessage) {
+    struct FailingView : RecordingView {
+        std::function<void()> fail;
+        void set_text(std::string_view label, const std::string& text) override {
+            if (fail)
+                std::exchange(fail, nullptr)();
+            RecordingView::set_text(label, text);
+        }
+    };
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[] { throw std::runtime_error("The window has gone"); }, "The window has gone."},
+        {[] { throw std::runtime_error(""); }, "An error of an unknown kind."},
+        {[] { throw 42; }, "An error of an unknown kind."},
+    };
+    for (const auto& [fail, message] : cases) {
+        FailingView view;
+        FormPresenter presenter{view, uk_settings(), "unitfund"};
+        presenter.start();
+        view.fail = fail;
+        presenter.click("Resetbtn");
+        ASSERT_EQ(view.dialogs.size(), 1u) << message;
+        EXPECT_TRUE(view.dialogs[0].text.starts_with(message + "\r\n\r\nPress OK"))
+            << view.dialogs[0].text;
+        EXPECT_EQ(view.ended, 0);
+    }
+}
 
 TEST(Presenter, AbortEndsTheProgram) {
     Started s;
