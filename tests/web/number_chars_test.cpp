@@ -149,7 +149,8 @@ class DoubleWritten : public testing::TestWithParam<WriteCase> {};
 TEST_P(DoubleWritten, AsTheStandardLibraryWritesIt) {
     const WriteCase& c = GetParam();
     std::vector<double> values = edge_doubles();
-    const std::vector<double> random = random_doubles(20000, 20240611u + c.precision);
+    const std::vector<double> random =
+        random_doubles(20000, static_cast<std::uint64_t>(20240611 + c.precision));
     values.insert(values.end(), random.begin(), random.end());
     for (const double value : values) {
         // Room for every text, and room for one character less than the text.
