@@ -9,16 +9,20 @@
 #include <iterator>
 #include <sstream>
 
-#include <toml++/toml.h>
-
 #include "model/conversions.h"
 #include "model/errors.h"
-#include "texts/exercise_file.h"
+#include "texts/policy_document.h"
 #include "texts/shortest_text.h"
 
 namespace unitfund {
 
 namespace {
+
+using policy_document::exercise_table;
+using policy_document::fail;
+using policy_document::FileFault;
+using policy_document::toml_string;
+using policy_document::unknown;
 
 // The file's numbers are read as the boxes read them with the default
 // settings: "." the decimal point, "," the thousands separator.
@@ -27,12 +31,9 @@ const NumberSettings file_settings{};
 constexpr std::string_view assumptions_table = "assumptions";
 constexpr std::string_view basis_table = "basis";
 constexpr std::string_view mortality_table = "mortality";
-constexpr std::string_view exercise_table = "exercise";
 
 constexpr std::array<std::string_view, 4> table_names = {assumptions_table, basis_table,
                                                          mortality_table, exercise_table};
-constexpr std::array<std::string_view, 6> exercise_keys = {"title", "instructions", "ask",
-                                                           "years", "show-me",      "mistakes"};
 constexpr std::array<std::string_view, 6> basis_keys = {"allocations",      "expenses",
                                                         "withdrawals",      "surrender-penalty",
                                                         "surrender-charge", "death-benefit"};
@@ -42,11 +43,9 @@ constexpr std::string_view greater_text = "greater";
 constexpr std::string_view sum_plus_fund_text = "sum-plus-fund";
 constexpr std::string_view ultimate_text = "ultimate";
 
-struct FileFault {
-    PolicyFileError error;
-};
+} // namespace
 
-[[noreturn]] void fail(std::string message, const toml::source_region& where) {
+[[noreturn]] void policy_document::fail(std::string message, const toml::source_region& where) {
     PolicyFileError error{std::move(message), std::nullopt, std::nullopt};
     if (where.begin.line != 0) {
         error.line = where.begin.line;
@@ -54,6 +53,8 @@ struct FileFault {
     }
     throw FileFault{std::move(error)};
 }
+
+namespace {
 
 std::string in_quotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -76,9 +77,11 @@ std::size_t distance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-template <typename Names>
-[[noreturn]] void unknown(std::string_view what, std::string_view name, const Names& known,
-                          const toml::source_region& where) {
+} // namespace
+
+[[noreturn]] void policy_document::unknown(std::string_view what, std::string_view name,
+                                           std::span<const std::string_view> known,
+                                           const toml::source_region& where) {
     std::string_view nearest;
     std::size_t best = 0;
     for (const std::string_view candidate : known) {
@@ -92,6 +95,8 @@ template <typename Names>
              in_quotes(nearest),
          where);
 }
+
+namespace {
 
 // The first byte that is not UTF-8 (strictly: no overlong forms, no
 // surrogates, nothing above U+10FFFF), with its line and column.
@@ -314,74 +319,11 @@ void read_mortality(const toml::table& table, BasisTexts& basis, const NumberSet
     }
 }
 
-// One entry of an exercise's `ask`: "buy-units" or "buy-units.bid-value".
-AskedFigures asked_figures(std::string_view entry, const toml::source_region& where) {
-    const std::size_t dot = entry.find('.');
-    const std::string_view step_name = entry.substr(0, dot);
-    const auto step = std::find_if(all_steps.begin(), all_steps.end(),
-                                   [&](Step s) { return step_key(s) == step_name; });
-    if (step == all_steps.end()) {
-        std::vector<std::string_view> names;
-        for (const Step s : all_steps)
-            names.push_back(step_key(s));
-        unknown("step in [exercise] ask", step_name, names, where);
-    }
-    AskedFigures asked{*step, std::nullopt};
-    if (dot == std::string_view::npos)
-        return asked;
-    const std::string_view figure_name = entry.substr(dot + 1);
-    std::vector<std::string_view> names;
-    for (const Figure figure : figures_asked(*step)) {
-        names.push_back(figure_key(figure));
-        if (figure_key(figure) == figure_name)
-            asked.figure = figure;
-    }
-    if (!asked.figure)
-        unknown("figure of " + std::string(step_name) + " in [exercise] ask", figure_name, names,
-                where);
-    return asked;
-}
+} // namespace
 
-Exercise read_exercise(const toml::table& table) {
-    Exercise exercise;
-    for (const auto& [key, node] : table) {
-        const std::string_view name = key.str();
-        const std::string where = "[exercise] " + std::string(name);
-        if (name == "title" || name == "instructions") {
-            const std::optional<std::string> text = node.value<std::string>();
-            if (!node.is_string() || !text)
-                fail(where + " must be a text in quotation marks", node.source());
-            (name == "title" ? exercise.title : exercise.instructions) = *text;
-        } else if (name == "ask") {
-            const toml::array* array = node.as_array();
-            if (!array)
-                fail(where + " must be a list of steps or figures in quotation marks",
-                     node.source());
-            for (const toml::node& item : *array) {
-                if (!item.is_string())
-                    fail(where + " must be a list of steps or figures in quotation marks",
-                         item.source());
-                exercise.asked.push_back(asked_figures(*item.value<std::string>(), item.source()));
-            }
-        } else if (name == "years") {
-            const std::optional<std::int64_t> years =
-                node.is_integer() ? node.value<std::int64_t>() : std::nullopt;
-            if (!years || *years < 1 || *years > 1000)
-                fail(where + " must be a whole number of years from 1 to 1000", node.source());
-            exercise.years = static_cast<int>(*years);
-        } else if (name == "show-me" || name == "mistakes") {
-            if (!node.is_boolean())
-                fail(where + " must be true or false", node.source());
-            (name == "show-me" ? exercise.show_me : exercise.mistakes) = *node.value<bool>();
-        } else {
-            unknown("key in [exercise]", name, exercise_keys, key.source());
-        }
-    }
-    return exercise;
-}
-
-PolicyTexts read_document(std::string_view bytes, const NumberSettings& settings,
-                          std::optional<Exercise>* exercise = nullptr) {
+PolicyTexts
+policy_document::read_document(std::string_view bytes, const NumberSettings& settings,
+                               const std::function<void(const toml::table&)>& read_exercise) {
     toml::table document;
     try {
         document = toml::parse(bytes);
@@ -402,17 +344,15 @@ PolicyTexts read_document(std::string_view bytes, const NumberSettings& settings
             read_basis_table(*table, texts.basis, settings);
         else if (name == mortality_table)
             read_mortality(*table, texts.basis, settings);
-        else if (Exercise read = read_exercise(*table); exercise)
-            *exercise = std::move(read);
+        else if (read_exercise)
+            read_exercise(*table);
     }
     return texts;
 }
 
 // ---- Writing ----------------------------------------------------------
 
-// A TOML basic string: quotation marks, backslashes and control characters
-// escaped; everything else as it stands (the texts are UTF-8).
-std::string toml_string(std::string_view text) {
+std::string policy_document::toml_string(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -430,6 +370,8 @@ std::string toml_string(std::string_view text) {
     }
     return out + "\"";
 }
+
+namespace {
 
 // A locale's decimal text in the file's form, or its refusal naming `name`.
 std::string written_decimal(std::string_view text, const NumberSettings& settings,
@@ -453,7 +395,10 @@ std::string written_list(const std::vector<std::string>& texts, const NumberSett
     return out + "]";
 }
 
-std::string write_document(const PolicyTexts& texts, const NumberSettings& settings) {
+} // namespace
+
+std::string policy_document::write_document(const PolicyTexts& texts,
+                                            const NumberSettings& settings) {
     std::string out = "# A unitfund policy. Numbers are texts with \".\" as the decimal point.\n"
                       "[assumptions]\n";
     for (const AssumptionInfo& info : assumption_infos) {
@@ -538,8 +483,6 @@ std::string write_document(const PolicyTexts& texts, const NumberSettings& setti
     return out;
 }
 
-} // namespace
-
 std::string PolicyFileError::text() const {
     if (line && column)
         return "line " + std::to_string(*line) + ", column " + std::to_string(*column) + ": " +
@@ -549,33 +492,24 @@ std::string PolicyFileError::text() const {
     return message;
 }
 
-std::variant<ExerciseFile, PolicyFileError> read_exercise_file(std::string_view file_bytes,
-                                                               const NumberSettings& settings) {
-    if (file_bytes.size() > policy_file_max_bytes)
+std::optional<PolicyFileError> policy_document::refused(std::string_view bytes) {
+    if (bytes.size() > policy_file_max_bytes)
         return PolicyFileError{"the file is larger than 1 MB, too large for a policy file",
                                std::nullopt, std::nullopt};
-    if (std::optional<PolicyFileError> bad = not_utf8(file_bytes))
-        return *bad;
+    return not_utf8(bytes);
+}
+
+PolicyFileRead read_policy_file(std::string_view file_bytes, const NumberSettings& settings) {
+    if (std::optional<PolicyFileError> bad = policy_document::refused(file_bytes))
+        return std::move(*bad);
     try {
-        ExerciseFile file;
-        file.policy = read_document(file_bytes, settings, &file.exercise);
-        return file;
+        return policy_document::read_document(file_bytes, settings);
     } catch (const FileFault& fault) {
         return fault.error;
     }
 }
 
-PolicyFileRead read_policy_file(std::string_view file_bytes, const NumberSettings& settings) {
-    std::variant<ExerciseFile, PolicyFileError> read = read_exercise_file(file_bytes, settings);
-    if (PolicyFileError* error = std::get_if<PolicyFileError>(&read))
-        return std::move(*error);
-    return std::move(std::get<ExerciseFile>(read).policy);
-}
-
-namespace {
-
-// The file's bytes, up to one beyond the limit, or why it cannot be read.
-std::variant<std::string, PolicyFileError> file_bytes(const std::string& path) {
+std::variant<std::string, PolicyFileError> policy_document::file_bytes(const std::string& path) {
     const std::filesystem::path file(std::u8string(path.begin(), path.end()));
     std::ifstream in(file, std::ios::binary);
     const auto cannot = [&](const std::string& reason) {
@@ -593,57 +527,17 @@ std::variant<std::string, PolicyFileError> file_bytes(const std::string& path) {
     return bytes;
 }
 
-} // namespace
-
-std::variant<ExerciseFile, PolicyFileError> open_exercise_file(const std::string& path,
-                                                               const NumberSettings& settings) {
-    std::variant<std::string, PolicyFileError> bytes = file_bytes(path);
-    if (PolicyFileError* error = std::get_if<PolicyFileError>(&bytes))
-        return std::move(*error);
-    return read_exercise_file(std::get<std::string>(bytes), settings);
-}
-
 PolicyFileRead open_policy_file(const std::string& path, const NumberSettings& settings) {
-    std::variant<std::string, PolicyFileError> bytes = file_bytes(path);
+    std::variant<std::string, PolicyFileError> bytes = policy_document::file_bytes(path);
     if (PolicyFileError* error = std::get_if<PolicyFileError>(&bytes))
         return std::move(*error);
     return read_policy_file(std::get<std::string>(bytes), settings);
 }
 
-std::variant<std::string, PolicyFileError> write_exercise_file(const PolicyTexts& texts,
-                                                               const Exercise& exercise,
-                                                               const NumberSettings& settings) {
-    std::string out;
-    try {
-        out = write_document(texts, settings);
-    } catch (const FileFault& fault) {
-        return fault.error;
-    }
-    out += "\n[exercise]\n";
-    out += "title = " + toml_string(exercise.title) + "\n";
-    out += "instructions = " + toml_string(exercise.instructions) + "\n";
-    if (!exercise.asked.empty()) {
-        out += "ask = [";
-        for (std::size_t i = 0; i < exercise.asked.size(); ++i) {
-            const AskedFigures& asked = exercise.asked[i];
-            std::string entry(step_key(asked.step));
-            if (asked.figure)
-                entry += "." + std::string(figure_key(*asked.figure));
-            out += (i == 0 ? "" : ", ") + toml_string(entry);
-        }
-        out += "]\n";
-    }
-    if (exercise.years)
-        out += "years = " + std::to_string(*exercise.years) + "\n";
-    out += std::string("show-me = ") + (exercise.show_me ? "true" : "false") + "\n";
-    out += std::string("mistakes = ") + (exercise.mistakes ? "true" : "false") + "\n";
-    return out;
-}
-
 std::variant<std::string, PolicyFileError> write_policy_file(const PolicyTexts& texts,
                                                              const NumberSettings& settings) {
     try {
-        return write_document(texts, settings);
+        return policy_document::write_document(texts, settings);
     } catch (const FileFault& fault) {
         return fault.error;
     }

@@ -79,7 +79,9 @@ using PolicyFileRead = std::variant<PolicyTexts, PolicyFileError>;
 // box's own message after the key: "[assumptions] premiums: \"1,000\" is an
 // invalid float"); a mortality table with an age missing or given twice.
 // `settings` says only how the texts are written back (its decimal
-// separator); the file itself is read in the "." form.
+// separator); the file itself is read in the "." form. An [exercise] table
+// must be a table, but what it holds is for the exercise file's reader
+// (exercise_file.h), which reads the policy with it.
 PolicyFileRead read_policy_file(std::string_view file_bytes, const NumberSettings& settings);
 
 // Reads the file at `path` (UTF-8) as read_policy_file does; a file that
