@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 #include "texts/amount_text.h"
 #include "texts/amounts.h"
@@ -44,9 +45,8 @@ std::string currency_text(double amount, const Forms& forms) {
                                              : unitfund::currency_text(amount, forms.settings);
 }
 
-} // namespace
-
-Explanations explain(const PremiumPaid& paid, const Forms& settings) {
+// One step's explanations, from its own result.
+Explanations explained(const PremiumPaid& paid, const Forms& settings) {
     const std::string premium = pound_text(paid.premium, settings);
     const std::string year = integer_text(paid.year);
     // Reset clears the total and the year together, and each premium adds one
@@ -61,7 +61,7 @@ Explanations explain(const PremiumPaid& paid, const Forms& settings) {
     };
 }
 
-Explanations explain(const UnitsAllocated& allocated, const Forms& settings) {
+Explanations explained(const UnitsAllocated& allocated, const Forms& settings) {
     const std::string rate_name =
         allocated.rate_from_basis
             ? "allocation rate of year " + integer_text(allocated.year) + " from the basis "
@@ -78,7 +78,7 @@ Explanations explain(const UnitsAllocated& allocated, const Forms& settings) {
     };
 }
 
-Explanations explain(const UnitsBought& bought, const Forms& settings) {
+Explanations explained(const UnitsBought& bought, const Forms& settings) {
     const std::string allocation = pound_text(bought.allocation, settings);
     const std::string bid = pound_text(bought.bid_value, settings);
     return {
@@ -90,7 +90,7 @@ Explanations explain(const UnitsBought& bought, const Forms& settings) {
     };
 }
 
-Explanations explain(const Invested& invested, const Forms& settings) {
+Explanations explained(const Invested& invested, const Forms& settings) {
     const std::string allocation = pound_text(invested.allocation, settings);
     const std::string bid = pound_text(invested.bid_value, settings);
     // The model adds and takes the four amounts one by one; grouped in pairs
@@ -108,7 +108,7 @@ Explanations explain(const Invested& invested, const Forms& settings) {
     };
 }
 
-Explanations explain(const ExpensesPaid& paid, const Forms& settings) {
+Explanations explained(const ExpensesPaid& paid, const Forms& settings) {
     const std::string expenses = currency_text(paid.expenses, settings);
     // Written as the model reckons it: every year but the first grows the
     // renewal expense from year 2.
@@ -127,7 +127,7 @@ Explanations explain(const ExpensesPaid& paid, const Forms& settings) {
     };
 }
 
-Explanations explain(const YearRolled& rolled, const Forms& settings) {
+Explanations explained(const YearRolled& rolled, const Forms& settings) {
     return {
         said(Amount::UnitFund, " = (1 + return " + general_text(rolled.unit_i, settings) + ")" +
                                    str(times) + currency_text(rolled.unit_before, settings) +
@@ -139,7 +139,7 @@ Explanations explain(const YearRolled& rolled, const Forms& settings) {
     };
 }
 
-Explanations explain(const AmcPaid& paid, const Forms& settings) {
+Explanations explained(const AmcPaid& paid, const Forms& settings) {
     const std::string charge = currency_text(paid.amc_cash, settings);
     return {
         said(Amount::ManagementCharge,
@@ -154,7 +154,7 @@ Explanations explain(const AmcPaid& paid, const Forms& settings) {
     };
 }
 
-Explanations explain(const DeathBenefitPaid& paid, const Forms& settings) {
+Explanations explained(const DeathBenefitPaid& paid, const Forms& settings) {
     const std::string sum_assured = pound_text(paid.sum_assured, settings);
     const std::string unit_fund = currency_text(paid.unit_fund, settings);
     // A unit fund above the sum assured leaves nothing at risk: the policy
@@ -211,6 +211,8 @@ Explanations explain_reset(const PolicyState& state, const Forms& settings) {
     };
 }
 
+} // namespace
+
 Explanations explain_start() {
     const auto until = [](Amount amount, Step step, std::string_view what) {
         return said(amount, ": none yet; " + str(step_caption(step)) + " shows " + str(what));
@@ -241,34 +243,6 @@ std::string event_line(std::int32_t year, Step step, const Explanations& explana
     return line;
 }
 
-Explanations explain(const StepResult& result, const Forms& settings) {
-    return std::visit([&](const auto& shown) { return explain(shown, settings); }, result);
-}
-
-Explanations explain(const PremiumPaid& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const UnitsAllocated& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const UnitsBought& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const Invested& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const ExpensesPaid& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const YearRolled& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const AmcPaid& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
-Explanations explain(const DeathBenefitPaid& r, const NumberSettings& s) {
-    return explain(r, Forms{s, FigureStyle::Design});
-}
 std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& s) {
     return explain_sum_at_risk(paid, Forms{s, FigureStyle::Design});
 }
@@ -279,10 +253,8 @@ Explanations explain_reset(const PolicyState& state, const NumberSettings& s, Fi
     return explain_reset(state, Forms{s, style});
 }
 Explanations explain(const StepResult& result, const NumberSettings& s, FigureStyle style) {
-    return explain(result, Forms{s, style});
-}
-Explanations explain(const StepResult& result, const NumberSettings& s) {
-    return explain(result, s, FigureStyle::Design);
+    const Forms forms{s, style};
+    return std::visit([&](const auto& shown) { return explained(shown, forms); }, result);
 }
 
 } // namespace unitfund

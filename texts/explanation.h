@@ -24,22 +24,20 @@ struct Explanation {
 };
 using Explanations = std::vector<Explanation>;
 
-// Each step's explanations, one for every amount the step writes, in the order
-// the window writes them. A label the step rewrites with an unchanged amount
-// (the funds at Pay Premium) is left out: its last explanation still holds.
+// A step's explanations, from its result, one for every amount the step
+// writes, in the order the window writes them. A label the step rewrites with
+// an unchanged amount (the funds at Pay Premium) is left out: its last
+// explanation still holds.
 //
 // Every operand and result comes from the step's result, none is computed
 // here. They appear in the text forms of the window: amounts the window shows
 // as pound text, and the assumed amounts as typed, in pound text; the funds
 // and the amounts derived from them in currency text; rates in general text.
-Explanations explain(const PremiumPaid& paid, const NumberSettings& settings);
-Explanations explain(const UnitsAllocated& allocated, const NumberSettings& settings);
-Explanations explain(const UnitsBought& bought, const NumberSettings& settings);
-Explanations explain(const Invested& invested, const NumberSettings& settings);
-Explanations explain(const ExpensesPaid& paid, const NumberSettings& settings);
-Explanations explain(const YearRolled& rolled, const NumberSettings& settings);
-Explanations explain(const AmcPaid& paid, const NumberSettings& settings);
-Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& settings);
+// To the penny (FigureStyle::Penny), every amount is in currency text with
+// its pence: "Bid value = (1 − bid/offer spread 0.05) × allocation £500.00 =
+// £475.00".
+Explanations explain(const StepResult& result, const NumberSettings& settings,
+                     FigureStyle style = FigureStyle::Design);
 
 // What the cost of the death benefit rests on, which the window shows only
 // inside that explanation and the report shows beside it, in the same text
@@ -49,12 +47,6 @@ Explanations explain(const DeathBenefitPaid& paid, const NumberSettings& setting
 //   "Mortality rate = 0.01: the mortality table's yearly rate at age 60"
 std::string explain_sum_at_risk(const DeathBenefitPaid& paid, const NumberSettings& settings);
 std::string explain_mortality_rate(const DeathBenefitPaid& paid, const NumberSettings& settings);
-
-// Whichever step returned the result; in the style the window shows its
-// amounts in, to the penny: "Bid value = (1 − bid/offer spread 0.05) ×
-// allocation £500.00 = £475.00".
-Explanations explain(const StepResult& result, const NumberSettings& settings);
-Explanations explain(const StepResult& result, const NumberSettings& settings, FigureStyle style);
 
 // The fund, premiums-paid and year texts that Reset writes, from the state it
 // leaves.
