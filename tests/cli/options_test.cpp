@@ -262,6 +262,31 @@ TEST(UsageText, ListsEveryOptionWithItsBoxCaptionAndDefault) {
     EXPECT_NE(usage.find("default 0.1\n"), std::string::npos);
 }
 
+// The option rows' help is wrapped, not cut: every line fits a terminal of
+// 80 columns and ends in a word, and a row's words run on under its help
+// column, as the --report row's do.
+TEST(UsageText, FitsEightyColumnsWithEachHelpRunningOnUnderItsColumn) {
+    const std::string usage = usage_text('.');
+    std::size_t from = 0;
+    while (from < usage.size()) {
+        const std::size_t end = usage.find('\n', from);
+        ASSERT_NE(end, std::string::npos) << "the text ends its last line";
+        const std::string line = usage.substr(from, end - from);
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_FALSE(line.ends_with(' ')) << line;
+        from = end + 1;
+    }
+    const std::size_t report = usage.find("\n  --report FILE ");
+    ASSERT_NE(report, std::string::npos);
+    const std::string help_column(24, ' ');
+    for (const char* help_line :
+         {"standard output): the assumptions, every year's",
+          "the profit test; self-contained, for any browser", "or for printing"})
+        EXPECT_NE(usage.find("\n" + help_column + help_line + "\n", report), std::string::npos)
+            << help_line << "\n"
+            << usage.substr(report, 400);
+}
+
 TEST(UsageText, ShowsTheDefaultsAsTheyWillBeRead) {
     const std::string comma = usage_text(',');
     EXPECT_NE(comma.find("  --allocation1 TEXT "), std::string::npos) << comma;
