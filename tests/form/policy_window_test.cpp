@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,9 @@ struct BadFile {
     std::string bytes;
     std::string message; // after "Cannot open the policy \"bad.unitfund\": "
 };
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenBadPolicy : public ::testing::TestWithParam<BadFile> {};
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct ColumnsCase {
     const char* text;
     const char* message; // empty: accepted
 };
+void PrintTo(const ColumnsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MortalityColumns : public ::testing::TestWithParam<ColumnsCase> {};
 
@@ -214,6 +218,9 @@ struct TableCase {
     DeathBenefitForm form;
     double cost1, cost2;
 };
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class TableMortality : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(TableMortality, DeathCostsFollowTheTableAndTheForm) {

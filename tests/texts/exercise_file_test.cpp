@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/case_names.h"
@@ -63,6 +64,9 @@ struct BadExercise {
     const char* table; // after "[exercise]\n"
     std::string text;  // PolicyFileError::text()
 };
+void PrintTo(const BadExercise& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadExerciseFile : public ::testing::TestWithParam<BadExercise> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "model/policy.h"
@@ -15,6 +16,9 @@ struct BadFile {
     std::string bytes;
     std::string text; // PolicyFileError::text()
 };
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadPolicyFile : public ::testing::TestWithParam<BadFile> {};
 
@@ -86,6 +90,9 @@ struct Locale {
     const char* name;
     NumberSettings settings;
 };
+void PrintTo(const Locale& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PolicyFileRoundTrip : public ::testing::TestWithParam<Locale> {};
 
