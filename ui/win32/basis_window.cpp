@@ -256,8 +256,8 @@ void BasisWindow::set_font(HFONT font) {
     font_ = font;
     EnumChildWindows(
         window_,
-        [](HWND child, LPARAM font) -> BOOL {
-            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+        [](HWND child, LPARAM child_font) -> BOOL {
+            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(child_font), FALSE);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(font));

@@ -348,10 +348,11 @@ HMENU FormWindow::context_menu() const {
         const ActionInfo& info = form_actions[a];
         const std::wstring entry =
             widen(std::string(info.text) + "\t" + std::string(info.shortcut));
-        AppendMenuW(menu,
-                    MF_STRING | (action_enabled_[a] ? MF_ENABLED : MF_GRAYED) |
-                        (action_checked_[a] ? MF_CHECKED : MF_UNCHECKED),
-                    command_of(info.action), entry.c_str());
+        // The flags are long constants, each of which a UINT holds.
+        const UINT flags = UINT{MF_STRING} |
+                           (action_enabled_[a] ? UINT{MF_ENABLED} : UINT{MF_GRAYED}) |
+                           (action_checked_[a] ? UINT{MF_CHECKED} : UINT{MF_UNCHECKED});
+        AppendMenuW(menu, flags, command_of(info.action), entry.c_str());
     }
     return menu;
 }
