@@ -258,14 +258,8 @@ void FormPresenter::reset() {
         clear_answers();
         unmark_boxes();
         std::vector<std::pair<Amount, double>> funds;
-        for (const Amount amount : fund_amounts)
-            funds.emplace_back(amount, [&] {
-                const PolicyState& state = now_.policy.state();
-                return amount == Amount::UnitFund       ? state.UNIT_FUND
-                       : amount == Amount::SterlingFund ? state.STERLING_FUND
-                       : amount == Amount::PremiumsPaid ? state.PREMIUMS_PAID
-                                                        : double(state.YEAR);
-            }());
+        for (const Amount amount : refreshed_figures)
+            funds.emplace_back(amount, state_value(amount, now_.policy.state()));
         const std::vector<ShownText> texts_shown =
             styled(reset_texts(now_.policy.state(), settings_), funds);
         const std::string changes = spoken_changes(changed(texts_shown));
@@ -356,11 +350,11 @@ std::vector<ShownText> FormPresenter::styled(std::vector<ShownText> texts,
     return texts;
 }
 
-std::string FormPresenter::figure_text(Figure figure, double value) const {
-    return styled_amount_text(figure_amount(figure), value, settings_, style_);
+std::string FormPresenter::figure_text(Amount figure, double value) const {
+    return styled_amount_text(figure, value, settings_, style_);
 }
 
-bool FormPresenter::asks(Step step, Figure figure) const {
+bool FormPresenter::asks(Step step, Amount figure) const {
     return !exercise_ || exercise_->asks(step, figure);
 }
 
@@ -375,7 +369,7 @@ void FormPresenter::ask_figures(const StepResult& result) {
     const Step step = step_of(result);
     PendingStep pending{result, {}};
     const Explanations explanations = explain(result, settings_, style_);
-    for (const Figure figure : figures_asked(step)) {
+    for (const Amount figure : figures_asked(step)) {
         if (!asks(step, figure))
             continue;
         FigureRecord record{.year = now_.policy.state().YEAR,
@@ -387,7 +381,7 @@ void FormPresenter::ask_figures(const StepResult& result) {
                             .named = {},
                             .right_typed = {}};
         for (const Explanation& explanation : explanations)
-            if (explanation.amount == figure_amount(figure))
+            if (explanation.amount == figure)
                 record.explanation = explanation.text;
         pending.figures.push_back(now_.records.size());
         now_.records.push_back(std::move(record));
@@ -397,7 +391,7 @@ void FormPresenter::ask_figures(const StepResult& result) {
         return;
     }
     for (const std::size_t index : pending.figures) {
-        const std::string_view label = value_label_name(figure_amount(now_.records[index].figure));
+        const std::string_view label = value_label_name(now_.records[index].figure);
         view_.set_answer_box(label, true);
         view_.set_answer_mark(label, AnswerMark::Waiting, {});
         answered_labels_.push_back(label);
@@ -429,7 +423,7 @@ void FormPresenter::check_answers(std::string_view entered) {
         FigureRecord& record = now_.records[index];
         if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
             continue;
-        const Amount amount = figure_amount(record.figure);
+        const Amount amount = record.figure;
         const std::string_view label = value_label_name(amount);
         const std::string typed = view_.answer_text(label);
         // Nothing typed, or a wrong answer left as it was while another box
@@ -482,7 +476,7 @@ void FormPresenter::show_me() {
             if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
                 continue;
             record.mark = AnswerMark::Shown;
-            const std::string_view label = value_label_name(figure_amount(record.figure));
+            const std::string_view label = value_label_name(record.figure);
             view_.set_answer_box(label, false);
             view_.set_text(label, figure_text(record.figure, record.value));
             view_.set_answer_mark(label, AnswerMark::Shown, record.explanation);
@@ -746,7 +740,7 @@ void FormPresenter::enablesteps() {
         for (const AnswerMark wanted : {AnswerMark::Waiting, AnswerMark::Wrong})
             for (const std::size_t index : now_.pending->figures)
                 if (focus.empty() && now_.records[index].mark == wanted)
-                    focus = value_label_name(figure_amount(now_.records[index].figure));
+                    focus = value_label_name(now_.records[index].figure);
         view_.select_answer(focus);
         for (const Step step : all_steps)
             view_.set_enabled(step_button_name(step), false);
@@ -973,7 +967,7 @@ std::optional<std::string> FormPresenter::results_page() const {
     for (const FigureRecord& record : now_.records) {
         const std::string where = "Year " + std::to_string(record.year) + ", " +
                                   std::string(step_caption(record.step)) + ", " +
-                                  std::string(amount_name(figure_amount(record.figure)));
+                                  std::string(amount_name(record.figure));
         const std::string right = figure_text(record.figure, record.value);
         for (std::size_t i = 0; i < record.wrong.size(); ++i)
             content.attempts.push_back({where, record.wrong[i], right, "wrong", record.named[i]});

@@ -236,7 +236,7 @@ private:
     struct FigureRecord {
         std::int32_t year;
         Step step;
-        Figure figure;
+        Amount figure;
         double value;                   // the right figure
         std::string explanation;        // how it came about, in the window's texts
         std::vector<std::string> wrong; // the wrong answers, as typed, in order
@@ -291,7 +291,7 @@ private:
     std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
     std::vector<ShownText> styled(std::vector<ShownText> texts,
                                   const std::vector<std::pair<Amount, double>>& values);
-    std::string figure_text(Figure figure, double value) const;
+    std::string figure_text(Amount figure, double value) const;
     void clear_answers();
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
@@ -320,7 +320,7 @@ private:
     void finish_step_if_done();
     void show_score();
     void redraw_figures();
-    bool asks(Step step, Figure figure) const;
+    bool asks(Step step, Amount figure) const;
     bool year_limit_reached() const;
     void save_results();
     void save_exercise();
