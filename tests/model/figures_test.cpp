@@ -57,14 +57,16 @@ TEST_P(EveryStep, CarriesWhatItAsksAndItsFundsAgreeWithTheState) {
             const std::optional<double> value = figure_row(amount).from_result.read(walked.result);
             ASSERT_TRUE(value.has_value()) << figure_row(amount).key;
             EXPECT_EQ(figure_value(walked.result, amount), *value);
-            if (is_refreshed(amount))
+            if (is_refreshed(amount)) {
                 EXPECT_EQ(*value, state_value(amount, walked.after)) << figure_row(amount).key;
+            }
         }
         // What the step does not ask, its result does not carry.
         for (const FigureRow& row : figure_rows)
             if (std::find(figures_asked(step).begin(), figures_asked(step).end(), row.amount) ==
-                figures_asked(step).end())
+                figures_asked(step).end()) {
                 EXPECT_FALSE(row.from_result.read(walked.result)) << row.key;
+            }
     }
 }
 
