@@ -131,7 +131,8 @@ static_assert(
             if (!row.from_state) {
                 std::size_t steps = 0;
                 for (const Step step : all_steps)
-                    steps += row.from_result.steps.contains(step) ? 1 : 0;
+                    if (row.from_result.steps.contains(step))
+                        ++steps;
                 if (steps != 1)
                     return false;
             }

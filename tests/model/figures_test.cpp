@@ -70,9 +70,10 @@ TEST_P(EveryStep, CarriesWhatItAsksAndItsFundsAgreeWithTheState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, EveryStep, ::testing::Values(false, true), [](const auto& info) {
-    return std::string(info.param ? "WithWithdrawals" : "Design");
-});
+INSTANTIATE_TEST_SUITE_P(Bases, EveryStep, ::testing::Values(false, true),
+                         [](const auto& param_info) {
+                             return std::string(param_info.param ? "WithWithdrawals" : "Design");
+                         });
 
 TEST(FigureTable, ListsEachStepsFiguresOwnFirst) {
     using A = Amount;
