@@ -32,13 +32,6 @@ constexpr std::array<StepKey, step_count> step_keys = {{
 }};
 static_assert(rows_follow_steps(step_keys), "one key per step, in the order of Step");
 
-constexpr std::array<std::string_view, 11> figure_keys = {
-    "premium",  "allocation",    "non-allocation", "bid-value",
-    "spread",   "unit-fund",     "sterling-fund",  "management-charge",
-    "expenses", "death-benefit", "premiums-paid",
-};
-static_assert(figure_keys.size() == static_cast<std::size_t>(Figure::PremiumsPaid) + 1);
-
 constexpr std::array<std::string_view, 6> exercise_keys = {"title", "instructions", "ask",
                                                            "years", "show-me",      "mistakes"};
 
@@ -59,7 +52,7 @@ AskedFigures asked_figures(std::string_view entry, const toml::source_region& wh
         return asked;
     const std::string_view figure_name = entry.substr(dot + 1);
     std::vector<std::string_view> names;
-    for (const Figure figure : figures_asked(*step)) {
+    for (const Amount figure : figures_asked(*step)) {
         names.push_back(figure_key(figure));
         if (figure_key(figure) == figure_name)
             asked.figure = figure;
@@ -114,11 +107,7 @@ std::string_view step_key(Step step) {
     return step_keys[step_index(step)].key;
 }
 
-std::string_view figure_key(Figure figure) {
-    return figure_keys[static_cast<std::size_t>(figure)];
-}
-
-bool Exercise::asks(Step step, Figure figure) const {
+bool Exercise::asks(Step step, Amount figure) const {
     if (asked.empty())
         return true;
     return std::any_of(asked.begin(), asked.end(), [&](const AskedFigures& a) {
