@@ -13,11 +13,12 @@ itself adds to each document before it loads (not the page's, so the page's
 Content-Security-Policy does not apply to it): at each animation frame it
 looks for the first box; in the first frame where the box holds its text, it
 queues a task of the highest priority, which runs once that frame has been
-drawn, and the time then is the figure. The priority matters: the page
-queues its own start (decoding and compiling the program) as an ordinary
-task just after its first frame, and a task of ordinary priority here, such
-as a posted message, would sometimes run after that start and count it,
-which the user, who already sees the frame, does not wait for.
+drawn, and the time then is the figure. The priority matters: where the
+parser yields after the window's markup, the window is drawn while the rest
+of the page (the program's data block and its scripts) is still being read,
+and a task of ordinary priority, such as a posted message, would run only
+after the parser had read it all, counting time that the user, who already
+sees the window, does not wait for.
   page_load.py PAGE CHROMEDRIVER [PAIRS]
 """
 
