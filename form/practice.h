@@ -113,7 +113,7 @@ private:
     struct FigureRecord {
         std::int32_t year;
         Step step;
-        Figure figure;
+        Amount figure;
         double value;                   // the right figure
         std::string explanation;        // how it came about, in the window's texts
         std::vector<std::string> wrong; // the wrong answers, as typed, in order
@@ -127,7 +127,7 @@ private:
         std::vector<std::size_t> figures; // into records_, in order
     };
 
-    bool asks(Step step, Figure figure) const;
+    bool asks(Step step, Amount figure) const;
     std::optional<StepResult> finished_step();
 
     FormView& view_;
@@ -136,7 +136,7 @@ private:
     std::vector<FigureRecord> records_; // every figure asked since the Reset
     std::optional<PendingStep> pending_;
     std::vector<std::string_view> answered_labels_; // the labels with a box or a mark now
-    std::string_view answer_focus_; // the answer box to focus after a check, if any
+    std::string_view answer_focus_;                 // the answer box to focus after a check, if any
 };
 
 } // namespace unitfund

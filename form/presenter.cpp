@@ -183,6 +183,8 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
         message = error.what();
     } catch (...) {
     }
+    if (message.empty())
+        message = unknown_error_message;
     // Reported outside the catch block, so that the exception is gone before
     // the dialog's event loop runs. The message may quote any box's text.
     std::vector<std::string> box_texts;
@@ -230,14 +232,8 @@ void FormPresenter::reset() {
         practice_.restart();
         unmark_boxes();
         std::vector<std::pair<Amount, double>> funds;
-        for (const Amount amount : fund_amounts)
-            funds.emplace_back(amount, [&] {
-                const PolicyState& state = now_.policy.state();
-                return amount == Amount::UnitFund       ? state.UNIT_FUND
-                       : amount == Amount::SterlingFund ? state.STERLING_FUND
-                       : amount == Amount::PremiumsPaid ? state.PREMIUMS_PAID
-                                                        : double(state.YEAR);
-            }());
+        for (const Amount amount : refreshed_figures)
+            funds.emplace_back(amount, state_value(amount, now_.policy.state()));
         const std::vector<ShownText> texts_shown =
             styled(reset_texts(now_.policy.state(), settings_), funds);
         const std::string changes = spoken_changes(changed(texts_shown));
@@ -327,13 +323,11 @@ std::vector<ShownText> FormPresenter::styled(std::vector<ShownText> texts,
     return texts;
 }
 
-
 void FormPresenter::answer_entered(std::string_view label) {
     if (!practice_.under_way())
         return;
     handle([this, label] {
-        const std::span<const StepResult> earlier(now_.this_year.data(),
-                                                  now_.this_year.size() - 1);
+        const std::span<const StepResult> earlier(now_.this_year.data(), now_.this_year.size() - 1);
         if (const std::optional<StepResult> done =
                 practice_.check(label, now_.policy, earlier, settings_, style_))
             show_step(*done);
@@ -692,10 +686,10 @@ void FormPresenter::save_report() {
     std::string_view what = "report";
     if (workbook && names_workbook(*path)) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook =
+        std::variant<std::string, WorkbookFailure> made =
             policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_,
                             *path, reset_basis_read_);
-        if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+        if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&made)) {
             // The workbook was never made: no fault of the file's.
             const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());
             report(failure->policy_error ? failure->message
@@ -703,7 +697,7 @@ void FormPresenter::save_report() {
                    typed);
             return;
         }
-        document = std::move(std::get<std::string>(workbook));
+        document = std::move(std::get<std::string>(made));
     } else {
         document = report_page().value();
     }
@@ -826,7 +820,7 @@ void FormPresenter::copy_policy_link(std::string_view address) {
     std::variant<std::string, PolicyFileError> written =
         practice_.exercise()
             ? write_exercise_file({box_texts(), basis_.texts()}, *practice_.exercise(), settings_)
-                  : write_policy_file({box_texts(), basis_.texts()}, settings_);
+            : write_policy_file({box_texts(), basis_.texts()}, settings_);
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
         report(error->text());
         return;

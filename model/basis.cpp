@@ -26,6 +26,13 @@ double SurrenderPenalty::in_year(std::int32_t year) const {
     return entry_or(by_year, year, value);
 }
 
+AllocationRate allocation_rate(const Assumptions& assumptions, const Basis& basis,
+                               std::int32_t year) {
+    if (const std::optional<double> by_year = repeating_entry(basis.allocations, year))
+        return {*by_year, true};
+    return {year == 1 ? assumptions.ALLOCATION1 : assumptions.ALLOCATION2, false};
+}
+
 double withdrawal_rate_in_year(const Basis& basis, std::int32_t year, std::int32_t term) {
     // At the end of the last year every survivor takes the maturity value.
     if (year < 1 || year >= term)

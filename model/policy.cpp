@@ -107,22 +107,25 @@ PremiumPaid Policy::payPremium() {
             .premium_from_basis = !basis_.premiums.empty()};
 }
 
-UnitsAllocated Policy::allocateUnits() {
-    require(Step::AllocateUnits);
-    const Assumptions& a = assumptions_;
-    const std::optional<double> by_year = repeating_entry(basis_.allocations, state_.YEAR);
-    const double rate = by_year ? *by_year : state_.YEAR == 1 ? a.ALLOCATION1 : a.ALLOCATION2;
-    const double premium = state_.ACTUAL_PREMIUM;
+UnitsAllocated units_allocated(const Assumptions& a, const Basis& basis, std::int32_t year) {
+    const auto [rate, from_basis] = allocation_rate(a, basis, year);
+    const double premium = premium_in_year(basis, a, year);
     const double allocation = ck::mul(rate, premium);
     const double non_allocation = ck::sub(premium, allocation);
-    state_.ACTUAL_ALLOCATION = allocation;
-    advance(Step::AllocateUnits, Step::BuyUnits);
-    return {.year = state_.YEAR,
+    return {.year = year,
             .rate = rate,
             .premium = premium,
             .allocation = allocation,
             .non_allocation = non_allocation,
-            .rate_from_basis = by_year.has_value()};
+            .rate_from_basis = from_basis};
+}
+
+UnitsAllocated Policy::allocateUnits() {
+    require(Step::AllocateUnits);
+    const UnitsAllocated allocated = units_allocated(assumptions_, basis_, state_.YEAR);
+    state_.ACTUAL_ALLOCATION = allocated.allocation;
+    advance(Step::AllocateUnits, Step::BuyUnits);
+    return allocated;
 }
 
 UnitsBought Policy::buyUnits() {

@@ -11,6 +11,7 @@
 #include "model/errors.h"
 #include "model/policy.h"
 #include "model/profit_test.h"
+#include "support/case_names.h"
 #include "support/texts_with.h"
 
 namespace unitfund {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "mortality table, line 1: expected two columns, age and rate"},
         ColumnsCase{"AgeAbove100", "101,0.5\n",
                     "mortality table, line 1: \"101\" is not an age from 0 to 100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(ReadBasis, NamesTheItemOfATextTheBoxesRefuse) {
     BasisTexts texts;
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, TableMortality,
                          ::testing::Values(TableCase{"Greater", DeathBenefitForm::Greater, 90, 160},
                                            TableCase{"SumPlusFund", DeathBenefitForm::SumPlusFund,
                                                      100, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/case_names.h"
+
 namespace unitfund {
 namespace {
 
@@ -28,10 +30,10 @@ mistakes = false
     EXPECT_EQ(exercise.years, 2);
     EXPECT_FALSE(exercise.show_me);
     EXPECT_FALSE(exercise.mistakes);
-    EXPECT_TRUE(exercise.asks(Step::BuyUnits, Figure::Spread));
-    EXPECT_TRUE(exercise.asks(Step::PayAmc, Figure::UnitFund));
-    EXPECT_FALSE(exercise.asks(Step::PayAmc, Figure::ManagementCharge));
-    EXPECT_FALSE(exercise.asks(Step::Invest, Figure::UnitFund));
+    EXPECT_TRUE(exercise.asks(Step::BuyUnits, Amount::Spread));
+    EXPECT_TRUE(exercise.asks(Step::PayAmc, Amount::UnitFund));
+    EXPECT_FALSE(exercise.asks(Step::PayAmc, Amount::ManagementCharge));
+    EXPECT_FALSE(exercise.asks(Step::Invest, Amount::UnitFund));
 
     const auto plain = read_exercise_file("[assumptions]\nterm = \"2\"\n", NumberSettings{});
     EXPECT_FALSE(std::get<ExerciseFile>(plain).exercise);
@@ -44,7 +46,7 @@ TEST(ExerciseFile, WrittenThenReadIsTheSameExercise) {
     Exercise exercise;
     exercise.title = "A \"quoted\" title";
     exercise.instructions = "Line one.\nLine two.";
-    exercise.asked = {{Step::DeathBenefit, Figure::SterlingFund}, {Step::PayPremium, std::nullopt}};
+    exercise.asked = {{Step::DeathBenefit, Amount::SterlingFund}, {Step::PayPremium, std::nullopt}};
     exercise.years = 3;
     exercise.show_me = false;
     const PolicyTexts policy{default_assumption_texts('.'), {}};
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 2, column 11: [exercise] show-me must be true or false"},
         BadExercise{"TitleNotAText", "title = 3\n",
                     "line 2, column 9: [exercise] title must be a text in quotation marks"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund
