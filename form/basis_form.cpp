@@ -27,7 +27,8 @@ column_list(const std::vector<std::array<std::string, year_column_count>>& years
 } // namespace
 
 BasisForm::BasisForm(const BasisTexts& texts)
-    : death_benefit_(texts.death_benefit)
+    : beyond_(texts)
+    , death_benefit_(texts.death_benefit)
     , mortality_(texts.mortality)
     , all_ages_(texts.all_ages)
     , ages_(texts.ages) {
@@ -46,11 +47,34 @@ BasisForm::BasisForm(const BasisTexts& texts)
     } else if (!texts.surrender_charge.empty()) {
         penalty_ = SurrenderPenalty::Kind::Rate;
         penalty_text_ = texts.surrender_charge;
+    } else if (!texts.surrender_penalty_by_year.empty()) {
+        penalty_ = SurrenderPenalty::Kind::Amount;
+    } else if (!texts.surrender_charge_by_year.empty()) {
+        penalty_ = SurrenderPenalty::Kind::Rate;
     }
+    // Kept apart only what the rows above do not hold.
+    beyond_.allocations.clear();
+    beyond_.expenses.clear();
+    beyond_.withdrawals.clear();
+    beyond_.surrender_penalty.clear();
+    beyond_.surrender_charge.clear();
+    beyond_.death_benefit = DeathBenefitForm::Greater;
+    beyond_.mortality = MortalityChoice::Design;
+    beyond_.all_ages.clear();
+    beyond_.ages.clear();
 }
 
 BasisTexts BasisForm::texts() const {
-    BasisTexts texts;
+    // The items the window has no rows for, as they were opened; the
+    // penalty by year only while its choice stands.
+    BasisTexts texts = beyond_;
+    texts.surrender_penalty.clear();
+    texts.surrender_charge.clear();
+    if (penalty_ != SurrenderPenalty::Kind::Amount)
+        texts.surrender_penalty_by_year.clear();
+    if (penalty_ != SurrenderPenalty::Kind::Rate)
+        texts.surrender_charge_by_year.clear();
+    texts.ages.clear();
     texts.allocations = column_list(years_, YearColumn::Allocation);
     texts.expenses = column_list(years_, YearColumn::Expense);
     texts.withdrawals = column_list(years_, YearColumn::Withdrawal);
@@ -150,6 +174,9 @@ std::vector<AssumptionBox> BasisForm::boxes_replaced() const {
     Basis shape;
     shape.allocations.resize(given.allocations.size());
     shape.expenses.resize(given.expenses.size());
+    shape.premiums.resize(given.premiums.size());
+    shape.amc.resize(given.amc.size());
+    shape.unit_i.resize(given.unit_i.size());
     return unitfund::boxes_replaced(shape);
 }
 

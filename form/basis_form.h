@@ -172,6 +172,9 @@ public:
     friend bool operator==(const BasisForm&, const BasisForm&) = default;
 
 private:
+    // What the file opened held beyond the rows above (premiums, charges,
+    // returns by year, the guarantee, ...): read at Reset as it stands.
+    BasisTexts beyond_;
     std::vector<std::array<std::string, year_column_count>> years_;
     SurrenderPenalty::Kind penalty_ = SurrenderPenalty::Kind::None;
     std::string penalty_text_;

@@ -17,6 +17,15 @@ std::optional<double> repeating_entry(std::span<const double> by_year, std::int3
     return by_year[std::min(index, by_year.size() - 1)];
 }
 
+double entry_or(std::span<const double> by_year, std::int32_t year, double otherwise) {
+    const std::optional<double> entry = repeating_entry(by_year, year);
+    return entry ? *entry : otherwise;
+}
+
+double SurrenderPenalty::in_year(std::int32_t year) const {
+    return entry_or(by_year, year, value);
+}
+
 AllocationRate allocation_rate(const Assumptions& assumptions, const Basis& basis,
                                std::int32_t year) {
     if (const std::optional<double> by_year = repeating_entry(basis.allocations, year))
@@ -32,16 +41,16 @@ double withdrawal_rate_in_year(const Basis& basis, std::int32_t year, std::int32
     return index < basis.withdrawals.size() ? basis.withdrawals[index] : 0;
 }
 
-double surrender_value(const SurrenderPenalty& penalty, double fund) {
+double surrender_value(const SurrenderPenalty& penalty, double fund, std::int32_t year) {
     double value = fund;
     switch (penalty.kind) {
     case SurrenderPenalty::Kind::None:
         break;
     case SurrenderPenalty::Kind::Amount:
-        value = ck::sub(fund, penalty.value);
+        value = ck::sub(fund, penalty.in_year(year));
         break;
     case SurrenderPenalty::Kind::Rate:
-        value = ck::sub(fund, ck::mul(penalty.value, fund));
+        value = ck::sub(fund, ck::mul(penalty.in_year(year), fund));
         break;
     }
     return ck::less(value, 0) ? 0 : value;
@@ -100,6 +109,12 @@ std::vector<AssumptionBox> boxes_replaced(const Basis& basis) {
         for (const AssumptionBox box :
              {AssumptionBox::InitialE, AssumptionBox::RenewalE, AssumptionBox::IncreaseE})
             boxes.push_back(box);
+    if (!basis.premiums.empty())
+        boxes.push_back(AssumptionBox::Premiums);
+    if (!basis.amc.empty())
+        boxes.push_back(AssumptionBox::Amc);
+    if (!basis.unit_i.empty())
+        boxes.push_back(AssumptionBox::UnitI);
     return boxes;
 }
 
@@ -157,6 +172,28 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// An item of one text: none when the text is empty.
+std::optional<double> read_optional(const std::string& text, const NumberSettings& settings,
+                                    const char* item) {
+    if (text.empty())
+        return std::nullopt;
+    return read_decimal(text, settings, item, item);
+}
+
+// A surrender penalty of one kind: one text, its value in every year, or
+// its values by year.
+SurrenderPenalty surrender_penalty_of(const std::string& text,
+                                      const std::vector<std::string>& by_year,
+                                      SurrenderPenalty::Kind kind, const NumberSettings& settings,
+                                      const char* item) {
+    SurrenderPenalty penalty;
+    penalty.kind = kind;
+    if (!text.empty())
+        penalty.value = read_decimal(text, settings, item, item);
+    penalty.by_year = read_by_year(by_year, settings, item);
+    return penalty;
+}
+
 } // namespace
 
 Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
@@ -164,17 +201,21 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
     basis.allocations = read_by_year(texts.allocations, settings, "allocations");
     basis.expenses = read_by_year(texts.expenses, settings, "expenses");
     basis.withdrawals = read_by_year(texts.withdrawals, settings, "withdrawals");
-    if (!texts.surrender_penalty.empty() && !texts.surrender_charge.empty())
+    const bool amount = !texts.surrender_penalty.empty() || !texts.surrender_penalty_by_year.empty();
+    const bool rate = !texts.surrender_charge.empty() || !texts.surrender_charge_by_year.empty();
+    if (amount && rate)
         throw BasisError(Fault::InvalidBasis, "surrender-charge",
                          "surrender-penalty and surrender-charge cannot both be given");
-    if (!texts.surrender_penalty.empty())
-        basis.penalty = {SurrenderPenalty::Kind::Amount,
-                         read_decimal(texts.surrender_penalty, settings, "surrender-penalty",
-                                      "surrender-penalty")};
-    if (!texts.surrender_charge.empty())
-        basis.penalty = {
-            SurrenderPenalty::Kind::Rate,
-            read_decimal(texts.surrender_charge, settings, "surrender-charge", "surrender-charge")};
+    if (amount)
+        basis.penalty = surrender_penalty_of(texts.surrender_penalty,
+                                             texts.surrender_penalty_by_year,
+                                             SurrenderPenalty::Kind::Amount, settings,
+                                             "surrender-penalty");
+    if (rate)
+        basis.penalty = surrender_penalty_of(texts.surrender_charge,
+                                             texts.surrender_charge_by_year,
+                                             SurrenderPenalty::Kind::Rate, settings,
+                                             "surrender-charge");
     basis.death_benefit = texts.death_benefit;
 
     MortalityBasis& mortality = basis.mortality;
@@ -206,6 +247,27 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
         seen[static_cast<std::size_t>(*age)] = true;
         mortality.ages.push_back({*age, read_decimal(entry.q, settings, "mortality", where)});
     }
+
+    basis.premiums = read_by_year(texts.premiums, settings, "premiums");
+    basis.fund_charges = read_by_year(texts.fund_charges, settings, "fund-charge");
+    basis.cover_charges = read_by_year(texts.cover_charges, settings, "cover-charge");
+    basis.cover_charge_discounted = texts.cover_charge_discounted;
+    basis.amc = read_by_year(texts.amc, settings, "amc");
+    basis.amc_taken = texts.amc_taken;
+    basis.commission = read_by_year(texts.commission, settings, "commission");
+    basis.fund_expenses = read_by_year(texts.fund_expenses, settings, "fund-expenses");
+    basis.unit_i = read_by_year(texts.unit_i, settings, "unit-i");
+    basis.earned_i = read_optional(texts.earned_i, settings, "earned-i");
+    basis.death_expense = read_optional(texts.death_expense, settings, "death-expense");
+    basis.fund_multiple = read_by_year(texts.fund_multiple, settings, "fund-multiple");
+    basis.surrender_expense = read_optional(texts.surrender_expense, settings, "surrender-expense");
+    basis.withdrawals_of = texts.withdrawals_of;
+    basis.maturity_guarantee =
+        read_optional(texts.maturity_guarantee, settings, "maturity-guarantee");
+    if (basis.maturity_guarantee && *basis.maturity_guarantee < 0)
+        throw BasisError(Fault::InvalidBasis, "maturity-guarantee",
+                         "maturity-guarantee: " + std::string(trimmed(texts.maturity_guarantee)) +
+                             " is below 0");
     return basis;
 }
 

@@ -25,6 +25,18 @@ enum class DeathBenefitForm : std::uint8_t {
     SumPlusFund, // the sum assured and the fund besides: "sum-plus-fund"
 };
 
+// When the management charge is taken from the fund.
+enum class AmcTaken : std::uint8_t {
+    End,   // after the year's growth: "end" (the design)
+    Start, // after the premium is invested, before the growth: "start"
+};
+
+// Whose rates the withdrawal rates are.
+enum class WithdrawalsOf : std::uint8_t {
+    Survivors, // of the policies still in force after the year's deaths: "survivors"
+    InForce,   // of those in force at the year's start, beside the deaths: "in-force"
+};
+
 // What is taken from the bid value of the units (after the management
 // charge) to give the surrender value, which is never below 0.
 struct SurrenderPenalty {
@@ -35,7 +47,12 @@ struct SurrenderPenalty {
     };
     Kind kind = Kind::None;
     double value = 0;
+    // The amount or rate by policy year from 1, the last repeating; empty:
+    // `value` in every year.
+    std::vector<double> by_year = {};
 
+    // The amount or rate of a policy year: `value`, or the year's entry.
+    double in_year(std::int32_t year) const;
     friend bool operator==(const SurrenderPenalty&, const SurrenderPenalty&) = default;
 };
 
@@ -75,11 +92,45 @@ struct Basis {
     SurrenderPenalty penalty;
     DeathBenefitForm death_benefit = DeathBenefitForm::Greater;
 
-    bool is_design() const {
-        return allocations.empty() && expenses.empty() && mortality.is_design() &&
-               withdrawals.empty() && penalty.kind == SurrenderPenalty::Kind::None &&
-               death_benefit == DeathBenefitForm::Greater;
-    }
+    // Each list below is by policy year from 1, the last entry repeating;
+    // empty, the item is not given and the year runs as the boxes say.
+
+    // The premium paid at the start of the year; 0 is no premium, so a
+    // single premium is {10000, 0}. Empty: PREMIUMS every year.
+    std::vector<double> premiums;
+    // Taken from the fund into the sterling fund at the start of the year,
+    // after the premium is invested: a fixed fund charge, then a cover
+    // charge, a rate per unit of the sum at risk (the death benefit less
+    // the fund after the fund charge), discounted one year at the fund's
+    // credited rate when cover_charge_discounted.
+    std::vector<double> fund_charges;
+    std::vector<double> cover_charges;
+    bool cover_charge_discounted = false;
+    // The management charge rate (empty: AMC) and when it is taken.
+    std::vector<double> amc;
+    AmcTaken amc_taken = AmcTaken::End;
+    // Paid with the year's expenses: commission, a rate of the premium, and
+    // expenses at a rate of the fund after the premium is invested, before
+    // any charge.
+    std::vector<double> commission;
+    std::vector<double> fund_expenses;
+    // The return credited to the fund (empty: UNIT_I), and what the assets
+    // behind the fund earn; the difference on the fund is the insurer's at
+    // the year's end.
+    std::vector<double> unit_i;
+    std::optional<double> earned_i;
+    // Paid on each death beside the benefit.
+    std::optional<double> death_expense;
+    // With DeathBenefitForm::Greater the death benefit is the greater of the
+    // sum assured and this multiple of the fund (empty: 1, the fund itself).
+    std::vector<double> fund_multiple;
+    // Paid on each withdrawal.
+    std::optional<double> surrender_expense;
+    WithdrawalsOf withdrawals_of = WithdrawalsOf::Survivors;
+    // At the end of the last year the survivors' fund is made up to this.
+    std::optional<double> maturity_guarantee;
+
+    bool is_design() const { return *this == Basis{}; }
     friend bool operator==(const Basis&, const Basis&) = default;
 };
 
@@ -87,6 +138,10 @@ struct Basis {
 // repeating; none for an empty list or a year below 1.
 //   ({150, 75, 25}, 1) -> 150   ({150, 75, 25}, 7) -> 25   ({}, 1) -> none
 std::optional<double> repeating_entry(std::span<const double> by_year, std::int32_t year);
+
+// The list's entry for the year, or `otherwise` for an empty list.
+//   ({0.02, 0.01}, 3, 0.05) -> 0.01   ({}, 3, 0.05) -> 0.05
+double entry_or(std::span<const double> by_year, std::int32_t year, double otherwise);
 
 // The allocation rate in force in a policy year from 1: the basis's rate of
 // that year where it gives rates, else the first-year box in year 1 and the
@@ -104,10 +159,11 @@ AllocationRate allocation_rate(const Assumptions& assumptions, const Basis& basi
 // the list's entry, 0 beyond the list, and 0 in the last year (it matures).
 double withdrawal_rate_in_year(const Basis& basis, std::int32_t year, std::int32_t term);
 
-// The surrender value of units whose bid value is `fund`, never below 0.
+// The surrender value of units whose bid value is `fund` in policy year
+// `year`, never below 0.
 //   (None, 1000) -> 1000   (Amount 50, 1000) -> 950   (Rate 0.02, 1000) -> 980
-//   (Amount 50, 30) -> 0
-double surrender_value(const SurrenderPenalty& penalty, double fund);
+//   (Amount 50, 30) -> 0   (Rate by year {0.05, 0.02}, 1000, year 2) -> 980
+double surrender_value(const SurrenderPenalty& penalty, double fund, std::int32_t year = 1);
 
 // The standard ultimate table's rate at an age, from Makeham's law with
 // A = 0.00022, B = 2.7e-6, c = 1.124:
@@ -125,9 +181,10 @@ struct MortalityRates {
 };
 MortalityRates mortality_rates(const MortalityBasis& mortality);
 
-// The allocation and expense boxes a basis replaces (its year-by-year
-// allocations replace Allocation1 and Allocation2, its expenses the three
-// expense boxes): the window shows those boxes disabled.
+// The boxes a basis replaces (its year-by-year allocations replace
+// Allocation1 and Allocation2, its expenses the three expense boxes, its
+// premiums, management charges and fund returns the Premiums, AMC and
+// UNIT_I boxes): the window shows those boxes disabled.
 std::vector<AssumptionBox> boxes_replaced(const Basis& basis);
 
 // ---- The basis as typed: texts in the boxes' grammar -------------------
@@ -157,6 +214,26 @@ struct BasisTexts {
     MortalityChoice mortality = MortalityChoice::Design;
     std::string all_ages; // read with MortalityChoice::AllAges
     std::vector<AgeRateText> ages;
+    // The items after the design's, as Basis holds them; a list by year.
+    std::vector<std::string> premiums;
+    std::vector<std::string> fund_charges;
+    std::vector<std::string> cover_charges;
+    bool cover_charge_discounted = false;
+    std::vector<std::string> amc;
+    AmcTaken amc_taken = AmcTaken::End;
+    std::vector<std::string> commission;
+    std::vector<std::string> fund_expenses;
+    std::vector<std::string> unit_i;
+    std::string earned_i;
+    std::string death_expense;
+    std::vector<std::string> fund_multiple;
+    std::string surrender_expense;
+    // The penalty or the charge by year, the last repeating, in place of
+    // its one text above (at most one of the four is given).
+    std::vector<std::string> surrender_penalty_by_year;
+    std::vector<std::string> surrender_charge_by_year;
+    WithdrawalsOf withdrawals_of = WithdrawalsOf::Survivors;
+    std::string maturity_guarantee;
 
     bool is_design() const;
     friend bool operator==(const BasisTexts&, const BasisTexts&) = default;
@@ -184,7 +261,9 @@ private:
 // Reads every text with the settings' separators (the decimal conversion;
 // an age by decimal digits alone), first to last in the order the struct
 // lists them; throws BasisError for the first bad one. An empty BasisTexts
-// gives the design's basis.
+// gives the design's basis. Refused besides, naming the item: a surrender
+// penalty given both as an amount and as a rate, and a negative maturity
+// guarantee ("maturity-guarantee: -5000 is below 0").
 Basis read_basis(const BasisTexts& texts, const NumberSettings& settings);
 
 // Two columns, age and rate, as a CSV file `age,q` holds them or as a

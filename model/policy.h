@@ -19,6 +19,7 @@ struct PolicyState {
     double ACTUAL_PREMIUM = 0;    // premium received in the current year
     double ACTUAL_ALLOCATION = 0; // part of it allocated to units, at offer price
     double BID_PRICE = 0;         // bid value of the units bought with it
+    double FUND_INVESTED = 0;     // the unit fund once the premium is in, before any charge
 
     friend bool operator==(const PolicyState&, const PolicyState&) = default;
 };
@@ -84,6 +85,9 @@ public:
     }
 
 private:
+    // The step after `done` this year: Pay AMC comes straight after Invest
+    // when the charge is taken at the start of the year.
+    Step step_after(Step done) const;
     void require(Step step) const;
     void advance(Step done, Step next);
 

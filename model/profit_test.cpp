@@ -52,6 +52,23 @@ std::optional<std::int32_t> payback_year_of(const std::vector<ProfitRow>& rows,
     return year;
 }
 
+// x + y, or x as it stands where y is 0: an item the basis does not give
+// leaves the figure as the design works it out, to the bit.
+double plus(double x, double y) {
+    return y == 0 ? x : ck::add(x, y);
+}
+double minus(double x, double y) {
+    return y == 0 ? x : ck::sub(x, y);
+}
+
+// The chance that a policy in force at the start of the year is still in
+// force at the start of the next.
+double staying_in_force(const ProfitYear& y) {
+    if (y.withdrawals_of_in_force)
+        return ck::sub(ck::sub(1, y.mortality_rate), y.withdrawal_rate);
+    return ck::mul(ck::sub(1, y.mortality_rate), ck::sub(1, y.withdrawal_rate));
+}
+
 } // namespace
 
 std::string default_risk_discount_text(const NumberSettings& settings) {
@@ -66,8 +83,7 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
     // in force at the start of the next; times 1 exactly where w_t is 0.
     std::vector<double> staying(n);
     for (std::size_t t = 0; t < n; ++t)
-        staying[t] =
-            ck::mul(ck::sub(1, years[t].mortality_rate), ck::sub(1, years[t].withdrawal_rate));
+        staying[t] = staying_in_force(years[t]);
 
     ProfitTest test;
     test.rows.resize(n);
@@ -77,16 +93,26 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
         ProfitRow& row = rows[t];
         row.year = static_cast<std::int32_t>(t + 1);
         row.in_force = t == 0 ? 1 : ck::mul(rows[t - 1].in_force, staying[t - 1]);
-        row.cash_flow = ck::sub(ck::add(y.non_allocation, y.spread), y.expenses);
-        row.profit =
-            ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), y.amc), y.death_benefit);
+        const double amc_at_start = y.amc_at_start ? y.amc : 0;
+        const double amc_at_end = y.amc_at_start ? 0 : y.amc;
+        const double income = plus(plus(plus(ck::add(y.non_allocation, y.spread), y.fund_charge),
+                                        y.cover_charge),
+                                   amc_at_start);
+        row.cash_flow =
+            minus(minus(ck::sub(income, y.expenses), y.commission), y.fund_expenses);
+        row.profit = ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), amc_at_end),
+                             y.death_benefit);
+        row.profit = minus(plus(row.profit, y.earned_interest), y.maturity_cost);
         row.surrender = 0;
         if (y.withdrawal_rate != 0) {
             test.withdrawals = true;
             // Of each policy in force at the start, 1 - q survive the year and
-            // w of those withdraw, leaving the insurer the rest of the units.
-            row.surrender =
-                ck::mul(ck::mul(ck::sub(1, y.mortality_rate), y.withdrawal_rate), y.surrender_kept);
+            // w of those withdraw (or w of them withdraw, beside those who
+            // die), leaving the insurer the rest of the units.
+            const double withdrawing =
+                y.withdrawals_of_in_force ? y.withdrawal_rate
+                                          : ck::mul(ck::sub(1, y.mortality_rate), y.withdrawal_rate);
+            row.surrender = ck::mul(withdrawing, minus(y.surrender_kept, y.surrender_expense));
             row.profit = ck::add(row.profit, row.surrender);
         }
     }
@@ -125,7 +151,8 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
     double epv = 0;
     for (std::size_t t = 0; t < n; ++t) {
         const double discount_at_start = t == 0 ? 1 : rows[t - 1].discount;
-        epv = ck::add(epv, ck::mul(ck::mul(basis.premiums, rows[t].in_force), discount_at_start));
+        const double premium = years[t].premium.value_or(basis.premiums);
+        epv = ck::add(epv, ck::mul(ck::mul(premium, rows[t].in_force), discount_at_start));
     }
     test.epv_premiums = epv;
     if (epv != 0)
@@ -141,7 +168,10 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
             std::max({std::fabs(y.non_allocation + y.spread), std::fabs(y.expenses),
                       std::fabs(interest_factor * row.cash_flow), std::fabs(y.amc),
                       std::fabs(y.death_benefit), std::fabs(row.surrender), std::fabs(row.profit),
-                      std::fabs(staying[t] * row.reserve)});
+                      std::fabs(staying[t] * row.reserve), std::fabs(y.fund_charge),
+                      std::fabs(y.cover_charge), std::fabs(y.commission),
+                      std::fabs(y.fund_expenses), std::fabs(y.earned_interest),
+                      std::fabs(y.maturity_cost)});
         signature[t] = settled(row.signature, {row.in_force * largest});
         if (signature[t] == 0 && row.signature != 0)
             test.residue_years.push_back(row.year);

@@ -28,6 +28,22 @@ struct ProfitYear {
     // and the walk shows 0 for it.
     double withdrawal_rate = 0; // w_t
     double surrender_kept = 0;  // the bid value less the surrender value, per withdrawal
+    // What the basis adds, each 0 without it. At the start of the year,
+    // earning interest with the cash above: the charges taken from the fund
+    // (the management charge among them when it is taken then), commission
+    // and the expenses at a rate of the fund. At the year's end: the
+    // interest earned on the fund beyond what it is credited, the cost of
+    // the maturity guarantee, and the expense of each withdrawal.
+    std::optional<double> premium = {}; // P_t; none: ProfitBasis::premiums
+    double fund_charge = 0;
+    double cover_charge = 0;
+    bool amc_at_start = false;
+    double commission = 0;
+    double fund_expenses = 0;
+    double earned_interest = 0;
+    double maturity_cost = 0;
+    double surrender_expense = 0;
+    bool withdrawals_of_in_force = false; // w_t beside q_t, not of the survivors
 };
 
 // The risk discount rate is typed like the rate boxes and read by the
@@ -48,9 +64,15 @@ struct ProfitBasis {
 struct ProfitRow {
     std::int32_t year;            // t, from 1
     double in_force;              // P_t: P_1 = 1, P_{t+1} = P_t x ((1 - q_t) x (1 - w_t))
-    double cash_flow;             // c_t = (non-allocation + spread) - expenses
+    double cash_flow;             // c_t = (non-allocation + spread) - expenses; with the
+                                  // basis's items ((((non-allocation + spread) + fund charge)
+                                  // + cover charge) + AMC taken at the start) - expenses
+                                  // - commission - fund-based expenses, each term only
+                                  // where it is not 0
     double profit;                // PR_t = (((1 + STERLING_I) x c_t + AMC) - death benefit)
-                                  //        + K_t, the last only where w_t is not 0
+                                  //        + K_t, the last only where w_t is not 0; the AMC
+                                  // only when taken at the end; with the basis's items
+                                  // + earned interest - maturity cost, before K_t
     double reserve;               // V_t, held at the end of year t; 0 unless zeroised
     double profit_after_reserves; // PR'_t
     double signature;             // S_t = P_t x PR'_t
@@ -59,6 +81,8 @@ struct ProfitRow {
     double cumulative_npv;        // sum of S_u x D_u for u up to t, in year order
     // K_t = ((1 - q_t) x w_t) x kept: what the insurer keeps of the units of
     // those who withdraw, per policy in force at the start; 0 without them.
+    // With withdrawals of those in force, w_t x kept; with a surrender
+    // expense, kept - expense in place of kept.
     double surrender = 0;
 
     friend bool operator==(const ProfitRow&, const ProfitRow&) = default;
@@ -100,6 +124,7 @@ inline constexpr double residue_limit = 0x1p-48;
 // exactly 0 where V_{t-1} > 0 and PR_t - p_t x V_t otherwise. Without it
 // every reserve is 0 and PR' is PR. With no withdrawals (w_t = 0) every
 // figure is the one the design's policy has always had: p_t is 1 - q_t.
+// With withdrawals of those in force, p_t is (1 - q_t) - w_t.
 //
 // Throws FloatingPointError (errors.h) for an arithmetic fault, as the steps
 // do: a risk discount rate of -1, or with zeroise a STERLING_I of -1 and two

@@ -17,7 +17,17 @@ std::vector<ProfitYear> profit_years(std::span<const YearRow> rows) {
                          .death_benefit = row.death_benefit,
                          .mortality_rate = row.mortality_rate,
                          .withdrawal_rate = row.withdrawal_rate,
-                         .surrender_kept = row.surrender_kept});
+                         .surrender_kept = row.surrender_kept,
+                         .premium = row.premium,
+                         .fund_charge = row.fund_charge,
+                         .cover_charge = row.cover_charge,
+                         .amc_at_start = row.amc_at_start,
+                         .commission = row.commission,
+                         .fund_expenses = row.fund_expenses,
+                         .earned_interest = row.earned_interest,
+                         .maturity_cost = row.maturity_cost,
+                         .surrender_expense = row.surrender_expense,
+                         .withdrawals_of_in_force = row.withdrawals_of_in_force});
     return years;
 }
 

@@ -31,6 +31,17 @@ struct YearRow {
     double sterling_i = 0;      // the interest Roll one year credited; not a column
     double withdrawal_rate = 0; // the year's end withdrawals (the basis's); not a column
     double surrender_kept = 0;  // bid value less surrender value, per withdrawal; not a column
+    // What the basis adds beyond the design's figures, as its steps showed
+    // it; 0 without it.
+    double fund_charge = 0;       // Invest: the fixed charge from the fund
+    double cover_charge = 0;      // Invest: the cover charge from the fund
+    bool amc_at_start = false;    // Pay AMC ran before Roll one year
+    double commission = 0;        // Pay expenses
+    double fund_expenses = 0;     // Pay expenses: the expenses at a rate of the fund
+    double earned_interest = 0;   // Roll one year: earned on the fund beyond its return
+    double maturity_cost = 0;     // Death benefit, in the last year: the guarantee's cost
+    double surrender_expense = 0; // Death benefit: paid on each withdrawal
+    bool withdrawals_of_in_force = false;
 };
 
 } // namespace unitfund

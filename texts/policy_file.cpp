@@ -34,9 +34,66 @@ constexpr std::string_view mortality_table = "mortality";
 
 constexpr std::array<std::string_view, 4> table_names = {assumptions_table, basis_table,
                                                          mortality_table, exercise_table};
-constexpr std::array<std::string_view, 6> basis_keys = {"allocations",      "expenses",
-                                                        "withdrawals",      "surrender-penalty",
-                                                        "surrender-charge", "death-benefit"};
+constexpr std::string_view amc_taken_key = "amc-taken";
+constexpr std::string_view withdrawals_of_key = "withdrawals-of";
+constexpr std::string_view cover_discounted_key = "cover-charge-discounted";
+
+// The basis's lists by policy year after the design's three, and its items
+// of one text, each with the member of BasisTexts that holds it, in the
+// order a file is written.
+struct ListKey {
+    std::string_view key;
+    std::vector<std::string> BasisTexts::*texts;
+    std::string_view comment; // after the list in a file written
+};
+constexpr std::string_view last_repeating = "  # by policy year, the last repeating";
+constexpr std::array<ListKey, 8> by_year_keys = {{
+    {"premiums", &BasisTexts::premiums, "  # by policy year, the last repeating; \"0\": none"},
+    {"fund-charge", &BasisTexts::fund_charges, last_repeating},
+    {"cover-charge", &BasisTexts::cover_charges, "  # per unit of the sum at risk, by policy year"},
+    {"amc", &BasisTexts::amc, last_repeating},
+    {"commission", &BasisTexts::commission, "  # a rate of the premium, by policy year"},
+    {"fund-expenses", &BasisTexts::fund_expenses, "  # a rate of the fund, by policy year"},
+    {"unit-i", &BasisTexts::unit_i, last_repeating},
+    {"fund-multiple", &BasisTexts::fund_multiple, last_repeating},
+}};
+struct TextKey {
+    std::string_view key;
+    std::string BasisTexts::*text;
+};
+constexpr std::array<TextKey, 4> one_text_keys = {{
+    {"earned-i", &BasisTexts::earned_i},
+    {"death-expense", &BasisTexts::death_expense},
+    {"surrender-expense", &BasisTexts::surrender_expense},
+    {"maturity-guarantee", &BasisTexts::maturity_guarantee},
+}};
+
+// Every key of [basis], for naming the nearest to a mistyped one.
+constexpr auto basis_keys = [] {
+    std::array<std::string_view, 6 + by_year_keys.size() + one_text_keys.size() + 3> keys = {
+        "allocations",      "expenses",         "withdrawals", "surrender-penalty",
+        "surrender-charge", "death-benefit"};
+    std::size_t i = 6;
+    for (const ListKey& row : by_year_keys)
+        keys[i++] = row.key;
+    for (const TextKey& row : one_text_keys)
+        keys[i++] = row.key;
+    keys[i++] = amc_taken_key;
+    keys[i++] = withdrawals_of_key;
+    keys[i++] = cover_discounted_key;
+    return keys;
+}();
+
+// A choice of two words, each with its value; the first is the default.
+template <typename Choice> struct Words {
+    std::string_view first;
+    Choice first_choice;
+    std::string_view second;
+    Choice second_choice;
+};
+constexpr Words<AmcTaken> amc_taken_words = {"end", AmcTaken::End, "start", AmcTaken::Start};
+constexpr Words<WithdrawalsOf> withdrawals_of_words = {"survivors", WithdrawalsOf::Survivors,
+                                                       "in-force", WithdrawalsOf::InForce};
 constexpr std::array<std::string_view, 3> mortality_keys = {"all-ages", "standard", "table"};
 
 constexpr std::string_view greater_text = "greater";
@@ -202,6 +259,18 @@ std::vector<std::string> file_list(const toml::node& node, const std::string& ke
     return texts;
 }
 
+template <typename Choice>
+Choice file_choice(const toml::node& node, const std::string& key, const Words<Choice>& words) {
+    const std::string& word = string_value(node, key);
+    if (word == words.first)
+        return words.first_choice;
+    if (word == words.second)
+        return words.second_choice;
+    fail(key + ": " + in_quotes(word) + " is neither " + in_quotes(words.first) + " nor " +
+             in_quotes(words.second),
+         node.source());
+}
+
 void read_assumptions(const toml::table& table, AssumptionTexts& boxes,
                       const NumberSettings& settings) {
     for (const auto& [key, node] : table) {
@@ -243,10 +312,31 @@ void read_basis_table(const toml::table& table, BasisTexts& basis, const NumberS
             basis.expenses = file_list(node, where, settings);
         } else if (name == "withdrawals") {
             basis.withdrawals = file_list(node, where, settings);
-        } else if (name == "surrender-penalty") {
-            basis.surrender_penalty = file_decimal(node, where, settings);
-        } else if (name == "surrender-charge") {
-            basis.surrender_charge = file_decimal(node, where, settings);
+        } else if (name == "surrender-penalty" || name == "surrender-charge") {
+            const bool amount = name == "surrender-penalty";
+            // One text for every year, or a list by year.
+            if (node.is_array())
+                (amount ? basis.surrender_penalty_by_year : basis.surrender_charge_by_year) =
+                    file_list(node, where, settings);
+            else
+                (amount ? basis.surrender_penalty : basis.surrender_charge) =
+                    file_decimal(node, where, settings);
+        } else if (const auto list = std::find_if(by_year_keys.begin(), by_year_keys.end(),
+                                                  [&](const ListKey& row) { return row.key == name; });
+                   list != by_year_keys.end()) {
+            basis.*(list->texts) = file_list(node, where, settings);
+        } else if (const auto text = std::find_if(one_text_keys.begin(), one_text_keys.end(),
+                                                  [&](const TextKey& row) { return row.key == name; });
+                   text != one_text_keys.end()) {
+            basis.*(text->text) = file_decimal(node, where, settings);
+        } else if (name == amc_taken_key) {
+            basis.amc_taken = file_choice(node, where, amc_taken_words);
+        } else if (name == withdrawals_of_key) {
+            basis.withdrawals_of = file_choice(node, where, withdrawals_of_words);
+        } else if (name == cover_discounted_key) {
+            if (!node.is_boolean())
+                fail(where + ": the value must be true or false", node.source());
+            basis.cover_charge_discounted = *node.value<bool>();
         } else if (name == "death-benefit") {
             const std::string& form = string_value(node, where);
             if (form == greater_text)
@@ -261,9 +351,18 @@ void read_basis_table(const toml::table& table, BasisTexts& basis, const NumberS
             unknown("key in [basis]", name, basis_keys, key.source());
         }
     }
-    if (!basis.surrender_penalty.empty() && !basis.surrender_charge.empty())
+    if ((!basis.surrender_penalty.empty() || !basis.surrender_penalty_by_year.empty()) &&
+        (!basis.surrender_charge.empty() || !basis.surrender_charge_by_year.empty()))
         fail("[basis]: surrender-penalty and surrender-charge cannot both be given",
              table.source());
+    // What the basis cannot hold (a negative guarantee), said at its key.
+    try {
+        read_basis(basis, settings);
+    } catch (const BasisError& error) {
+        if (const toml::node* node = table.get(error.item()))
+            fail("[basis] " + error.message(), node->source());
+        fail(error.message(), table.source());
+    }
 }
 
 bool is_age_key(std::string_view key) {
@@ -444,8 +543,36 @@ std::string policy_document::write_document(const PolicyTexts& texts,
             "surrender-charge = " +
             toml_string(written_decimal(basis.surrender_charge, settings, "surrender-charge")) +
             "\n";
+    if (!basis.surrender_penalty_by_year.empty())
+        table += "surrender-penalty = " +
+                 written_list(basis.surrender_penalty_by_year, settings, "surrender-penalty") +
+                 std::string(last_repeating) + "\n";
+    if (!basis.surrender_charge_by_year.empty())
+        table += "surrender-charge = " +
+                 written_list(basis.surrender_charge_by_year, settings, "surrender-charge") +
+                 std::string(last_repeating) + "\n";
     if (basis.death_benefit != DeathBenefitForm::Greater)
         table += "death-benefit = " + toml_string(sum_plus_fund_text) + "\n";
+    for (const ListKey& row : by_year_keys) {
+        const std::vector<std::string>& list = basis.*(row.texts);
+        if (!list.empty())
+            table += std::string(row.key) + " = " +
+                     written_list(list, settings, std::string(row.key)) + std::string(row.comment) +
+                     "\n";
+    }
+    if (basis.cover_charge_discounted)
+        table += std::string(cover_discounted_key) + " = true\n";
+    if (basis.amc_taken != amc_taken_words.first_choice)
+        table += std::string(amc_taken_key) + " = " + toml_string(amc_taken_words.second) + "\n";
+    for (const TextKey& row : one_text_keys) {
+        const std::string& text = basis.*(row.text);
+        if (!text.empty())
+            table += std::string(row.key) + " = " +
+                     toml_string(written_decimal(text, settings, std::string(row.key))) + "\n";
+    }
+    if (basis.withdrawals_of != withdrawals_of_words.first_choice)
+        table += std::string(withdrawals_of_key) + " = " +
+                 toml_string(withdrawals_of_words.second) + "\n";
     if (!table.empty())
         out += "\n[basis]\n" + table;
 

@@ -5,6 +5,7 @@
 #include "form/presenter.h"
 #include "form/recording_view.h"
 #include "report/profit_table.h"
+#include "support/published_question.h"
 
 namespace unitfund {
 namespace {
@@ -80,6 +81,24 @@ TEST(ProfitWindow, ShowsTheLastResetsProfitTestTableSummaryAndBars) {
     EXPECT_EQ(content.bars[2].name, "Year 3, " + content.table.rows[2][signature].text);
     EXPECT_EQ(content.bars[2].tip,
               content.bars[2].name + ": " + content.table.rows[2][signature].tooltip);
+}
+
+// The published question opened from its file: the profits worked in
+// exact fractions (-32.4699375 in year 2, -1032.66860703125 in year 3) and
+// the NPV at 10 % of the years 1 to 3, -397.0851996742..., each window
+// shows from this content.
+TEST(ProfitWindow, ShowsThePublishedQuestionsProfits) {
+    Started s;
+    s.presenter.open_policy("question.unitfund", testing_support::published_question);
+    s.presenter.click("Resetbtn");
+    s.presenter.act(FormAction::ProfitTest);
+    ASSERT_TRUE(s.view.profit_shown);
+    const ProfitContent& content = *s.view.profit_shown;
+    ASSERT_TRUE(content.message.empty()) << content.message;
+    ASSERT_EQ(content.table.rows.size(), 3u);
+    EXPECT_EQ(content.table.rows[1][profit].text, "-\u00a332.47");
+    EXPECT_EQ(content.table.rows[2][profit].text, "-\u00a31,032.67");
+    EXPECT_EQ(content.summary[0].value.text, "-\u00a3397.09");
 }
 
 // The window follows Reset, not the boxes: a typed premium changes nothing

@@ -45,9 +45,9 @@ inline auto fields(const Assumptions& a) {
 
 inline auto fields(const PolicyState& s) {
     const auto& [year, premiums_paid, unit_fund, sterling_fund, actual_premium, actual_allocation,
-                 bid_price] = s;
+                 bid_price, fund_invested] = s;
     return std::tie(year, premiums_paid, unit_fund, sterling_fund, actual_premium,
-                    actual_allocation, bid_price);
+                    actual_allocation, bid_price, fund_invested);
 }
 
 inline bool same_policy(const Policy& a, const Policy& b) {

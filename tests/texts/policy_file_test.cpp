@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -51,6 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2, column 8: [assumptions] term: \"4.0\" is an invalid integer"},
         BadFile{"RefusedInAList", "[basis]\nexpenses = [\"150\", \"x\"]\n",
                 "line 2, column 20: [basis] expenses, item 2: \"x\" is an invalid float"},
+        BadFile{"RefusedInANewList", "[basis]\npremiums = [\"5350\", \"x\"]\n",
+                "line 2, column 21: [basis] premiums, item 2: \"x\" is an invalid float"},
+        BadFile{"UnknownWithdrawalsOf", "[basis]\nwithdrawals-of = \"all\"\n",
+                "line 2, column 18: [basis] withdrawals-of: \"all\" is neither \"survivors\" "
+                "nor \"in-force\""},
+        BadFile{"UnknownAmcTaken", "[basis]\namc-taken = \"middle\"\n",
+                "line 2, column 13: [basis] amc-taken: \"middle\" is neither \"end\" nor "
+                "\"start\""},
+        BadFile{"NegativeGuarantee", "[basis]\nmaturity-guarantee = \"-5000\"\n",
+                "line 2, column 22: [basis] maturity-guarantee: -5000 is below 0"},
+        BadFile{"DiscountedNotTrueOrFalse", "[basis]\ncover-charge-discounted = \"yes\"\n",
+                "line 2, column 27: [basis] cover-charge-discounted: the value must be true or "
+                "false"},
+        BadFile{"NewKeyMistyped", "[basis]\nfund-charges = [\"50\"]\n",
+                "line 2, column 1: unknown key in [basis] \"fund-charges\"; the nearest known "
+                "is \"fund-charge\""},
+        BadFile{"PenaltyByYearAndChargeBoth",
+                "[basis]\nsurrender-penalty = [\"50\", \"0\"]\nsurrender-charge = \"0.02\"\n",
+                "line 1, column 1: [basis]: surrender-penalty and surrender-charge cannot both "
+                "be given"},
         BadFile{"UnknownDeathBenefit", "[basis]\ndeath-benefit = \"sum\"\n",
                 "line 2, column 17: [basis] death-benefit: \"sum\" is neither \"greater\" nor "
                 "\"sum-plus-fund\""},
@@ -131,6 +152,56 @@ TEST_P(PolicyFileRoundTrip, SaveThenOpenGivesTheSamePolicy) {
     const PolicyFileRead read = read_policy_file(file, settings);
     EXPECT_EQ(std::get<std::string>(write_policy_file(std::get<PolicyTexts>(read), settings)),
               file);
+}
+
+// Every item after the design's, written in the locale's form and read back.
+TEST_P(PolicyFileRoundTrip, SaveThenOpenKeepsEveryTextbookItem) {
+    const NumberSettings& settings = GetParam().settings;
+    const auto local = [&](std::string text) {
+        std::replace(text.begin(), text.end(), '.', settings.decimal_separator);
+        return text;
+    };
+    PolicyTexts texts{default_assumption_texts(settings.decimal_separator), {}};
+    BasisTexts& b = texts.basis;
+    b.premiums = {"5350", "0"};
+    b.fund_charges = {"50", local("12.5")};
+    b.cover_charges = {local("0.005")};
+    b.cover_charge_discounted = true;
+    b.amc = {local("0.025")};
+    b.amc_taken = AmcTaken::Start;
+    b.commission = {local("0.5"), local("0.025")};
+    b.fund_expenses = {local("0.02"), local("0.01")};
+    b.unit_i = {local("-0.14"), local("-0.05"), local("0.04")};
+    b.earned_i = local("0.11");
+    b.death_expense = "100";
+    b.fund_multiple = {local("1.1")};
+    b.surrender_expense = "25";
+    b.surrender_charge_by_year = {local("0.1"), local("0.05"), "0"};
+    b.withdrawals = {local("0.03")};
+    b.withdrawals_of = WithdrawalsOf::InForce;
+    b.maturity_guarantee = "5000";
+
+    const auto written = write_policy_file(texts, settings);
+    ASSERT_TRUE(std::holds_alternative<std::string>(written))
+        << std::get<PolicyFileError>(written).text();
+    const std::string& file = std::get<std::string>(written);
+    for (const char* line : {"premiums = [\"5350\", \"0\"]", "amc-taken = \"start\"",
+                             "withdrawals-of = \"in-force\"", "cover-charge-discounted = true",
+                             "unit-i = [\"-0.14\", \"-0.05\", \"0.04\"]",
+                             "surrender-charge = [\"0.1\", \"0.05\", \"0\"]"})
+        EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+
+    const PolicyFileRead read = read_policy_file(file, settings);
+    ASSERT_TRUE(std::holds_alternative<PolicyTexts>(read))
+        << std::get<PolicyFileError>(read).text();
+    const Basis got = read_basis(std::get<PolicyTexts>(read).basis, settings);
+    EXPECT_EQ(got, read_basis(texts.basis, settings));
+    EXPECT_EQ(got.maturity_guarantee, 5000);
+    EXPECT_EQ(got.penalty.kind, SurrenderPenalty::Kind::Rate);
+    EXPECT_EQ(got.penalty.by_year, (std::vector<double>{0.1, 0.05, 0}));
+    EXPECT_EQ(boxes_replaced(got),
+              (std::vector<AssumptionBox>{AssumptionBox::Premiums, AssumptionBox::Amc,
+                                          AssumptionBox::UnitI}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PolicyFileRoundTrip,
