@@ -10,6 +10,7 @@
 #include "model/errors.h"
 #include "model/policy.h"
 #include "model/walk.h"
+#include "support/case_names.h"
 #include "support/texts_with.h"
 
 namespace unitfund {
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                             shown<DeathBenefitPaid>(r, 2).surrender_kept;
                  },
                  50 + 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(BasisItem, AmcTakenAtTheStartRunsBeforeTheYearsGrowth) {
     Basis basis = plain_basis();

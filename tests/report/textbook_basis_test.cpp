@@ -8,6 +8,7 @@
 #include "model/basis.h"
 #include "report/profit_run.h"
 #include "report/walk.h"
+#include "support/case_names.h"
 #include "support/texts_with.h"
 
 namespace unitfund {
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  [](Basis& b) { b.maturity_guarantee = 1500; },
                  -495}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 // Withdrawals of 10 % with q = 0.02, 50 kept of each surrender value and 10
 // spent on each: of the survivors, 0.98 x 0.1 withdraw and 0.98 x 0.9 stay;
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     Of, Withdrawals,
     ::testing::Values(WithdrawalCase{"Survivors", WithdrawalsOf::Survivors, 0.098 * 40, 0.882},
                       WithdrawalCase{"InForce", WithdrawalsOf::InForce, 0.1 * 40, 0.88}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund
