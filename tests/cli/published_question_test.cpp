@@ -65,6 +65,17 @@ protected:
     std::string path_;
 };
 
+// Its formulas know nothing yet of a single premium or a charge at the start,
+// so a workbook would recalculate other figures: none is written.
+TEST_F(PublishedQuestionFile, IsNoWorkbookYetAndSaysWhy) {
+    const Output output = run({"--policy", path_, "--xlsx", "-"});
+    EXPECT_EQ(output.status, 1);
+    EXPECT_EQ(output.out, "");
+    EXPECT_NE(output.err.find("the workbook's formulas do not follow the basis's premiums yet"),
+              std::string::npos)
+        << output.err;
+}
+
 TEST_F(PublishedQuestionFile, TheWalkGivesThePublishedFund) {
     std::string header;
     const auto rows = records({}, header);
