@@ -117,9 +117,14 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
                                   ? " needs a file name"
                                   : " needs a file name, or - for standard output"));
         } else {
+            // Two files would leave one of them unread without a word.
+            if (name == policy_option && options.policy)
+                throw UsageError("option --policy is given twice; one policy file is read");
             options.*tool_option->value = std::string(value);
         }
     }
+    if (options.policy == "-" && options.compare == "-")
+        throw UsageError("options --policy and --compare cannot both read standard input");
     // Both replace the table, so asking for both can only be a mistake.
     if (options.csv && options.explain)
         throw UsageError("options --csv and --explain cannot be combined");
@@ -207,7 +212,8 @@ std::string usage_text(char decimal_separator) {
     text += line("", "fill the boxes that no option above sets, and the");
     text += line("", "policy runs on its [basis] and [mortality] (rates");
     text += line("", "and expenses by year, mortality by age,");
-    text += line("", "withdrawals, the death benefit's form)");
+    text += line("", "withdrawals, the death benefit's form); \"-\":");
+    text += line("", "standard input");
     text += line("--answers", "the answer sheet of the policy file's [exercise]");
     text += line("", "instead: the figures it asks, in order, each on a");
     text += line("", "line, to the penny (every figure without one)");
