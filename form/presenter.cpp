@@ -956,6 +956,11 @@ void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
             text += "\n\n";
         text += "Press Reset to begin.";
         view_.show_message(title, text);
+    } else if (exercise_) {
+        // A policy of its own: the exercise is over, and practice, if it
+        // goes on, asks every figure for the whole term.
+        exercise_.reset();
+        enablesteps();
     }
 }
 
