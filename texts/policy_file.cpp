@@ -11,9 +11,9 @@
 
 #include <toml++/toml.h>
 
+#include "model/basis.h"
 #include "model/conversions.h"
 #include "model/errors.h"
-#include "model/basis.h"
 #include "texts/exercise_file.h"
 #include "texts/shortest_text.h"
 #include "texts/toml_nesting.h"
@@ -602,6 +602,10 @@ std::variant<ExerciseFile, PolicyFileError> read_exercise_file(std::string_view 
                                std::nullopt, std::nullopt};
     if (std::optional<PolicyFileError> bad = not_utf8(file_bytes))
         return *bad;
+    if (const std::optional<TextPlace> other = beyond_ascii_outside_texts(file_bytes))
+        return PolicyFileError{"a character beyond ASCII outside quotation marks; a policy file "
+                               "has them only in its texts and comments",
+                               other->line, other->column};
     if (const std::optional<TextPlace> deep = nested_too_deep(file_bytes, policy_file_max_depth))
         return PolicyFileError{"nested deeper than a policy file goes (a table, its key and a "
                                "list's item)",

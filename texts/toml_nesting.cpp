@@ -1,5 +1,6 @@
 #include "texts/toml_nesting.h"
 
+#include <limits>
 #include <vector>
 
 namespace unitfund {
@@ -12,7 +13,9 @@ public:
         : text_(text)
         , limit_(limit) {}
 
-    std::optional<TextPlace> run() {
+    // Both faults the scan looks for: the first place too deep, and the
+    // first character beyond ASCII outside a text or a comment.
+    void run() {
         std::size_t table_level = 0; // the level of the table the last header opened
         while (!done() && !too_deep_) {
             skip_blanks();
@@ -36,7 +39,7 @@ public:
                     break;
                 }
                 table_level = level + (list ? 1 : 0);
-                skip_line();
+                skip_header_end();
             } else {
                 std::size_t level = 0;
                 const std::size_t before = at_;
@@ -46,15 +49,17 @@ public:
                 if (peek() != '=') {
                     if (at_ == before)
                         next();
-                    skip_line();
+                    skip_header_end();
                     continue;
                 }
                 next();
                 value(level);
             }
         }
-        return too_deep_;
     }
+
+    const std::optional<TextPlace>& too_deep() const { return too_deep_; }
+    const std::optional<TextPlace>& beyond_ascii() const { return beyond_ascii_; }
 
 private:
     struct Open {
@@ -71,6 +76,10 @@ private:
     TextPlace place() const { return {line_, column_}; }
 
     void next() {
+        if (done())
+            return;
+        if (!in_text_ && !beyond_ascii_ && static_cast<unsigned char>(text_[at_]) >= 0x80)
+            beyond_ascii_ = place();
         const char c = text_[at_++];
         if (c == '\n') {
             ++line_;
@@ -85,16 +94,31 @@ private:
             next();
     }
     void skip_comment() {
+        in_text_ = true;
         while (!done() && peek() != '\n')
             next();
+        in_text_ = false;
     }
     // What is left of a line the scan has no more to learn from: the rest
-    // of a header, or text the reader will refuse.
-    void skip_line() { skip_comment(); }
+    // of a header, or text the reader will refuse; a comment there is text.
+    void skip_header_end() {
+        while (!done() && peek() != '\n') {
+            if (peek() == '#') {
+                skip_comment();
+                return;
+            }
+            next();
+        }
+    }
 
     // A string, from its opening quotation mark: basic or literal, on one
     // line or (where `multi_line`) in three quotation marks over several.
     void skip_string(bool multi_line) {
+        in_text_ = true;
+        struct Closed {
+            bool& in_text;
+            ~Closed() { in_text = false; }
+        } closed{in_text_};
         const char quote = peek();
         if (multi_line && at_three(quote)) {
             next(), next(), next();
@@ -224,13 +248,23 @@ private:
     std::size_t at_ = 0;
     std::size_t line_ = 1;
     std::size_t column_ = 1;
+    bool in_text_ = false; // within a string or a comment
     std::optional<TextPlace> too_deep_;
+    std::optional<TextPlace> beyond_ascii_;
 };
 
 } // namespace
 
 std::optional<TextPlace> nested_too_deep(std::string_view toml, std::size_t limit) {
-    return Scan(toml, limit).run();
+    Scan scan(toml, limit);
+    scan.run();
+    return scan.too_deep();
+}
+
+std::optional<TextPlace> beyond_ascii_outside_texts(std::string_view toml) {
+    Scan scan(toml, std::numeric_limits<std::size_t>::max());
+    scan.run();
+    return scan.beyond_ascii();
 }
 
 } // namespace unitfund

@@ -29,4 +29,12 @@ struct TextPlace {
 // none:  ("[basis]\nexpenses = [\"1\"]", 3) -> none
 std::optional<TextPlace> nested_too_deep(std::string_view toml, std::size_t limit);
 
+// The first character beyond ASCII outside a text in quotation marks or a
+// comment, read as nested_too_deep reads. toml++ 3.3 asks of such a
+// character whether it is a blank by a table that reaches a point it marks
+// as unreachable for some (U+0283 among them), which is undefined
+// behaviour; a policy file's keys are ASCII, so it is refused first.
+//   ("[a]\nb = \"\u0283\" # \u0283") -> none   ("[\u0283]") -> {1, 2}
+std::optional<TextPlace> beyond_ascii_outside_texts(std::string_view toml);
+
 } // namespace unitfund

@@ -214,7 +214,11 @@ void show_message_dialog(QWidget* parent, const std::string& title, const std::s
     // The text is a file's, written by someone else: never markup, links or images.
     box.setTextFormat(Qt::PlainText);
     box.setMessage(QString::fromStdString(text));
-    box.setStandardButtons(QMessageBox::Ok);
+    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    // The keyboard starts on OK, and Tab reaches a scrolling text.
+    ok->setFocus(Qt::OtherFocusReason);
     box.exec();
 }
 

@@ -104,8 +104,8 @@ TEST_P(AnswerSheetTitle, ShowsItsControlsEscaped) {
     Exercise titled;
     titled.title = GetParam().text;
     titled.years = 1;
-    const auto file = write_exercise_file({default_assumption_texts(), {}}, titled,
-                                          NumberSettings{});
+    const auto file =
+        write_exercise_file({default_assumption_texts(), {}}, titled, NumberSettings{});
     const std::string path = scratch_path("titled", ".unitfund").string();
     std::ofstream(path, std::ios::binary) << std::get<std::string>(file);
     const Output output = run({"--policy", path, "--answers"});

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/library_run.h"
-#include "texts/policy_file.h"
 #include "support/scratch_path.h"
+#include "texts/policy_file.h"
 
 namespace unitfund {
 namespace {

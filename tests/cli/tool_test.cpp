@@ -184,8 +184,8 @@ TEST(Tool, APolicyThatIsNoRegularFileIsRefusedUnopened) {
     std::filesystem::create_directories(folder);
     const std::string fifo = (folder / "fifo.unitfund").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& [path, kind] : {std::pair{fifo, "a named pipe"},
-                                     std::pair{folder.string(), "a directory"}}) {
+    for (const auto& [path, kind] :
+         {std::pair{fifo, "a named pipe"}, std::pair{folder.string(), "a directory"}}) {
         const Output tool = run_tool({"--policy", path});
         EXPECT_EQ(tool.status, exit_policy_error);
         EXPECT_EQ(tool.err, "unitfund-table: " + path + ": \"" + path + "\" is " + kind +

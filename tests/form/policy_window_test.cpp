@@ -207,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenHostilePolicy,
 TEST(OpenPolicy, WhatIsNoRegularFileIsRefusedUnopened) {
     const std::filesystem::path folder = scratch_path("not-regular");
     std::filesystem::create_directories(folder);
-    std::vector<std::pair<std::string, std::string>> cases = {
-        {folder.string(), "a directory"}};
+    std::vector<std::pair<std::string, std::string>> cases = {{folder.string(), "a directory"}};
 #ifndef _WIN32
     const std::string fifo = (folder / "fifo.unitfund").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -411,9 +411,8 @@ TEST(Practice, APolicyWithoutAnExerciseEndsTheOneOpen) {
     EXPECT_TRUE(s.presenter.practising());
     s.presenter.click(reset_button_name);
     press_step(s, Step::PayPremium);
-    EXPECT_EQ(s.view.answer_boxes,
-              (std::set<std::string, std::less<>>{label_of(Amount::Premium),
-                                                  label_of(Amount::PremiumsPaid)}));
+    EXPECT_EQ(s.view.answer_boxes, (std::set<std::string, std::less<>>{
+                                       label_of(Amount::Premium), label_of(Amount::PremiumsPaid)}));
     EXPECT_TRUE(s.view.enabled.count(show_me_button_name));
     // Saved as an exercise, it is the plain one, not the old exercise.
     const auto read = read_exercise_file(s.presenter.exercise_text().value(), uk_settings());

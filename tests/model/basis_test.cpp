@@ -171,20 +171,19 @@ TEST_P(Probability, IsFrom0To1) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Probability,
-    ::testing::Values(
-        RateCase{"DeathCertain", all_ages("1"), ""},
-        RateCase{"NoDeaths", all_ages("0"), ""},
-        RateCase{"EveryoneWithdraws", withdrawals({"0", "1"}), ""},
-        RateCase{"DeathRateAboveOne", all_ages("2"),
-                 "all-ages: \"2\" is not a probability from 0 to 1"},
-        RateCase{"DeathRateJustAboveOne", all_ages("1.0000001"),
-                 "all-ages: \"1.0000001\" is not a probability from 0 to 1"},
-        RateCase{"DeathRateAtAnAgeBelowZero", at_age("-0.01"),
-                 "mortality, age 60: \"-0.01\" is not a probability from 0 to 1"},
-        RateCase{"WithdrawalAboveOne", withdrawals({"2", "0.5"}),
-                 "withdrawals, year 1: \"2\" is not a probability from 0 to 1"},
-        RateCase{"WithdrawalBelowZero", withdrawals({"0.1", "-3"}),
-                 "withdrawals, year 2: \"-3\" is not a probability from 0 to 1"}),
+    ::testing::Values(RateCase{"DeathCertain", all_ages("1"), ""},
+                      RateCase{"NoDeaths", all_ages("0"), ""},
+                      RateCase{"EveryoneWithdraws", withdrawals({"0", "1"}), ""},
+                      RateCase{"DeathRateAboveOne", all_ages("2"),
+                               "all-ages: \"2\" is not a probability from 0 to 1"},
+                      RateCase{"DeathRateJustAboveOne", all_ages("1.0000001"),
+                               "all-ages: \"1.0000001\" is not a probability from 0 to 1"},
+                      RateCase{"DeathRateAtAnAgeBelowZero", at_age("-0.01"),
+                               "mortality, age 60: \"-0.01\" is not a probability from 0 to 1"},
+                      RateCase{"WithdrawalAboveOne", withdrawals({"2", "0.5"}),
+                               "withdrawals, year 1: \"2\" is not a probability from 0 to 1"},
+                      RateCase{"WithdrawalBelowZero", withdrawals({"0.1", "-3"}),
+                               "withdrawals, year 2: \"-3\" is not a probability from 0 to 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadBasis, NamesTheItemOfATextTheBoxesRefuse) {

@@ -47,6 +47,10 @@ inline std::vector<HostileFile> hostile_files() {
         {"ListInAList", "[basis]\nexpenses = [[\"1\"]]\n", "line 2, column 13: " + too_deep},
         {"DeepInlineTables", "x = " + repeated("{a = ", levels) + "1" + repeated("}", levels),
          "line 1, column 15: " + too_deep},
+        // toml++ takes U+0283 outside a text for a point it holds unreachable.
+        {"CharacterBeyondAsciiInAHeader", "[taro0\xca\x83Lity]\nst60aLi\"\n",
+         "line 1, column 7: a character beyond ASCII outside quotation marks; a policy file has "
+         "them only in its texts and comments"},
         {"DeathRateAboveOne", "[mortality]\nall-ages = \"2\"\n",
          "line 2, column 12: [mortality] all-ages: \"2\"" + not_a_probability},
         {"DeathRateAtAnAgeAboveOne", "[mortality]\n60 = \"1.5\"\n",

@@ -27,7 +27,9 @@ inline std::vector<HostileText> hostile_texts() {
         {"Entities", "Tom &amp; Jerry &lt;b&gt; & <b>"},
         {"TerminalTitle", "\x1b]0;taken over\x07 Buying units"},
         {"ClearScreen", "\x1b[2J\x1b[H Buying units"},
-        {"EightBitCsi", "\xc2\x9b" "31m red \xc2\x9b" "0m"},
+        {"EightBitCsi", "\xc2\x9b"
+                        "31m red \xc2\x9b"
+                        "0m"},
         {"RightToLeftOverride", "\u202e Buying units"},
     };
 }
@@ -40,7 +42,8 @@ inline bool has_terminal_controls(const std::string& text) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if ((byte < 0x20 && byte != '\n') || byte == 0x7f)
             return true;
-        if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        if (byte == 0xc2 && i + 1 < text.size() &&
+            static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
             static_cast<unsigned char>(text[i + 1]) <= 0x9f)
             return true;
     }

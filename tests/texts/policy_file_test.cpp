@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostilePolicyFile,
 // wrote it chose; each gives the same ages.
 TEST(PolicyFile, AMortalityTableReadsAlikeWhateverItsLineEnds) {
     const auto ages = [](const std::string& end) {
-        const PolicyFileRead read = read_policy_file(
-            "[mortality]\ntable = \"age,q" + end + "60,0.02" + end + "61,0.03" + end + "\"\n",
-            NumberSettings{});
+        const PolicyFileRead read = read_policy_file("[mortality]\ntable = \"age,q" + end +
+                                                         "60,0.02" + end + "61,0.03" + end + "\"\n",
+                                                     NumberSettings{});
         EXPECT_TRUE(std::holds_alternative<PolicyTexts>(read))
             << std::get<PolicyFileError>(read).text();
         return std::holds_alternative<PolicyTexts>(read) ? std::get<PolicyTexts>(read).basis.ages

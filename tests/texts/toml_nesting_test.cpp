@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Dots and brackets that are text, not keys or lists.
         NestingCase{"QuotedKeyWithDots", "[mortality]\n\"a.b.c.d\" = \"1\"\n", std::nullopt},
         NestingCase{"LiteralKeyWithDots", "[mortality]\n'a.b.c.d' = \"1\"\n", std::nullopt},
-        NestingCase{"BracketsInAString", "[exercise]\ntitle = \"[[[[x]]]] {{{{\"\n",
-                    std::nullopt},
+        NestingCase{"BracketsInAString", "[exercise]\ntitle = \"[[[[x]]]] {{{{\"\n", std::nullopt},
         NestingCase{"EscapedQuote", "[exercise]\ntitle = \"a\\\" [[[[\"\n", std::nullopt},
         NestingCase{"BracketsInAComment", "[basis] # [[[[a.b.c.d]]]]\nx = 1 # {{{{\n",
                     std::nullopt},
@@ -65,8 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
         // What the scan cannot follow is left to the reader.
         NestingCase{"UnclosedString", "x = \"[[[[\n", std::nullopt},
         NestingCase{"StrayClosers", "]]]]}}}} = [", std::nullopt},
-        NestingCase{"Empty", "", std::nullopt}),
+        NestingCase{"Empty", "", std::nullopt}, NestingCase{"ABlankAlone", " ", std::nullopt},
+        NestingCase{"AKeyAtTheEnd", "[a]\nb", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BeyondAscii, IsFoundOutsideTextsAndCommentsAlone) {
+    const std::string u0283 = "\xca\x83";
+    for (const std::string& allowed :
+         {"[a]\nb = \"" + u0283 + "\" # " + u0283, "\"" + u0283 + "\" = '" + u0283 + "'",
+          "t = \"\"\"\n" + u0283 + "\n\"\"\"\n[b] # " + u0283, std::string("")})
+        EXPECT_EQ(beyond_ascii_outside_texts(allowed), std::nullopt) << allowed;
+    EXPECT_EQ(beyond_ascii_outside_texts("[" + u0283 + "]"), (TextPlace{1, 2}));
+    EXPECT_EQ(beyond_ascii_outside_texts("[a] " + u0283), (TextPlace{1, 5}));
+    EXPECT_EQ(beyond_ascii_outside_texts("a = 1\nb = " + u0283), (TextPlace{2, 5}));
+    EXPECT_EQ(beyond_ascii_outside_texts("a = [1, " + u0283 + "]"), (TextPlace{1, 9}));
+    EXPECT_EQ(beyond_ascii_outside_texts(u0283 + " = 1"), (TextPlace{1, 1}));
+}
 
 TEST(Nesting, AHundredThousandLevelsAreOnePass) {
     const std::string deep = repeated("a", 100000, ".") + " = " + repeated("[", 100000);
