@@ -12,8 +12,13 @@ The moment is taken the same way on both pages by a script that the browser
 itself adds to each document before it loads (not the page's, so the page's
 Content-Security-Policy does not apply to it): at each animation frame it
 looks for the first box; in the first frame where the box holds its text, it
-posts a message to itself, which runs once that frame has been drawn, and the
-time then is the figure.
+queues a task of the highest priority, which runs once that frame has been
+drawn, and the time then is the figure. The priority matters: where the
+parser yields after the window's markup, the window is drawn while the rest
+of the page (the program's data block and its scripts) is still being read,
+and a task of ordinary priority, such as a posted message, would run only
+after the parser had read it all, counting time that the user, who already
+sees the window, does not wait for.
   page_load.py PAGE CHROMEDRIVER [PAIRS]
 """
 
@@ -48,9 +53,14 @@ WATCH = r"""
   const look = () => {
     const box = document.querySelector('#window input');
     if (box && box.value === expected) {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => { window.__firstFrame = performance.now(); };
-      channel.port2.postMessage(0);
+      const drawn = () => { window.__firstFrame = performance.now(); };
+      if (window.scheduler && scheduler.postTask) {
+        scheduler.postTask(drawn, { priority: 'user-blocking' });
+      } else {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = drawn;
+        channel.port2.postMessage(0);
+      }
       return;
     }
     requestAnimationFrame(look);
@@ -119,8 +129,10 @@ def main():
     figure(page_path.name, len(data), SIZE_GOAL, "bytes")
     figure(f"{page_path.name} gzip -9", len(gzip.compress(data, 9)), GZIP_GOAL, "bytes")
 
+    load_before = os.getloadavg()
     work = pathlib.Path(tempfile.mkdtemp(prefix="unitfund-page-bench-"))
     driver = chrome(work / "profile")
+    browser = driver.capabilities.get("browserVersion", "?")
     try:
         static, expected = static_copy(driver, work)
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -145,7 +157,13 @@ def main():
     print(f"ratio page start-up to the first box drawn with its text, {page_path.name} / static copy: "
           f"{ratio:.2f}x (medians {page:.1f} ms / {floor:.1f} ms over {pairs} pairs; "
           f"goal <= {RATIO_GOAL}x) {'met' if ratio <= RATIO_GOAL else 'MISSED'}")
-    print(f"load average: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
+    # The spread of single pairs, for judging how far the medians can be
+    # trusted on a machine that is not idle.
+    quartiles = statistics.quantiles([p / s for p, s in zip(times["page"], times["static"])], n=4)
+    print(f"pairs' ratios: quartiles {quartiles[0]:.2f}x {quartiles[1]:.2f}x {quartiles[2]:.2f}x")
+    print(f"on {os.cpu_count()} cores, Chromium {browser}, load average "
+          f"{' '.join(f'{x:.2f}' for x in load_before)} before, "
+          f"{' '.join(f'{x:.2f}' for x in os.getloadavg())} after")
 
 
 main()

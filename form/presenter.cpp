@@ -10,7 +10,6 @@
 #include "model/profit_test.h"
 #include "report/html_report.h"
 #include "report/replace_file.h"
-#include "report/results_page.h"
 #include "report/table_text.h"
 #include "report/walk.h"
 #include "report/workbook.h"
@@ -28,9 +27,6 @@ constexpr SaveType report_type = {"HTML report", {"html", "htm"}};
 constexpr SaveType workbook_type = {"Workbook", {"xlsx", ""}};
 constexpr std::string_view suggested_results_name = "results.html";
 constexpr std::string_view suggested_exercise_name = "exercise.unitfund";
-constexpr std::string_view default_exercise_title = "Exercise";
-constexpr std::string_view default_instructions =
-    "Work out each figure when its step is pressed, type it in its box and press Enter.";
 static_assert(policy_file_extension.substr(1) == policy_save_type.extensions[0]);
 
 // Whether the name ends in the workbook's extension, whatever its case.
@@ -49,35 +45,13 @@ std::size_t index_of(Amount amount) {
     return static_cast<std::size_t>(amount);
 }
 
-// "Bid value = (1 − spread 0.05) × £500 = £475" -> "the bid value is (1 −
-// spread 0.05) × £500 = £475", to follow a mistake's sentence.
-std::string as_clause(Amount amount, const std::string& explanation) {
-    const std::string name(amount_name(amount));
-    const std::string opening = name + " = ";
-    if (!explanation.starts_with(opening))
-        return explanation;
-    std::string lower = name;
-    if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z')
-        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
-    return "the " + lower + " is " + explanation.substr(opening.size());
-}
-
-std::string_view caption_trimmed(std::string_view caption) {
-    while (caption.ends_with(' '))
-        caption.remove_suffix(1);
-    return caption;
-}
-
-std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 } // namespace
 
 FormPresenter::FormPresenter(FormView& view, NumberSettings settings, std::string title)
     : view_(view)
     , settings_(std::move(settings))
-    , title_(std::move(title)) {
+    , title_(std::move(title))
+    , practice_(view) {
     for (const AmountInfo& info : amount_infos) {
         const std::string_view text = find_control(value_label_name(info.amount))->text;
         now_.shown[index_of(info.amount)].text = text;
@@ -198,7 +172,7 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
         enablesteps();
         enable_actions();
         view_.update_years(years());
-        show_score();
+        view_.set_score(practice_.score_text());
         return;
     } catch (const ConversionError& error) {
         message = error.message();
@@ -253,9 +227,7 @@ void FormPresenter::reset() {
             steps_settings_.push_back(step_settings_);
         now_.recorder = WalkRecorder();
         now_.this_year.clear();
-        now_.records.clear();
-        now_.pending.reset();
-        clear_answers();
+        practice_.restart();
         unmark_boxes();
         std::vector<std::pair<Amount, double>> funds;
         for (const Amount amount : fund_amounts)
@@ -284,7 +256,8 @@ void FormPresenter::reset() {
 }
 
 void FormPresenter::runstep(Step step) {
-    if (now_.pending || (step == Step::PayPremium && year_limit_reached()))
+    if (practice_.under_way() ||
+        (step == Step::PayPremium && practice_.year_limit_reached(now_.policy)))
         return;
     handle([this, step] {
         if (!step_settings_) {
@@ -297,7 +270,7 @@ void FormPresenter::runstep(Step step) {
             before_steps_.emplace_back(StepUndo{before.state,
                                                 before.available,
                                                 false,
-                                                static_cast<std::uint32_t>(now_.records.size()),
+                                                static_cast<std::uint32_t>(practice_.asked()),
                                                 step_settings_.get(),
                                                 {},
                                                 {}});
@@ -308,10 +281,8 @@ void FormPresenter::runstep(Step step) {
             if (step == Step::PayPremium)
                 now_.this_year.clear();
             now_.this_year.push_back(result);
-            clear_answers();
-            if (practising_)
-                ask_figures(result);
-            else
+            practice_.clear_answers();
+            if (!practice_.on() || !practice_.ask(result, now_.policy, settings_, style_))
                 show_step(result);
         } catch (...) {
             take_back_last_step();
@@ -356,190 +327,33 @@ std::vector<ShownText> FormPresenter::styled(std::vector<ShownText> texts,
     return texts;
 }
 
-std::string FormPresenter::figure_text(Figure figure, double value) const {
-    return styled_amount_text(figure_amount(figure), value, settings_, style_);
-}
-
-bool FormPresenter::asks(Step step, Figure figure) const {
-    return !exercise_ || exercise_->asks(step, figure);
-}
-
-bool FormPresenter::year_limit_reached() const {
-    return practising_ && exercise_ && exercise_->years &&
-           now_.policy.state().YEAR >= *exercise_->years;
-}
-
-// Each figure the step asks becomes an answer box; the step's texts wait
-// until every one is right or shown.
-void FormPresenter::ask_figures(const StepResult& result) {
-    const Step step = step_of(result);
-    PendingStep pending{result, {}};
-    const Explanations explanations = explain(result, settings_, style_);
-    for (const Figure figure : figures_asked(step)) {
-        if (!asks(step, figure))
-            continue;
-        FigureRecord record{.year = now_.policy.state().YEAR,
-                            .step = step,
-                            .figure = figure,
-                            .value = figure_value(result, figure),
-                            .explanation = {},
-                            .wrong = {},
-                            .named = {},
-                            .right_typed = {}};
-        for (const Explanation& explanation : explanations)
-            if (explanation.amount == figure_amount(figure))
-                record.explanation = explanation.text;
-        pending.figures.push_back(now_.records.size());
-        now_.records.push_back(std::move(record));
-    }
-    if (pending.figures.empty()) {
-        show_step(result);
-        return;
-    }
-    for (const std::size_t index : pending.figures) {
-        const std::string_view label = value_label_name(figure_amount(now_.records[index].figure));
-        view_.set_answer_box(label, true);
-        view_.set_answer_mark(label, AnswerMark::Waiting, {});
-        answered_labels_.push_back(label);
-    }
-    now_.pending = std::move(pending);
-}
-
-// Every box and mark of the last step closed and cleared.
-void FormPresenter::clear_answers() {
-    for (const std::string_view label : answered_labels_) {
-        view_.set_answer_box(label, false);
-        view_.set_answer_mark(label, AnswerMark::None, {});
-    }
-    answered_labels_.clear();
-}
 
 void FormPresenter::answer_entered(std::string_view label) {
-    if (!now_.pending)
+    if (!practice_.under_way())
         return;
-    handle([this, label] { check_answers(label); });
-}
-
-void FormPresenter::check_answers(std::string_view entered) {
-    const PendingStep& pending = *now_.pending;
-    std::string_view again; // the box Enter was pressed in, where it wants another try
-    const std::span<const StepResult> earlier(now_.this_year.data(), now_.this_year.size() - 1);
-    const MistakeOperands operands{pending.result, now_.policy, earlier};
-    for (const std::size_t index : pending.figures) {
-        FigureRecord& record = now_.records[index];
-        if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
-            continue;
-        const Amount amount = figure_amount(record.figure);
-        const std::string_view label = value_label_name(amount);
-        const std::string typed = view_.answer_text(label);
-        // Nothing typed, or a wrong answer left as it was while another box
-        // is checked: no attempt.
-        if (typed.find_first_not_of(" \t") == std::string::npos ||
-            (record.mark == AnswerMark::Wrong && typed == record.wrong.back()))
-            continue;
-        const AnswerRead read = read_answer(typed, settings_);
-        if (const std::string* message = std::get_if<std::string>(&read)) {
-            view_.set_answer_mark(label, record.mark, *message);
-            if (label == entered)
-                again = label;
-            continue;
-        }
-        const double answer = std::get<double>(read);
-        if (answer_is_right(amount, answer, record.value, settings_, style_)) {
-            record.mark = AnswerMark::Right;
-            record.right_typed = typed;
-            view_.set_answer_box(label, false);
-            view_.set_text(label, figure_text(record.figure, record.value));
-            view_.set_answer_mark(label, AnswerMark::Right, "Right");
-            continue;
-        }
-        std::vector<Mistake> mistakes;
-        if (!exercise_ || exercise_->mistakes)
-            mistakes = mistakes_matching(operands, record.figure, answer,
-                                         answer_tolerance(amount, record.value, style_));
-        record.mark = AnswerMark::Wrong;
-        record.wrong.push_back(typed);
-        record.named.emplace_back(mistakes.empty() ? std::string_view{}
-                                                   : mistake_info(mistakes.front()).name);
-        const std::string opening = mistakes.empty()
-                                        ? "Not " + figure_text(record.figure, answer)
-                                        : std::string(mistake_info(mistakes.front()).sentence);
-        view_.set_answer_mark(label, AnswerMark::Wrong,
-                              opening + ": " + as_clause(amount, record.explanation));
-        if (label == entered)
-            again = label;
-    }
-    answer_focus_ = again;
-    finish_step_if_done();
-}
-
-void FormPresenter::show_me() {
-    if (!now_.pending || !practising_ || (exercise_ && !exercise_->show_me))
-        return;
-    handle([this] {
-        for (const std::size_t index : now_.pending->figures) {
-            FigureRecord& record = now_.records[index];
-            if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
-                continue;
-            record.mark = AnswerMark::Shown;
-            const std::string_view label = value_label_name(figure_amount(record.figure));
-            view_.set_answer_box(label, false);
-            view_.set_text(label, figure_text(record.figure, record.value));
-            view_.set_answer_mark(label, AnswerMark::Shown, record.explanation);
-        }
-        finish_step_if_done();
+    handle([this, label] {
+        const std::span<const StepResult> earlier(now_.this_year.data(),
+                                                  now_.this_year.size() - 1);
+        if (const std::optional<StepResult> done =
+                practice_.check(label, now_.policy, earlier, settings_, style_))
+            show_step(*done);
     });
 }
 
-// With every figure right or shown, the step writes what it would have.
-void FormPresenter::finish_step_if_done() {
-    if (!now_.pending)
+void FormPresenter::show_me() {
+    if (!practice_.may_show_me())
         return;
-    for (const std::size_t index : now_.pending->figures) {
-        const AnswerMark mark = now_.records[index].mark;
-        if (mark != AnswerMark::Right && mark != AnswerMark::Shown)
-            return;
-    }
-    const StepResult result = now_.pending->result;
-    now_.pending.reset();
-    show_step(result);
-}
-
-std::string FormPresenter::score_text() const {
-    std::size_t first = 0, retried = 0, shown = 0;
-    for (const FigureRecord& record : now_.records) {
-        if (record.mark == AnswerMark::Right)
-            ++(record.wrong.empty() ? first : retried);
-        else if (record.mark == AnswerMark::Shown)
-            ++shown;
-    }
-    const std::size_t done = first + retried + shown;
-    if (done == 0)
-        return {};
-    return "Right first time " + std::to_string(first) + ", right after a retry " +
-           std::to_string(retried) + ", shown " + std::to_string(shown) + ", of " +
-           count_text(done, "figure", "figures");
-}
-
-void FormPresenter::show_score() {
-    view_.set_score(score_text());
+    handle([this] {
+        if (const std::optional<StepResult> done = practice_.show_me(settings_, style_))
+            show_step(*done);
+    });
 }
 
 void FormPresenter::set_practice(bool on) {
-    if (on == practising_)
+    if (on == practice_.on())
         return;
-    practising_ = on;
-    if (!on) {
-        exercise_.reset();
-        if (now_.pending) {
-            const StepResult result = now_.pending->result;
-            now_.pending.reset();
-            show_step(result);
-        }
-        clear_answers();
-    }
-    view_.set_action_checked(FormAction::Practice, on);
-    view_.show_practice_button(on);
+    if (const std::optional<StepResult> under_way = practice_.turn(on))
+        show_step(*under_way);
     set_style(on ? FigureStyle::Penny : stored_style_);
     enablesteps();
     enable_actions();
@@ -584,7 +398,7 @@ void FormPresenter::undo() {
     handle([this] {
         restore_texts_before_last_step();
         take_back_last_step();
-        clear_answers();
+        practice_.clear_answers();
         for (const AmountInfo& info : amount_infos) {
             const Shown& shown = now_.shown[index_of(info.amount)];
             view_.set_text(value_label_name(info.amount), shown.text);
@@ -600,13 +414,11 @@ void FormPresenter::take_back_last_step() {
     now_.policy.return_to(last.before());
     if (last.in_recorder)
         now_.recorder.take_back(std::move(last.recorded));
-    now_.records.erase(now_.records.begin() + std::ptrdiff_t(last.records_before),
-                       now_.records.end());
+    practice_.take_back_to(last.asked_before);
     if (last.this_year_before)
         now_.this_year = std::move(*last.this_year_before);
     else if (!now_.this_year.empty())
         now_.this_year.pop_back();
-    now_.pending.reset();
     before_steps_.pop_back();
 }
 
@@ -736,24 +548,18 @@ void FormPresenter::showtexts(const std::vector<ShownText>& texts,
 // on from a button that is disabled, into a box with its text selected, where
 // the next key the user presses to go on would replace it.
 void FormPresenter::enablesteps() {
-    if (practising_)
-        view_.set_enabled(show_me_button_name, now_.pending && (!exercise_ || exercise_->show_me));
-    if (now_.pending) {
-        // Before any button is disabled: the box just entered where it wants
-        // another try, else the first figure not yet tried, else the first
-        // one tried wrong.
-        std::string_view focus = std::exchange(answer_focus_, {});
-        for (const AnswerMark wanted : {AnswerMark::Waiting, AnswerMark::Wrong})
-            for (const std::size_t index : now_.pending->figures)
-                if (focus.empty() && now_.records[index].mark == wanted)
-                    focus = value_label_name(figure_amount(now_.records[index].figure));
-        view_.select_answer(focus);
+    if (practice_.on())
+        view_.set_enabled(show_me_button_name, practice_.may_show_me());
+    if (practice_.under_way()) {
+        // Before any button is disabled: the focus to the answer box that
+        // wants an answer.
+        practice_.focus_answer();
         for (const Step step : all_steps)
             view_.set_enabled(step_button_name(step), false);
         return;
     }
     StepSet available = now_.policy.available();
-    if (year_limit_reached())
+    if (practice_.year_limit_reached(now_.policy))
         available = available.without(Step::PayPremium);
     std::string_view next = reset_button_name;
     for (const Step step : all_steps) {
@@ -846,7 +652,7 @@ void FormPresenter::act(FormAction action) {
         set_zoom(100); // or the largest that fits, where the design does not
         break;
     case FormAction::Practice:
-        set_practice(!practising_);
+        set_practice(!practice_.on());
         break;
     case FormAction::PennyFigures:
         stored_style_ = style_ == FigureStyle::Penny ? FigureStyle::Design : FigureStyle::Penny;
@@ -947,19 +753,13 @@ void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
     if (file.exercise && view_.offers_practice()) {
         set_practice(false);
         set_practice(true);
-        exercise_ = file.exercise;
+        practice_.open_exercise(*file.exercise);
         enablesteps();
-        const std::string title = file.exercise->title.empty() ? std::string(default_exercise_title)
-                                                               : file.exercise->title;
-        std::string text = file.exercise->instructions;
-        if (!text.empty())
-            text += "\n\n";
-        text += "Press Reset to begin.";
-        view_.show_message(title, text);
-    } else if (exercise_) {
+        practice_.show_exercise_message();
+    } else if (practice_.exercise()) {
         // A policy of its own: the exercise is over, and practice, if it
         // goes on, asks every figure for the whole term.
-        exercise_.reset();
+        practice_.close_exercise();
         enablesteps();
     }
 }
@@ -967,42 +767,14 @@ void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
 // ---- Practice's documents -------------------------------------------------
 
 std::optional<std::string> FormPresenter::results_page() const {
-    const std::string score = score_text();
-    if (score.empty() || !reset_texts_)
+    if (!reset_texts_)
         return std::nullopt;
-    ResultsContent content;
-    content.title = exercise_ && !exercise_->title.empty() ? exercise_->title : "Practice";
-    for (const AssumptionInfo& info : assumption_infos)
-        content.assumptions.emplace_back(std::string(caption_trimmed(info.caption)),
-                                         (*reset_texts_)[static_cast<std::size_t>(info.box)]);
-    for (const FigureRecord& record : now_.records) {
-        const std::string where = "Year " + std::to_string(record.year) + ", " +
-                                  std::string(step_caption(record.step)) + ", " +
-                                  std::string(amount_name(figure_amount(record.figure)));
-        const std::string right = figure_text(record.figure, record.value);
-        for (std::size_t i = 0; i < record.wrong.size(); ++i)
-            content.attempts.push_back({where, record.wrong[i], right, "wrong", record.named[i]});
-        if (record.mark == AnswerMark::Right)
-            content.attempts.push_back({where, record.right_typed, right, "right", {}});
-        else if (record.mark == AnswerMark::Shown)
-            content.attempts.push_back({where, {}, right, "shown", {}});
-    }
-    content.score = score;
-    return unitfund::results_page(content);
-}
-
-Exercise FormPresenter::exercise_to_save() const {
-    if (exercise_)
-        return *exercise_;
-    Exercise exercise;
-    exercise.title = default_exercise_title;
-    exercise.instructions = default_instructions;
-    return exercise;
+    return practice_.results_page(*reset_texts_, settings_, style_);
 }
 
 std::optional<std::string> FormPresenter::exercise_text() const {
     std::variant<std::string, PolicyFileError> written =
-        write_exercise_file({box_texts(), basis_.texts()}, exercise_to_save(), settings_);
+        write_exercise_file({box_texts(), basis_.texts()}, practice_.exercise_to_save(), settings_);
     if (std::string* text = std::get_if<std::string>(&written))
         return std::move(*text);
     return std::nullopt;
@@ -1019,7 +791,7 @@ void FormPresenter::save_results() {
 
 void FormPresenter::save_exercise() {
     std::variant<std::string, PolicyFileError> written =
-        write_exercise_file({box_texts(), basis_.texts()}, exercise_to_save(), settings_);
+        write_exercise_file({box_texts(), basis_.texts()}, practice_.exercise_to_save(), settings_);
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
         report(error->text());
         return;
@@ -1057,7 +829,8 @@ void FormPresenter::open_policy_link(std::string_view fragment) {
 // posts the exercise.
 void FormPresenter::copy_policy_link(std::string_view address) {
     std::variant<std::string, PolicyFileError> written =
-        exercise_ ? write_exercise_file({box_texts(), basis_.texts()}, *exercise_, settings_)
+        practice_.exercise()
+            ? write_exercise_file({box_texts(), basis_.texts()}, *practice_.exercise(), settings_)
                   : write_policy_file({box_texts(), basis_.texts()}, settings_);
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
         report(error->text());

@@ -11,6 +11,7 @@
 
 #include "form/basis_form.h"
 #include "form/layout.h"
+#include "form/practice.h"
 #include "form/view.h"
 #include "model/assumptions.h"
 #include "model/number_settings.h"
@@ -121,43 +122,25 @@ public:
     // An action that is unavailable (set_action_enabled) does nothing.
     void act(FormAction action);
 
-    // ---- Practice. While it is on, a step's button runs the step but shows
-    // none of the figures it asks (figures_asked, or the exercise's): each
-    // becomes an answer box (set_answer_box), marked Waiting, the first one
-    // focused, and no other step may run until every one is right or shown.
-    // Enter in a box (answer_entered) checks every box of the step that has
-    // a new text (a wrong answer left as it was is not tried again):
-    // - a text that is no number: the box grammar's message as the note
-    //   ("\"12a\" is an invalid float"); no attempt;
-    // - right (answer_is_right): the box closes, the figure shows as it
-    //   would have, marked Right;
-    // - wrong: marked Wrong, the note the right figure's explanation, after
-    //   the sentence of the mistake the answer matches where the exercise
-    //   offers them ("You used the offer price: the bid value is (1 − ...)
-    //   = £475.00"); the box stays, for another try.
-    // The focus then goes to the box Enter was pressed in where it wants
-    // another try, else to the first box not yet tried, else to the first
-    // one tried wrong, its text selected (select_answer).
-    // Show me (click(show_me_button_name)) closes the step's open boxes and
-    // shows their figures, marked Shown. Each figure counts once in the
-    // score: right first time, right after a retry, or shown. When the last
-    // figure of a step is done, the step's texts are written as they would
-    // have been, it joins the years so far, and the walk goes on. Undo takes
-    // back the step with its attempts. Reset starts the attempts afresh;
-    // turning practice off shows the figures of a step under way.
+    // ---- Practice (practice.h). While it is on, a step's button runs the
+    // step but its figures wait for answers, and no other step may run
+    // until every one is right or shown. Enter in an answer box checks the
+    // step's answers; Show me (click(show_me_button_name)) shows its
+    // figures. When the last figure of a step is done, the step's texts are
+    // written as they would have been, it joins the years so far, and the
+    // walk goes on. Undo takes back the step with its attempts. Reset starts
+    // the attempts afresh; turning practice off shows the figures of a step
+    // under way.
     void answer_entered(std::string_view label);
-    bool practising() const { return practising_; }
-    // "Right first time 3, right after a retry 1, shown 1, of 5 figures";
-    // empty when practice has never been on since the last Reset.
-    std::string score_text() const;
-    // The results page: the policy's assumptions, every attempt (what was
-    // typed, the right figure, the mistake named), the score; printable,
-    // self-contained HTML. None before the first attempt or Show me.
+    bool practising() const { return practice_.on(); }
+    // Practice::score_text.
+    std::string score_text() const { return practice_.score_text(); }
+    // The results page (Practice::results_page) with the last Reset's texts.
     std::optional<std::string> results_page() const;
     // The boxes and the basis as a policy file with an [exercise] table: the
     // open exercise's, or one that asks every figure for the whole term.
     std::optional<std::string> exercise_text() const;
-    const std::optional<Exercise>& exercise() const { return exercise_; }
+    const std::optional<Exercise>& exercise() const { return practice_.exercise(); }
     FigureStyle figure_style() const { return style_; }
 
     // A policy file opened, by its name (shown in a message) and its bytes:
@@ -232,34 +215,15 @@ private:
     struct Shown {
         std::string text, tooltip;
     };
-    // One figure asked in practice, with every answer to it.
-    struct FigureRecord {
-        std::int32_t year;
-        Step step;
-        Figure figure;
-        double value;                   // the right figure
-        std::string explanation;        // how it came about, in the window's texts
-        std::vector<std::string> wrong; // the wrong answers, as typed, in order
-        std::vector<std::string> named; // the mistake named for each, or empty
-        std::string right_typed;        // the right answer as typed
-        AnswerMark mark = AnswerMark::Waiting;
-    };
-    // A step run in practice whose figures are not all answered yet.
-    struct PendingStep {
-        StepResult result;
-        std::vector<std::size_t> figures; // into Moment::records, in order
-    };
     // Where the walk stands: the policy, every value text and what the
-    // recorder noted of the walk so far, and practice's answers.
+    // recorder noted of the walk so far.
     struct Moment {
         Policy policy;
         std::array<Shown, amount_count> shown;                            // by Amount
         std::array<std::optional<double>, amount_count> values;           // what each text shows
         std::array<std::optional<StepResult>, amount_count> explained_by; // whose tooltip it is
         WalkRecorder recorder;
-        std::vector<StepResult> this_year;  // the results of this year's steps so far
-        std::vector<FigureRecord> records;  // every figure asked since the Reset
-        std::optional<PendingStep> pending; // the step waiting for answers
+        std::vector<StepResult> this_year; // the results of this year's steps so far
     };
     // What one step changed, so that Undo can put it back: where the policy
     // stood and what the recorder noted. The value texts it overwrote are not
@@ -267,14 +231,14 @@ private:
     // again from where the policy stood before each, in the settings it ran
     // in, when Undo wants them.
     // A step under way in practice joins the recorder only once answered
-    // (in_recorder); its figures asked are the records from records_before.
+    // (in_recorder); its figures asked are practice's from asked_before.
     // Where the policy stood is kept as its two parts, so that the step's
     // own flag and count fit in the room the state's padding leaves.
     struct StepUndo {
         PolicyState state_before;
         StepSet available_before;
         bool in_recorder = true;
-        std::uint32_t records_before = 0;
+        std::uint32_t asked_before = 0;
         const NumberSettings* settings = nullptr; // one of steps_settings_
         WalkRecorder::Change recorded;
         // Pay Premium's only, so held apart rather than in every step's undo.
@@ -291,8 +255,6 @@ private:
     std::vector<ShownText> changed(const std::vector<ShownText>& texts) const;
     std::vector<ShownText> styled(std::vector<ShownText> texts,
                                   const std::vector<std::pair<Amount, double>>& values);
-    std::string figure_text(Figure figure, double value) const;
-    void clear_answers();
     void showtexts(const std::vector<ShownText>& texts, const Explanations& explanations);
     void enablesteps();
     void enable_actions();
@@ -306,7 +268,6 @@ private:
     void save_policy();
     using ExerciseRead = std::variant<ExerciseFile, PolicyFileError>;
     void open_read(std::string_view name, const ExerciseRead& read);
-    Exercise exercise_to_save() const;
     void basis_changed(bool resend);
     void show_replaced_boxes();
     void show_box_state(const AssumptionInfo& info);
@@ -314,14 +275,8 @@ private:
     void set_practice(bool on);
     void set_style(FigureStyle style);
     void show_step(const StepResult& result);
-    void ask_figures(const StepResult& result);
-    void check_answers(std::string_view entered);
     void show_me();
-    void finish_step_if_done();
-    void show_score();
     void redraw_figures();
-    bool asks(Step step, Figure figure) const;
-    bool year_limit_reached() const;
     void save_results();
     void save_exercise();
 
@@ -344,12 +299,9 @@ private:
     bool profit_opened_ = false;                 // the Profit test window was asked for
     bool reporting_ = false;                     // the error dialog is up
     std::array<std::optional<double>, amount_count> reset_values_; // and their values
-    bool practising_ = false;
-    std::optional<Exercise> exercise_; // the exercise last opened, while practice is on
+    Practice practice_;
     FigureStyle style_ = FigureStyle::Design;
     FigureStyle stored_style_ = FigureStyle::Design; // the user's own choice, kept by the view
-    std::vector<std::string_view> answered_labels_;  // the labels with a box or a mark now
-    std::string_view answer_focus_; // the answer box to focus after a check, if any
     int zoom_ = 100;
     int fitting_zoom_ = largest_zoom; // the largest zoom allowed on the work area
 };
