@@ -191,6 +191,9 @@ private:
     void value(std::size_t level) {
         std::vector<Open> open;
         bool expect_key = false;
+        // Whether a value may start here: a quotation mark elsewhere (after
+        // a number, say) starts no text for the reader, which refuses it.
+        bool value_start = true;
         std::size_t current = level; // the level of the next value
         while (!done()) {
             const char c = peek();
@@ -208,11 +211,13 @@ private:
                     return;
                 open.pop_back();
                 expect_key = false;
+                value_start = false;
             } else if (c == ',') {
                 next();
                 if (open.empty())
                     return;
                 expect_key = open.back().closer == '}';
+                value_start = !expect_key;
                 current = open.back().level + 1;
             } else if (expect_key) {
                 const std::size_t before = at_;
@@ -225,9 +230,11 @@ private:
                 else if (at_ == before)
                     next();
                 expect_key = false;
+                value_start = true;
                 current = key_level;
-            } else if (c == '"' || c == '\'') {
+            } else if ((c == '"' || c == '\'') && value_start) {
                 skip_string(true);
+                value_start = false;
             } else if (c == '[' || c == '{') {
                 if (current + 1 > limit_) {
                     too_deep_ = place();
@@ -236,9 +243,11 @@ private:
                 next();
                 open.push_back({c == '[' ? ']' : '}', current});
                 expect_key = c == '{';
+                value_start = c == '[';
                 current = current + 1;
             } else {
                 next(); // a number, a date, true or false
+                value_start = false;
             }
         }
     }

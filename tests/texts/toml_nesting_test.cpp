@@ -79,6 +79,9 @@ TEST(BeyondAscii, IsFoundOutsideTextsAndCommentsAlone) {
     EXPECT_EQ(beyond_ascii_outside_texts("a = 1\nb = " + u0283), (TextPlace{2, 5}));
     EXPECT_EQ(beyond_ascii_outside_texts("a = [1, " + u0283 + "]"), (TextPlace{1, 9}));
     EXPECT_EQ(beyond_ascii_outside_texts(u0283 + " = 1"), (TextPlace{1, 1}));
+    // A quotation mark where no value starts opens no text for the reader.
+    EXPECT_EQ(beyond_ascii_outside_texts("a = 0.1\"" + u0283 + "\""), (TextPlace{1, 9}));
+    EXPECT_EQ(beyond_ascii_outside_texts("a = [\"x\" \"" + u0283 + "\"]"), (TextPlace{1, 11}));
 }
 
 TEST(Nesting, AHundredThousandLevelsAreOnePass) {
