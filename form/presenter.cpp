@@ -183,6 +183,8 @@ template <typename Work> void FormPresenter::handle(Work&& work) {
         message = error.what();
     } catch (...) {
     }
+    if (message.empty())
+        message = unknown_error_message;
     // Reported outside the catch block, so that the exception is gone before
     // the dialog's event loop runs. The message may quote any box's text.
     std::vector<std::string> box_texts;
@@ -692,10 +694,10 @@ void FormPresenter::save_report() {
     std::string_view what = "report";
     if (workbook && names_workbook(*path)) {
         what = "workbook";
-        std::variant<std::string, WorkbookFailure> workbook =
+        std::variant<std::string, WorkbookFailure> made =
             policy_workbook(*reset_texts_, default_risk_discount_text(settings_), false, settings_,
                             *path, reset_basis_read_);
-        if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&workbook)) {
+        if (const WorkbookFailure* failure = std::get_if<WorkbookFailure>(&made)) {
             // The workbook was never made: no fault of the file's.
             const std::vector<std::string_view> typed(reset_texts_->begin(), reset_texts_->end());
             report(failure->policy_error ? failure->message
@@ -703,7 +705,7 @@ void FormPresenter::save_report() {
                    typed);
             return;
         }
-        document = std::move(std::get<std::string>(workbook));
+        document = std::move(std::get<std::string>(made));
     } else {
         document = report_page().value();
     }

@@ -559,6 +559,16 @@ void check(lxw_error error) {
         throw WorkbookError(lxw_strerror(error));
 }
 
+// A row or a column as the library numbers them. One past the sheet's last
+// is given as the library's first out of range, which it refuses (check),
+// rather than cut to its narrower type and so wrapped round to another cell.
+lxw_row_t sheet_row(std::size_t row) {
+    return row < LXW_ROW_MAX ? static_cast<lxw_row_t>(row) : LXW_ROW_MAX;
+}
+lxw_col_t sheet_col(std::size_t column) {
+    return column < LXW_COL_MAX ? static_cast<lxw_col_t>(column) : LXW_COL_MAX;
+}
+
 // A workbook being written, closed (and so freed) whatever happens.
 class Book {
 public:
@@ -642,8 +652,9 @@ Formats make_formats(lxw_workbook* book, const NumberSettings& settings) {
 // A header cell, its note, and a column as wide as the header's name needs.
 void header(lxw_worksheet* sheet, std::size_t column, std::string_view text, std::string_view note,
             const Formats& formats) {
-    const auto col = static_cast<lxw_col_t>(column);
-    check(worksheet_set_column(sheet, col, col, std::max<double>(12, text.size() + 3), nullptr));
+    const auto col = sheet_col(column);
+    check(worksheet_set_column(sheet, col, col,
+                               std::max(12.0, static_cast<double>(text.size()) + 3), nullptr));
     check(worksheet_write_string(sheet, 0, col, std::string(text).c_str(), formats.header));
     if (!note.empty()) {
         lxw_comment_options options{};
@@ -655,8 +666,8 @@ void header(lxw_worksheet* sheet, std::size_t column, std::string_view text, std
 
 void formula(lxw_worksheet* sheet, std::size_t row, std::size_t column, const std::string& text,
              lxw_format* format, double value) {
-    check(worksheet_write_formula_num(sheet, static_cast<lxw_row_t>(row),
-                                      static_cast<lxw_col_t>(column), text.c_str(), format, value));
+    check(worksheet_write_formula_num(sheet, sheet_row(row), sheet_col(column), text.c_str(),
+                                      format, value));
 }
 
 void define_name(lxw_workbook* book, std::string_view name, const std::string& range) {
@@ -688,7 +699,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     const Assumptions& a = content.assumptions;
     for (const AssumptionInfo& info : assumption_infos) {
         const auto box = static_cast<std::size_t>(info.box);
-        const auto row = static_cast<lxw_row_t>(first_box_row + box);
+        const auto row = sheet_row(first_box_row + box);
         const bool money = info.form == AssumptionForm::Money;
         check(worksheet_write_string(sheet, row, caption_column, std::string(info.caption).c_str(),
                                      nullptr));
@@ -699,7 +710,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
         define_name(book, info.cell_name,
                     std::string(assumptions_sheet) + "!$B$" + std::to_string(row + 1));
     }
-    const auto risk_row = static_cast<lxw_row_t>(risk_discount_row);
+    const auto risk_row = sheet_row(risk_discount_row);
     check(worksheet_write_string(sheet, risk_row, caption_column, "Risk discount rate", nullptr));
     check(worksheet_write_number(sheet, risk_row, value_column, content.profit.basis.risk_discount,
                                  nullptr));
@@ -708,7 +719,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     define_name(book, "RISK_DISCOUNT",
                 std::string(assumptions_sheet) + "!$B$" + std::to_string(risk_row + 1));
 
-    const auto zeroise = static_cast<lxw_row_t>(zeroise_row);
+    const auto zeroise = sheet_row(zeroise_row);
     check(
         worksheet_write_string(sheet, zeroise, caption_column, "Hold reserves (zeroise)", nullptr));
     check(worksheet_write_boolean(sheet, zeroise, value_column, content.profit.basis.zeroise,
@@ -727,7 +738,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     const bool withdrawals = content.profit.test && content.profit.test->withdrawals;
     if (withdrawals && basis.penalty.kind != SurrenderPenalty::Kind::None) {
         const bool amount = basis.penalty.kind == SurrenderPenalty::Kind::Amount;
-        const auto row = static_cast<lxw_row_t>(penalty_row);
+        const auto row = sheet_row(penalty_row);
         check(worksheet_write_string(sheet, row, caption_column,
                                      amount ? "Surrender penalty (an amount)"
                                             : "Surrender charge (a rate of the value)",
@@ -739,7 +750,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     }
     // The guide wraps in a cell as wide as the first four columns, so that
     // none of it is hidden behind the mortality table.
-    const auto guide = static_cast<lxw_row_t>(guide_row);
+    const auto guide = sheet_row(guide_row);
     const bool by_year = !basis.allocations.empty() || !basis.expenses.empty() || withdrawals;
     const std::string guide_text =
         std::string("Every figure on the other sheets is a formula of these values and of Q: type "
@@ -749,9 +760,8 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
         (basis.death_benefit == DeathBenefitForm::SumPlusFund
              ? " The death benefit is the sum assured plus the fund."
              : "");
-    check(worksheet_merge_range(sheet, guide, caption_column, guide,
-                                static_cast<lxw_col_t>(guide_last_column), guide_text.c_str(),
-                                formats.guide));
+    check(worksheet_merge_range(sheet, guide, caption_column, guide, sheet_col(guide_last_column),
+                                guide_text.c_str(), formats.guide));
     check(worksheet_set_row(sheet, guide, 48, nullptr));
 
     // The basis's lists, one row a policy year, as the walk uses them: the
@@ -765,19 +775,18 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
                               const auto& value_in_year, lxw_format* format) {
             header(sheet, column, title, note, formats);
             for (std::size_t t = 0; t < term; ++t)
-                check(worksheet_write_number(sheet, static_cast<lxw_row_t>(first_year_row + t),
-                                             static_cast<lxw_col_t>(column),
-                                             value_in_year(static_cast<std::int32_t>(t + 1)),
-                                             format));
+                check(worksheet_write_number(
+                    sheet, sheet_row(first_year_row + t), sheet_col(column),
+                    value_in_year(static_cast<std::int32_t>(t + 1)), format));
             define_name(book, name,
                         absolute_range(assumptions_sheet, column, first_year_row,
                                        first_year_row + term - 1));
             ++column;
         };
         for (std::size_t t = 0; t < term; ++t)
-            check(worksheet_write_number(sheet, static_cast<lxw_row_t>(first_year_row + t),
-                                         static_cast<lxw_col_t>(by_year_column),
-                                         static_cast<double>(t + 1), nullptr));
+            check(worksheet_write_number(sheet, sheet_row(first_year_row + t),
+                                         sheet_col(by_year_column), static_cast<double>(t + 1),
+                                         nullptr));
         if (!basis.allocations.empty())
             list(
                 "Allocation rate", "ALLOCATION_RATES",
@@ -812,7 +821,7 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     // reaching it fails in the spreadsheet as in the program.
     const MortalityRates rates = mortality_rates(basis.mortality);
     for (std::size_t age = 0; age < mortality_table_size; ++age) {
-        const auto row = static_cast<lxw_row_t>(first_age_row + age);
+        const auto row = sheet_row(first_age_row + age);
         check(worksheet_write_number(sheet, row, age_column, static_cast<double>(age), nullptr));
         if (basis.mortality.is_design())
             check(worksheet_write_number(sheet, row, q_column, a.Q[age], nullptr));
@@ -931,8 +940,7 @@ void write_summary_value(lxw_worksheet* sheet, std::size_t row, std::size_t summ
     if (value != nullptr) {
         formula(sheet, row, summary_value_column, text, format, *value);
     } else {
-        check(worksheet_write_formula_str(sheet, static_cast<lxw_row_t>(row),
-                                          static_cast<lxw_col_t>(summary_value_column),
+        check(worksheet_write_formula_str(sheet, sheet_row(row), sheet_col(summary_value_column),
                                           text.c_str(), format, "none"));
     }
 }
@@ -977,8 +985,10 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     header(sheet, summary_name_column, "name", "", formats);
     header(sheet, summary_value_column, "value", "", formats);
     header(sheet, summary_title_column, "", "", formats);
-    check(worksheet_set_column(sheet, summary_name_column, summary_name_column, 24, nullptr));
-    check(worksheet_set_column(sheet, summary_value_column, summary_value_column, 18, nullptr));
+    check(worksheet_set_column(sheet, sheet_col(summary_name_column),
+                               sheet_col(summary_name_column), 24, nullptr));
+    check(worksheet_set_column(sheet, sheet_col(summary_value_column),
+                               sheet_col(summary_value_column), 18, nullptr));
     const std::string last = std::to_string(years + 1);
     const auto column_range_at = [&](std::size_t column, std::size_t first) {
         const std::string letters = column_letters(column);
@@ -996,14 +1006,14 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     for (std::size_t s = 0; s < summary_lines.size(); ++s) {
         const SummaryLine& line = summary_lines[s];
         const std::size_t row = 1 + s;
-        check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), summary_name_column,
+        check(worksheet_write_string(sheet, sheet_row(row), sheet_col(summary_name_column),
                                      std::string(line.name).c_str(), nullptr));
-        check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), summary_title_column,
+        check(worksheet_write_string(sheet, sheet_row(row), sheet_col(summary_title_column),
                                      std::string(line.title).c_str(), nullptr));
         lxw_comment_options options{};
         options.width = 320;
         options.height = 110;
-        check(worksheet_write_comment_opt(sheet, static_cast<lxw_row_t>(row), summary_value_column,
+        check(worksheet_write_comment_opt(sheet, sheet_row(row), sheet_col(summary_value_column),
                                           std::string(summary_notes[s]).c_str(), &options));
         switch (line.figure) {
         case ProfitSummary::Npv:
@@ -1040,10 +1050,10 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
         }
     }
     // How often the signature changes sign: the IRR needs exactly one.
-    const auto changes_row = static_cast<lxw_row_t>(sign_changes_row);
-    check(worksheet_write_string(sheet, changes_row, summary_name_column, "signature_sign_changes",
-                                 nullptr));
-    check(worksheet_write_string(sheet, changes_row, summary_title_column,
+    const auto changes_row = sheet_row(sign_changes_row);
+    check(worksheet_write_string(sheet, changes_row, sheet_col(summary_name_column),
+                                 "signature_sign_changes", nullptr));
+    check(worksheet_write_string(sheet, changes_row, sheet_col(summary_title_column),
                                  "Changes of sign of the signature, zeros skipped", nullptr));
     const std::string signs = column_letters(sign_column);
     formula(sheet, sign_changes_row, summary_value_column,
@@ -1052,7 +1062,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
                             std::to_string(years) + "<0)*1)",
             nullptr, test.signature_sign_changes);
 
-    check(worksheet_set_column(sheet, summary_title_column, summary_title_column, 36, nullptr));
+    check(worksheet_set_column(sheet, sheet_col(summary_title_column),
+                               sheet_col(summary_title_column), 36, nullptr));
     worksheet_freeze_panes(sheet, 1, 1);
     page_setup(sheet, false);
 
@@ -1061,7 +1072,7 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     // signature as bars on an axis of its own, so that a year's few pounds
     // show beside funds of thousands (libxlsxwriter 1.1.4 has no secondary
     // axis in one chart).
-    const auto row_count = static_cast<lxw_row_t>(years);
+    const auto row_count = sheet_row(years);
     const std::string walk_name(walk_sheet);
     const std::string profit_name(profit_sheet);
     const std::string axis_format = currency_format("#,##0", settings);
@@ -1069,8 +1080,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
                             const char* title) {
         lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
         chart_series_set_categories(s, walk_name.c_str(), 1, 0, row_count, 0);
-        chart_series_set_values(s, sheet_name.c_str(), 1, static_cast<lxw_col_t>(column), row_count,
-                                static_cast<lxw_col_t>(column));
+        chart_series_set_values(s, sheet_name.c_str(), 1, sheet_col(column), row_count,
+                                sheet_col(column));
         chart_series_set_name(s, title);
         return s;
     };
@@ -1093,7 +1104,7 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
     lxw_chart_options place{};
     place.x_scale = 2;
     place.y_scale = 1.6;
-    const auto first_chart_row = static_cast<lxw_row_t>(years + 2);
+    const auto first_chart_row = sheet_row(years + 2);
     check(worksheet_insert_chart_opt(sheet, first_chart_row, 0, funds, &place));
 
     lxw_chart* signature = workbook_add_chart(book, LXW_CHART_COLUMN);

@@ -6,6 +6,10 @@
 
 namespace unitfund {
 
+// The message of a failure that carries no text of its own: an exception of
+// no kind the program knows, or one whose text is empty.
+inline constexpr std::string_view unknown_error_message = "An error of an unknown kind";
+
 // The message as a sentence: a "." is added unless the text is empty or
 // already ends with one.
 //   "Floating point overflow" -> "Floating point overflow."

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/library_run.h"
+#include "support/case_names.h"
 #include "support/read_file.h"
 #include "support/scratch_path.h"
 
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The basis as written differs, though it gives the design's figures.
                       CompareCase{
                           "SameRatesWrittenOut", "[mortality]\nall-ages = \"0.01\"\n", {"basis"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 // Each side is walked on its own file's basis, the first as the second: a
 // file that gives every basis item, compared with itself, differs nowhere.

@@ -161,7 +161,7 @@ TEST(PolicyWithWithdrawals, TheProfitTestShowsAndExplainsTheSurrenderProfit) {
                     "signature,discount,discounted_signature,cumulative_npv\r");
     const double in_force[] = {1, 0.882, 0.691488};
     const double surrender[] = {4.9, 9.8, 0};
-    const double profit[] = {14.9, 29.7, 29.701};
+    const double profits[] = {14.9, 29.7, 29.701};
     for (std::size_t t = 0; t < 3; ++t) {
         ASSERT_TRUE(std::getline(lines, line));
         std::vector<double> record;
@@ -172,7 +172,7 @@ TEST(PolicyWithWithdrawals, TheProfitTestShowsAndExplainsTheSurrenderProfit) {
         ASSERT_EQ(record.size(), 11u) << line;
         EXPECT_NEAR(record[1], in_force[t], 1e-12) << "year " << t + 1;
         EXPECT_NEAR(record[3], surrender[t], 1e-9) << "year " << t + 1;
-        EXPECT_NEAR(record[4], profit[t], 1e-9) << "year " << t + 1;
+        EXPECT_NEAR(record[4], profits[t], 1e-9) << "year " << t + 1;
     }
 
     const Output explained = run({"--policy", path, "--profit", "--explain"});

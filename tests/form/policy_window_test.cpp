@@ -16,6 +16,7 @@
 #include "report/replace_file.h"
 #include "report/table_text.h"
 #include "report/walk.h"
+#include "support/case_names.h"
 #include "support/hostile_files.h"
 #include "support/read_file.h"
 #include "support/scratch_path.h"
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected ']', saw '\\n'"},
         BadFile{"TooLarge", std::string(policy_file_max_bytes + 1, ' '),
                 "the file is larger than 1 MB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 // A file made to crash, hang or mislead: refused as any bad file is, through
 // Open and through a link alike, and nothing changes.
@@ -290,8 +291,9 @@ TEST_P(PolicyRoundTrip, SavedInOneLocaleOpensAsTheSamePolicyInTheOther) {
     std::filesystem::remove(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, PolicyRoundTrip, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Comma" : "Point"; });
+INSTANTIATE_TEST_SUITE_P(Locales, PolicyRoundTrip, ::testing::Bool(), [](const auto& param_info) {
+    return param_info.param ? "Comma" : "Point";
+});
 
 TEST(SavePolicy, ATextThatWouldNotReadIsReportedBeforeAnyDialog) {
     Started s;

@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Step::PayExpenses, Amount::SterlingFund, "675"},
                       MistakeCase{"SignReversedOnTheFlow", Mistake::SignReversed, 1,
                                   Step::PayExpenses, Amount::Expenses, "-150"}),
-    [](const ::testing::TestParamInfo<MistakeCase>& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 // Every row of the table has a case above.
 TEST(Practice, EveryMistakeHasASentence) {
@@ -506,9 +506,7 @@ INSTANTIATE_TEST_SUITE_P(Practice, PennyFigures,
                                                      german_settings(),
                                                      {"£1000", "£475", "508 €"},
                                                      {"1.000,00 €", "475,00 €", "508,25 €"}}),
-                         [](const ::testing::TestParamInfo<PennyCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::by_case_name);
 
 TEST(Practice, PennyFiguresAreReadBackAtStartAndPracticeKeepsTheChoice) {
     RecordingView view;

@@ -10,7 +10,9 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "form/recording_view.h"
 #include "report/replace_file.h"
 #include "report/workbook.h"
+#include "support/case_names.h"
 #include "support/read_file.h"
 #include "support/uk_settings.h"
 
@@ -205,7 +208,37 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Overflow", AssumptionBox::UnitI, "1e308", 6, "Floating point overflow."},
         FailureCase{"NoMortalityRate", AssumptionBox::Age, "-1", 8,
                     "No mortality rate for age -1; the table covers ages 0 to 100."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
+
+// A failure of no kind the program knows, such as one a view raises, still
+// puts a message in the dialog: the exception's own text, or where it has
+// none, one that says what little is known.
+TEST(Presenter, AFailureOfAnyOtherKindStillGivesTheDialogAMessage) {
+    struct FailingView : RecordingView {
+        std::function<void()> fail;
+        void set_text(std::string_view label, const std::string& text) override {
+            if (fail)
+                std::exchange(fail, nullptr)();
+            RecordingView::set_text(label, text);
+        }
+    };
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[] { throw std::runtime_error("The window has gone"); }, "The window has gone."},
+        {[] { throw std::runtime_error(""); }, "An error of an unknown kind."},
+        {[] { throw 42; }, "An error of an unknown kind."},
+    };
+    for (const auto& [fail, message] : cases) {
+        FailingView view;
+        FormPresenter presenter{view, uk_settings(), "unitfund"};
+        presenter.start();
+        view.fail = fail;
+        presenter.click("Resetbtn");
+        ASSERT_EQ(view.dialogs.size(), 1u) << message;
+        EXPECT_TRUE(view.dialogs[0].text.starts_with(message + "\r\n\r\nPress OK"))
+            << view.dialogs[0].text;
+        EXPECT_EQ(view.ended, 0);
+    }
+}
 
 TEST(Presenter, AbortEndsTheProgram) {
     Started s;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "form/second_window_place.h"
+#include "support/case_names.h"
 
 namespace unitfund {
 
@@ -85,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Places, SecondWindowPlace,
                                                    {},
                                                    {0, 0, 1024, 768},
                                                    {624, 0, 400, 300}}),
-                         [](const testing::TestParamInfo<PlaceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace unitfund {
 namespace {
 
@@ -66,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, DefaultTextsIn,
                                          LocaleCase{"Switzerland", {'.', '\'', "CHF", 2, 2}},
                                          LocaleCase{"CommaForBoth", {',', ',', "", 0, 0}},
                                          LocaleCase{"BlankDecimal", {' ', ',', "", 0, 0}}),
-                         [](const testing::TestParamInfo<LocaleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

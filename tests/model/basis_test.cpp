@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "mortality table, line 1: expected two columns, age and rate"},
         ColumnsCase{"AgeAbove100", "101,0.5\n",
                     "mortality table, line 1: \"101\" is not an age from 0 to 100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(MortalityColumns, EachLineEndGivesTheSameRows) {
     const std::vector<AgeRateText> rows = {{"40", "0.001"}, {"41", "0.002"}};
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, TableMortality,
                          ::testing::Values(TableCase{"Greater", DeathBenefitForm::Greater, 90, 160},
                                            TableCase{"SumPlusFund", DeathBenefitForm::SumPlusFund,
                                                      100, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

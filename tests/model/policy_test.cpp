@@ -363,8 +363,8 @@ TEST(Walk, InfinitiesAreCarriedAlong) {
     EXPECT_THROW(p.allocateUnits(), FloatingPointError); // inf - 0.5 x inf
 
     p.reset(texts_with({{B::RenewalE, "nan"}, {B::Term, "2"}}), uk);
-    for (int i = 0; i < 12; ++i)
-        p.run(all_steps[i % 8]);
+    for (std::size_t i = 0; i < 12; ++i)
+        p.run(all_steps[i % all_steps.size()]);
     EXPECT_TRUE(std::isnan(p.payExpenses().expenses));
     EXPECT_TRUE(std::isnan(p.state().STERLING_FUND));
 }
@@ -373,7 +373,7 @@ TEST(Walk, DeathBenefitEdges) {
     Policy p;
     // A unit fund above the sum assured costs nothing.
     p.reset(texts_with({{B::Sa, "100"}}), uk);
-    for (int i = 0; i < 7; ++i)
+    for (std::size_t i = 0; i < 7; ++i)
         p.run(all_steps[i]);
     const double sterling = p.state().STERLING_FUND;
     const DeathBenefitPaid death = p.deathBenefit();
@@ -383,7 +383,7 @@ TEST(Walk, DeathBenefitEdges) {
 
     // A zero charge leaves both funds as they were.
     p.reset(texts_with({{B::Amc, "0"}}), uk);
-    for (int i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < 6; ++i)
         p.run(all_steps[i]);
     const PolicyState rolled = p.state();
     const AmcPaid amc = p.payAmc();
@@ -393,7 +393,7 @@ TEST(Walk, DeathBenefitEdges) {
 
     // A fractional age is truncated: 60.7 uses the rate at 60.
     p.reset(texts_with({{B::Age, "60.7"}}), uk);
-    for (int i = 0; i < 7; ++i)
+    for (std::size_t i = 0; i < 7; ++i)
         p.run(all_steps[i]);
     EXPECT_EQ(p.deathBenefit().age_index, 60);
 }

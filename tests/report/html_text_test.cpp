@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "report/html_text.h"
+#include "support/case_names.h"
 
 namespace unitfund {
 namespace {
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"LineBreaksAndTabsKept", "a\tb\r\nc", "a\tb\r\nc"},
                       EscapeCase{"Utf8AndStrayBytesKept", "\xe2\x82\xac \xff",
                                  "\xe2\x82\xac \xff"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(HtmlEscapedMarkup, LeavesNoCharacterThatStartsOrEndsMarkup) {
     std::string every_byte;

@@ -191,10 +191,10 @@ TEST_P(KeptMode, TheReplacementKeepsTheOldFilesPermissions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KeptMode, ::testing::Values(0600, 0640, 0604, 0755, 0444),
-                         [](const auto& info) {
+                         [](const auto& param_info) {
                              char name[16];
                              std::snprintf(name, sizeof name, "mode_%04o",
-                                           static_cast<unsigned>(info.param));
+                                           static_cast<unsigned>(param_info.param));
                              return std::string(name);
                          });
 
@@ -261,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(Names, LongName,
                                            std::string(250, 'a') + ".html",   // 255 bytes
                                            repeated("\u00e9", 125) + ".html", // 255 bytes
                                            repeated("\u65e5", 83) + ".html"), // 254 bytes
-                         [](const auto& info) {
-                             return "case_" + std::to_string(info.index) + "_bytes_" +
-                                    std::to_string(info.param.size());
+                         [](const auto& param_info) {
+                             return "case_" + std::to_string(param_info.index) + "_bytes_" +
+                                    std::to_string(param_info.param.size());
                          });
 
 // A signal that ends the process during a save leaves no new file behind,
@@ -293,7 +293,9 @@ TEST_P(EndedBySignal, LeavesNoNewFileBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& param_info) {
+                             return std::string(sigabbrev_np(param_info.param));
+                         });
 
 } // namespace
 } // namespace unitfund

@@ -296,8 +296,8 @@ TEST_P(ChromiumProfit, TheRowsInTheReadersTermsTheirFullValuesInTheTooltips) {
 INSTANTIATE_TEST_SUITE_P(Reports, ChromiumProfit,
                          ::testing::Values(ProfitPage{"default.dom", "profit.csv"},
                                            ProfitPage{"irr.dom", "irr.csv"}),
-                         [](const auto& info) {
-                             return info.param.dom.substr(0, info.param.dom.find('.'));
+                         [](const auto& param_info) {
+                             return param_info.param.dom.substr(0, param_info.param.dom.find('.'));
                          });
 
 // The IRR, where there is one, and the margin as percentages.
@@ -515,7 +515,7 @@ TEST_P(ChromiumPrint, KeepsEachTableAndTheSummaryOnOnePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, ChromiumPrint, ::testing::Values("letter", "a4"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& param_info) { return param_info.param; });
 
 TEST(ChromiumPrintLong, RepeatsTheWalksHeadersOnEveryPageOfIt) {
     std::size_t pages_with_years = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "report/svg_chart.h"
+#include "support/case_names.h"
 #include "support/text_parts.h"
 #include "support/uk_settings.h"
 #include "texts/utf8.h"
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"Reversed", 5, 1, 6, 1, {}}, TickCase{"NoIntervals", 0, 1, 0, 1, {}},
         TickCase{"BothSidesOfZeroInOneInterval", -1, 1, 1, 1, {}},
         TickCase{"ZeroMinimumStep", 0, 1, 6, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 // Whatever the range, the ticks cover it, by one round step, within the limit.
 TEST(RoundTicksProperties, CoverTheRangeByARoundStep) {
@@ -273,17 +274,17 @@ INSTANTIATE_TEST_SUITE_P(Scales, AnyFiniteAmounts,
                                            ScaleCase{"NegativeWidthsOnceFrom1e73", 1e73},
                                            ScaleCase{"Premium1e75", 1e75},
                                            ScaleCase{"NearTheLargestDouble", 1e300}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 // A label too long for the axis is written shorter: the amount in general
 // text in the currency layout, and cut with "…" when even that is too long.
 TEST(SvgChart, LongValueLabelsShortened) {
-    const std::vector<ChartYear> huge = {{1, 2e75, 1e75, {}}};
-    const std::vector<std::string> labels = value_labels(svg_chart(huge, uk));
+    const std::vector<ChartYear> huge_year = {{1, 2e75, 1e75, {}}};
+    const std::vector<std::string> labels = value_labels(svg_chart(huge_year, uk));
     EXPECT_THAT(labels, ::testing::Contains("£2E75"));
     EXPECT_THAT(labels, ::testing::Contains("£0"));
     const NumberSettings long_symbol{'.', ',', "Pounds sterling", 3, 8};
-    const std::vector<std::string> cut = value_labels(svg_chart(huge, long_symbol));
+    const std::vector<std::string> cut = value_labels(svg_chart(huge_year, long_symbol));
     EXPECT_THAT(cut, ::testing::Contains("2E75 Pounds s\u2026"));
     for (const std::string& label : cut)
         EXPECT_EQ(code_point_count(label), 14u) << label;

@@ -14,6 +14,13 @@ namespace unitfund::testing_support {
 // readable, unique within its table and the same from build to build:
 // never the case struct's raw bytes, an address or a function.
 
+// The name generator of a table whose cases carry their own `name`:
+//   INSTANTIATE_TEST_SUITE_P(Kinds, Suite, ::testing::Values(...), by_case_name);
+// (a lambda written in the macro's call would hide its parameter's name).
+inline constexpr auto by_case_name = [](const auto& param_info) {
+    return std::string(param_info.param.name);
+};
+
 // A text between double quotes: printable ASCII as it stands; a tab, CR, LF,
 // NUL, quote and backslash by their C escapes; every other byte in hex, so
 // that a blank, a no-break space and a thin space keep apart.

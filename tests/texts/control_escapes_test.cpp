@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/case_names.h"
+
 namespace unitfund {
 namespace {
 
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"NextToC1", "\xc2\xa0\xc2\x7f", "\xc2\xa0\xc2\\x7F"},
                       EscapeCase{"LoneLeadAtEnd", "a\xc2", "a\xc2"},
                       EscapeCase{"Backslash", "a\\x1B", "a\\x1B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/case_names.h"
+
 namespace unitfund {
 namespace {
 
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 2, column 11: [exercise] show-me must be true or false"},
         BadExercise{"TitleNotAText", "title = 3\n",
                     "line 2, column 9: [exercise] title must be a text in quotation marks"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/policy.h"
+#include "support/case_names.h"
 #include "support/hostile_files.h"
 
 namespace unitfund {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2, column 9: the file is not UTF-8 text"},
         BadFile{"OverOneMegabyte", std::string(policy_file_max_bytes + 1, '#'),
                 "the file is larger than 1 MB, too large for a policy file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 using testing_support::HostileFile;
 
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, PolicyFileRoundTrip,
                                            Locale{"de_DE", {',', '.', "\u20ac", 3, 8}},
                                            Locale{"fr_FR", {',', ' ', "\u20ac", 3, 8}},
                                            Locale{"de_CH", {'.', '\'', "CHF", 2, 12}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

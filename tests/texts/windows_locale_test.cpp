@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Wine, UserDefaultLocale,
                                                {u"\u20ac", u"3", u"15", u"\u00a0", u",", {}},
                                                {',', ' ', "\u20ac", 3, 15},
                                                "(1 235 \u20ac)"}),
-                         [](const ::testing::TestParamInfo<UserLocaleCase>& info) {
-                             return std::string(info.param.test_name);
+                         [](const ::testing::TestParamInfo<UserLocaleCase>& param_info) {
+                             return std::string(param_info.param.test_name);
                          });
 
 } // namespace

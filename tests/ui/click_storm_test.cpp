@@ -190,7 +190,7 @@ private:
 // Unicode, and numbers of every form.
 QString random_text(std::mt19937& random) {
     const auto pick = [&random](auto const& list) {
-        return list[qsizetype(random() % list.size())];
+        return list[qsizetype(random() % std::size_t(list.size()))];
     };
     // Separated by "|", so that blanks at either end stay in the texts.
     static const QStringList numbers =
@@ -213,7 +213,8 @@ QString random_text(std::mt19937& random) {
     case 2: { // control characters around a number
         QString text = pick(numbers);
         for (int i = 0; i < 3; ++i)
-            text.insert(int(random() % (text.size() + 1)), QChar(char16_t(random() % 32)));
+            text.insert(int(random() % std::size_t(text.size() + 1)),
+                        QChar(char16_t(random() % 32)));
         return text;
     }
     case 3: { // a lone surrogate, or an unpaired pair

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "form/layout.h"
+#include "support/case_names.h"
 #include "ui/accessibility.h"
 #include "ui/application_icon.h"
 #include "ui/form1.h"
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"SecondScreen", {1920, 0, 1366, 768}, {1920, 0, 1366, 768}, {2009, 18}},
         PlaceCase{
             "ScreenLeftOfTheOrigin", {-1366, 0, 1366, 768}, {-1366, 0, 1366, 768}, {-1277, 18}}),
-    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 QScreen* screen_named(const QString& name) {
     for (QScreen* screen : QGuiApplication::screens())
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowOpensOn,
                                          OpenCase{"laptop", {93, 46}},
                                          OpenCase{"projector", {0, 0}, 110, true},
                                          OpenCase{"small", {0, 0}, 110, true}),
-                         [](const testing::TestParamInfo<OpenCase>& info) {
-                             return std::string(info.param.screen);
+                         [](const testing::TestParamInfo<OpenCase>& param_info) {
+                             return std::string(param_info.param.screen);
                          });
 
 // Zooming in as far as it goes keeps the whole frame on the screen: on the
@@ -307,8 +308,8 @@ TEST_P(CaptionsWith, AMessageFontOfThisPixelSizeEndBeforeTheirBoxesInTheLargestS
 
 // 12 pixels is the offscreen platform's own message font (9 points).
 INSTANTIATE_TEST_SUITE_P(PixelSizes, CaptionsWith, testing::Values(9, 11, 12, 16, 24),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "px";
+                         [](const testing::TestParamInfo<int>& param_info) {
+                             return std::to_string(param_info.param) + "px";
                          });
 
 } // namespace

@@ -160,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LongMessage{"BlanksAndBreaks5000", "laptop", words_and_lines(5000)},
                     LongMessage{"BlanksAndBreaks5000", "small", words_and_lines(5000)},
                     LongMessage{"OneMegabyte", "laptop", QString(1 << 20, '7') + "x"}),
-    [](const testing::TestParamInfo<LongMessage>& info) {
-        return std::string(info.param.name) + "On_" + info.param.screen;
+    [](const testing::TestParamInfo<LongMessage>& param_info) {
+        return std::string(param_info.param.name) + "On_" + param_info.param.screen;
     });
 
 TEST(ShortMessage, StaysInTheUsualDialog) {

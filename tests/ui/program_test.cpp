@@ -9,6 +9,8 @@
 
 #include <sys/wait.h>
 
+#include "support/case_names.h"
+
 namespace unitfund {
 namespace {
 
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoDisplay{"UnreachableX", "DISPLAY=:2147", "DISPLAY=:2147 cannot be opened"},
                     NoDisplay{"UnknownPlatform", "QT_QPA_PLATFORM=nowhere",
                               "QT_QPA_PLATFORM=nowhere cannot be started"}),
-    [](const testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

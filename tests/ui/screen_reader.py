@@ -85,13 +85,22 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True, capture_output=True)
 
 
+def is_window(node, role, name):
+    """Whether the node is that window; one that leaves the bus while it is
+    asked (a dialog closing) is not."""
+    try:
+        return node is not None and node.getRole() == role and node.name == name
+    except GLib.GError:
+        return False
+
+
 def window_named(app, role, name, seconds=15):
     """The application's top-level object of that role and name, once it is
     on the bus."""
     end = time.monotonic() + seconds
     while True:
         for node in app:
-            if node is not None and node.getRole() == role and node.name == name:
+            if is_window(node, role, name):
                 return node
         if time.monotonic() >= end:
             return None

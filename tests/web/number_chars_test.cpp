@@ -149,7 +149,8 @@ class DoubleWritten : public testing::TestWithParam<WriteCase> {};
 TEST_P(DoubleWritten, AsTheStandardLibraryWritesIt) {
     const WriteCase& c = GetParam();
     std::vector<double> values = edge_doubles();
-    const std::vector<double> random = random_doubles(20000, 20240611u + c.precision);
+    const std::vector<double> random =
+        random_doubles(20000, static_cast<std::uint64_t>(20240611 + c.precision));
     values.insert(values.end(), random.begin(), random.end());
     for (const double value : values) {
         // Room for every text, and room for one character less than the text.
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, DoubleWritten,
                                          WriteCase{"fixed_1", Form::Fixed, 1},
                                          WriteCase{"fixed_2", Form::Fixed, 2},
                                          WriteCase{"fixed_20", Form::Fixed, 20}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param_info) { return param_info.param.name; });
 
 // Texts the model hands over, texts beside them, and texts a reader must stop
 // in or refuse: every way a text can end, every kind of range error.

@@ -179,7 +179,7 @@ TEST_P(ErrorDialog, ALongMessageScrollsInsideTheWorkArea) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ErrorDialog,
                          ::testing::Values(DialogKind::TaskDialog, DialogKind::Prompt),
-                         [](const auto& info) { return kind_name(info.param); });
+                         [](const auto& param_info) { return kind_name(param_info.param); });
 
 } // namespace
 } // namespace unitfund::win32
