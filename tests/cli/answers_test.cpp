@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/library_run.h"
+#include "support/case_names.h"
 #include "support/hostile_texts.h"
 #include "support/scratch_path.h"
 #include "texts/control_escapes.h"
@@ -119,7 +120,7 @@ TEST_P(AnswerSheetTitle, ShowsItsControlsEscaped) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, AnswerSheetTitle,
                          ::testing::ValuesIn(testing_support::hostile_texts()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 TEST(AnswerSheet, StandsAloneAmongTheOutputs) {
     const Output both = run({"--answers", "--explain"});

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/print_args.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -176,7 +177,7 @@ TEST_P(ToolHostileFile, IsRefusedWithItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToolHostileFile,
                          ::testing::ValuesIn(testing_support::hostile_files()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 // A named pipe is refused at once, not read when a writer comes.
 TEST(Tool, APolicyThatIsNoRegularFileIsRefusedUnopened) {

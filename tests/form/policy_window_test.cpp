@@ -200,7 +200,7 @@ TEST_P(OpenHostilePolicy, IsRefusedWithItsPlaceAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenHostilePolicy,
                          ::testing::ValuesIn(testing_support::hostile_files()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 // What is no regular file is refused unopened: a named pipe would hold the
 // window until a writer came, and its nothing would then read as the design's

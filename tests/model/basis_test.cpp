@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "withdrawals, year 1: \"2\" is not a probability from 0 to 1"},
                       RateCase{"WithdrawalBelowZero", withdrawals({"0.1", "-3"}),
                                "withdrawals, year 2: \"-3\" is not a probability from 0 to 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(ReadBasis, NamesTheItemOfATextTheBoxesRefuse) {
     BasisTexts texts;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report/html_text.h"
+#include "support/case_names.h"
 #include "support/hostile_texts.h"
 
 namespace unitfund {
@@ -32,7 +33,7 @@ TEST_P(ResultsPageTitle, IsEscapedAndIsolated) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ResultsPageTitle,
                          ::testing::ValuesIn(testing_support::hostile_texts()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 } // namespace
 } // namespace unitfund

@@ -78,7 +78,7 @@ TEST_P(HostilePolicyFile, IsRefusedWithItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePolicyFile,
                          ::testing::ValuesIn(testing_support::hostile_files()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 // A table's lines may end in LF, CR LF or a CR alone, as the program that
 // wrote it chose; each gives the same ages.

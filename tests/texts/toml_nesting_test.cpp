@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "support/hostile_files.h"
 
 namespace unitfund {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         NestingCase{"StrayClosers", "]]]]}}}} = [", std::nullopt},
         NestingCase{"Empty", "", std::nullopt}, NestingCase{"ABlankAlone", " ", std::nullopt},
         NestingCase{"AKeyAtTheEnd", "[a]\nb", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::by_case_name);
 
 TEST(BeyondAscii, IsFoundOutsideTextsAndCommentsAlone) {
     const std::string u0283 = "\xca\x83";

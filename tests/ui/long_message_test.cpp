@@ -20,6 +20,7 @@
 #include <string>
 #include <variant>
 
+#include "support/case_names.h"
 #include "support/hostile_texts.h"
 #include "support/scratch_path.h"
 #include "texts/exercise_file.h"
@@ -238,7 +239,7 @@ TEST_P(ExerciseMessageOf, ShowsTheFilesTextAsPlainText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ExerciseMessageOf, testing::ValuesIn(hostile_texts()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::by_case_name);
 
 // Instructions of thousands of sentences: the message keeps within the
 // screen, scrolls, and can be read to its end.
