@@ -138,7 +138,7 @@ private:
     std::vector<FigureRecord> records_; // every figure asked since the Reset
     std::optional<PendingStep> pending_;
     std::vector<std::string_view> answered_labels_; // the labels with a box or a mark now
-    std::string_view answer_focus_; // the answer box to focus after a check, if any
+    std::string_view answer_focus_;                 // the answer box to focus after a check, if any
 };
 
 } // namespace unitfund

@@ -329,13 +329,11 @@ std::vector<ShownText> FormPresenter::styled(std::vector<ShownText> texts,
     return texts;
 }
 
-
 void FormPresenter::answer_entered(std::string_view label) {
     if (!practice_.under_way())
         return;
     handle([this, label] {
-        const std::span<const StepResult> earlier(now_.this_year.data(),
-                                                  now_.this_year.size() - 1);
+        const std::span<const StepResult> earlier(now_.this_year.data(), now_.this_year.size() - 1);
         if (const std::optional<StepResult> done =
                 practice_.check(label, now_.policy, earlier, settings_, style_))
             show_step(*done);
@@ -833,7 +831,7 @@ void FormPresenter::copy_policy_link(std::string_view address) {
     std::variant<std::string, PolicyFileError> written =
         practice_.exercise()
             ? write_exercise_file({box_texts(), basis_.texts()}, *practice_.exercise(), settings_)
-                  : write_policy_file({box_texts(), basis_.texts()}, settings_);
+            : write_policy_file({box_texts(), basis_.texts()}, settings_);
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&written)) {
         report(error->text());
         return;
