@@ -73,7 +73,7 @@ constexpr int fitted_zoom(int area_width, int area_height, int frame_width, int 
 
 // In the order the controls are made, which is the order they are stacked:
 // the frames first, beneath everything drawn on them.
-inline constexpr std::array<Control, 61> controls = {{
+inline constexpr auto controls = std::to_array<Control>({
     {ControlKind::Frame, "Shape1", {}, 296, 277, 300, 135},
     {ControlKind::Frame, "Shape2", {}, 712, 277, 300, 135},
 
@@ -160,14 +160,14 @@ inline constexpr std::array<Control, 61> controls = {{
      640, 100, 25},
     {ControlKind::Button, step_info(Step::DeathBenefit).button_name,
      step_info(Step::DeathBenefit).caption, 32, 672, 100, 25},
-}};
+});
 
 // The order Tab visits the boxes and buttons (a disabled button is skipped).
-inline constexpr std::array<std::string_view, 22> tab_order = {
+inline constexpr auto tab_order = std::to_array<std::string_view>({
     "Edit1",   "Edit2",   "Edit3",   "Edit4",      "Edit5",   "Edit6",    "Edit7",   "Edit8",
     "Edit9",   "Edit10",  "Edit11",  "premiumbtn", "Edit12",  "Resetbtn", "Button1", "Button2",
     "Button3", "Button4", "Button5", "Button6",    "Button7", "Edit13",
-};
+});
 
 // The button of each step, indexed by Step (from step_infos).
 inline constexpr std::array<std::string_view, step_count> step_button_names = [] {
@@ -182,7 +182,7 @@ struct ValueLabel {
     Amount amount;
     std::string_view name;
 };
-inline constexpr std::array<ValueLabel, amount_count> value_label_rows = {{
+inline constexpr auto value_label_rows = std::to_array<ValueLabel>({
     {Amount::Premium, "premiumlabel"},
     {Amount::Allocation, "alloclabel"},
     {Amount::NonAllocation, "Label24"},
@@ -195,11 +195,12 @@ inline constexpr std::array<ValueLabel, amount_count> value_label_rows = {{
     {Amount::DeathBenefit, "deathlabel"},
     {Amount::PremiumsPaid, "Label25"},
     {Amount::Year, "Label27"},
-}};
+});
+static_assert(value_label_rows.size() == amount_count, "one value text per amount");
 static_assert(
     [] {
         for (std::size_t i = 0; i < value_label_rows.size(); ++i)
-            if (static_cast<std::size_t>(value_label_rows[i].amount) != i)
+            if (amount_index(value_label_rows[i].amount) != i)
                 return false;
         return true;
     }(),
@@ -210,14 +211,14 @@ constexpr std::string_view step_button_name(Step step) {
 }
 
 constexpr std::string_view value_label_name(Amount amount) {
-    return value_label_rows[static_cast<std::size_t>(amount)].name;
+    return value_label_rows[amount_index(amount)].name;
 }
 
 // The value texts, indexed by Amount.
 inline constexpr std::array<std::string_view, amount_count> value_label_names = [] {
     std::array<std::string_view, amount_count> names{};
     for (const ValueLabel& label : value_label_rows)
-        names[static_cast<std::size_t>(label.amount)] = label.name;
+        names[amount_index(label.amount)] = label.name;
     return names;
 }();
 

@@ -40,9 +40,9 @@ std::string count_text(std::size_t count, std::string_view one, std::string_view
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string figure_text(Figure figure, double value, const NumberSettings& settings,
+std::string figure_text(Amount figure, double value, const NumberSettings& settings,
                         FigureStyle style) {
-    return styled_amount_text(figure_amount(figure), value, settings, style);
+    return styled_amount_text(figure, value, settings, style);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ Exercise Practice::exercise_to_save() const {
     return exercise;
 }
 
-bool Practice::asks(Step step, Figure figure) const {
+bool Practice::asks(Step step, Amount figure) const {
     return !exercise_ || exercise_->asks(step, figure);
 }
 
@@ -99,7 +99,7 @@ bool Practice::ask(const StepResult& result, const Policy& policy, const NumberS
     const Step step = step_of(result);
     PendingStep pending{result, {}};
     const Explanations explanations = explain(result, settings, style);
-    for (const Figure figure : figures_asked(step)) {
+    for (const Amount figure : figures_asked(step)) {
         if (!asks(step, figure))
             continue;
         FigureRecord record{.year = policy.state().YEAR,
@@ -111,7 +111,7 @@ bool Practice::ask(const StepResult& result, const Policy& policy, const NumberS
                             .named = {},
                             .right_typed = {}};
         for (const Explanation& explanation : explanations)
-            if (explanation.amount == figure_amount(figure))
+            if (explanation.amount == figure)
                 record.explanation = explanation.text;
         pending.figures.push_back(records_.size());
         records_.push_back(std::move(record));
@@ -119,7 +119,7 @@ bool Practice::ask(const StepResult& result, const Policy& policy, const NumberS
     if (pending.figures.empty())
         return false;
     for (const std::size_t index : pending.figures) {
-        const std::string_view label = value_label_name(figure_amount(records_[index].figure));
+        const std::string_view label = value_label_name(records_[index].figure);
         view_.set_answer_box(label, true);
         view_.set_answer_mark(label, AnswerMark::Waiting, {});
         answered_labels_.push_back(label);
@@ -148,7 +148,7 @@ std::optional<StepResult> Practice::check(std::string_view entered, const Policy
         FigureRecord& record = records_[index];
         if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
             continue;
-        const Amount amount = figure_amount(record.figure);
+        const Amount amount = record.figure;
         const std::string_view label = value_label_name(amount);
         const std::string typed = view_.answer_text(label);
         // Nothing typed, or a wrong answer left as it was while another box
@@ -200,7 +200,7 @@ std::optional<StepResult> Practice::show_me(const NumberSettings& settings, Figu
         if (record.mark == AnswerMark::Right || record.mark == AnswerMark::Shown)
             continue;
         record.mark = AnswerMark::Shown;
-        const std::string_view label = value_label_name(figure_amount(record.figure));
+        const std::string_view label = value_label_name(record.figure);
         view_.set_answer_box(label, false);
         view_.set_text(label, figure_text(record.figure, record.value, settings, style));
         view_.set_answer_mark(label, AnswerMark::Shown, record.explanation);
@@ -229,7 +229,7 @@ void Practice::focus_answer() {
     for (const AnswerMark wanted : {AnswerMark::Waiting, AnswerMark::Wrong})
         for (const std::size_t index : pending_->figures)
             if (focus.empty() && records_[index].mark == wanted)
-                focus = value_label_name(figure_amount(records_[index].figure));
+                focus = value_label_name(records_[index].figure);
     view_.select_answer(focus);
 }
 
@@ -274,7 +274,7 @@ std::optional<std::string> Practice::results_page(const AssumptionTexts& reset_t
     for (const FigureRecord& record : records_) {
         const std::string where = "Year " + std::to_string(record.year) + ", " +
                                   std::string(step_caption(record.step)) + ", " +
-                                  std::string(amount_name(figure_amount(record.figure)));
+                                  std::string(amount_name(record.figure));
         const std::string right = figure_text(record.figure, record.value, settings, style);
         for (std::size_t i = 0; i < record.wrong.size(); ++i)
             content.attempts.push_back({where, record.wrong[i], right, "wrong", record.named[i]});

@@ -115,7 +115,7 @@ private:
     struct FigureRecord {
         std::int32_t year;
         Step step;
-        Figure figure;
+        Amount figure;
         double value;                   // the right figure
         std::string explanation;        // how it came about, in the window's texts
         std::vector<std::string> wrong; // the wrong answers, as typed, in order
@@ -129,7 +129,7 @@ private:
         std::vector<std::size_t> figures; // into records_, in order
     };
 
-    bool asks(Step step, Figure figure) const;
+    bool asks(Step step, Amount figure) const;
     std::optional<StepResult> finished_step();
 
     FormView& view_;

@@ -232,14 +232,8 @@ void FormPresenter::reset() {
         practice_.restart();
         unmark_boxes();
         std::vector<std::pair<Amount, double>> funds;
-        for (const Amount amount : fund_amounts)
-            funds.emplace_back(amount, [&] {
-                const PolicyState& state = now_.policy.state();
-                return amount == Amount::UnitFund       ? state.UNIT_FUND
-                       : amount == Amount::SterlingFund ? state.STERLING_FUND
-                       : amount == Amount::PremiumsPaid ? state.PREMIUMS_PAID
-                                                        : double(state.YEAR);
-            }());
+        for (const Amount amount : refreshed_figures)
+            funds.emplace_back(amount, state_value(amount, now_.policy.state()));
         const std::vector<ShownText> texts_shown =
             styled(reset_texts(now_.policy.state(), settings_), funds);
         const std::string changes = spoken_changes(changed(texts_shown));

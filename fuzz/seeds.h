@@ -63,7 +63,7 @@ inline AmountSeed amount_seed(const std::uint8_t* data, std::size_t size) {
     return seed;
 }
 
-// walk: the separators, the thirteen assumption texts (each of at most 300
+// walk: the separators, the assumption texts (each of at most 300
 // bytes, as FuzzedDataProvider cuts them), then one action a byte: a step,
 // or a Reset with these texts or with the defaults.
 struct WalkSeed {

@@ -1,4 +1,4 @@
-// A whole walk: thirteen arbitrary assumption texts and settings, then a
+// A whole walk: arbitrary assumption texts and settings, then a
 // series of actions (Reset with those texts, Reset with the default texts,
 // or any of the eight steps, available or not), one input byte each.
 //
@@ -60,7 +60,7 @@ struct ResetFailure {
     std::string message;
 };
 
-// The thirteen values, each box read by its own conversion, or the failure.
+// The assumption values, each box read by its own conversion, or the failure.
 std::variant<Assumptions, ResetFailure> plain_reset(const AssumptionTexts& texts,
                                                     const NumberSettings& settings) {
     Assumptions a;

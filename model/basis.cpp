@@ -17,6 +17,13 @@ std::optional<double> repeating_entry(std::span<const double> by_year, std::int3
     return by_year[std::min(index, by_year.size() - 1)];
 }
 
+AllocationRate allocation_rate(const Assumptions& assumptions, const Basis& basis,
+                               std::int32_t year) {
+    if (const std::optional<double> by_year = repeating_entry(basis.allocations, year))
+        return {*by_year, true};
+    return {year == 1 ? assumptions.ALLOCATION1 : assumptions.ALLOCATION2, false};
+}
+
 double withdrawal_rate_in_year(const Basis& basis, std::int32_t year, std::int32_t term) {
     // At the end of the last year every survivor takes the maturity value.
     if (year < 1 || year >= term)

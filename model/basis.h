@@ -88,6 +88,18 @@ struct Basis {
 //   ({150, 75, 25}, 1) -> 150   ({150, 75, 25}, 7) -> 25   ({}, 1) -> none
 std::optional<double> repeating_entry(std::span<const double> by_year, std::int32_t year);
 
+// The allocation rate in force in a policy year from 1: the basis's rate of
+// that year where it gives rates, else the first-year box in year 1 and the
+// later-year box after it.
+//   (boxes 0.5 and 0.99, no rates, 1) -> 0.5   (..., 2) -> 0.99
+//   (rates {0.25, 0.9}, 5) -> 0.9
+struct AllocationRate {
+    double rate;
+    bool from_basis;
+};
+AllocationRate allocation_rate(const Assumptions& assumptions, const Basis& basis,
+                               std::int32_t year);
+
 // The withdrawal rate used at the end of `year` of a policy of `term` years:
 // the list's entry, 0 beyond the list, and 0 in the last year (it matures).
 double withdrawal_rate_in_year(const Basis& basis, std::int32_t year, std::int32_t term);

@@ -3,19 +3,13 @@
 #include <cmath>
 #include <type_traits>
 
+#include "model/errors.h"
+
 namespace unitfund {
 
 namespace {
 
-using F = Figure;
-
-constexpr std::array<F, 2> premium_figures{F::Premium, F::PremiumsPaid};
-constexpr std::array<F, 2> allocation_figures{F::Allocation, F::NonAllocation};
-constexpr std::array<F, 2> purchase_figures{F::BidValue, F::Spread};
-constexpr std::array<F, 2> fund_figures{F::UnitFund, F::SterlingFund};
-constexpr std::array<F, 2> expense_figures{F::Expenses, F::SterlingFund};
-constexpr std::array<F, 2> charge_figures{F::ManagementCharge, F::UnitFund};
-constexpr std::array<F, 2> death_figures{F::DeathBenefit, F::SterlingFund};
+using F = Amount;
 
 template <typename R> const R* as(const MistakeOperands& o) {
     return std::get_if<R>(&o.result);
@@ -26,7 +20,7 @@ template <typename R> const R* as(const MistakeOperands& o) {
 struct Move {
     double before, after;
 };
-std::optional<Move> fund_move(const StepResult& result, Figure figure) {
+std::optional<Move> fund_move(const StepResult& result, Amount figure) {
     return std::visit(
         [figure](const auto& r) -> std::optional<Move> {
             using R = std::decay_t<decltype(r)>;
@@ -49,7 +43,7 @@ std::optional<Move> fund_move(const StepResult& result, Figure figure) {
 // Every function below works out the wrong figure from the operands the
 // step already carries; a mistake that does not touch the figure gives none.
 
-std::optional<double> spread_forgotten(const MistakeOperands& o, Figure figure) {
+std::optional<double> spread_forgotten(const MistakeOperands& o, Amount figure) {
     if (const auto* bought = as<UnitsBought>(o)) {
         if (figure == F::BidValue)
             return bought->allocation;
@@ -64,7 +58,7 @@ std::optional<double> spread_forgotten(const MistakeOperands& o, Figure figure) 
     return std::nullopt;
 }
 
-std::optional<double> spread_on_premium(const MistakeOperands& o, Figure figure) {
+std::optional<double> spread_on_premium(const MistakeOperands& o, Amount figure) {
     const auto* bought = as<UnitsBought>(o);
     if (!bought)
         return std::nullopt;
@@ -77,21 +71,24 @@ std::optional<double> spread_on_premium(const MistakeOperands& o, Figure figure)
     return std::nullopt;
 }
 
-std::optional<double> first_year_rate_later(const MistakeOperands& o, Figure figure) {
+std::optional<double> first_year_rate_later(const MistakeOperands& o, Amount figure) {
     const auto* allocated = as<UnitsAllocated>(o);
     if (!allocated || allocated->year <= 1)
         return std::nullopt;
-    const std::optional<double> from_basis = repeating_entry(o.policy.basis().allocations, 1);
-    const double rate = from_basis ? *from_basis : o.policy.assumptions().ALLOCATION1;
-    const double allocation = rate * allocated->premium;
-    if (figure == F::Allocation)
-        return allocation;
-    if (figure == F::NonAllocation)
-        return allocated->premium - allocation;
+    // The allocation as the first year works it out, by the one rule.
+    try {
+        const UnitsAllocated first = units_allocated(o.policy.assumptions(), o.policy.basis(), 1);
+        if (figure == F::Allocation)
+            return first.allocation;
+        if (figure == F::NonAllocation)
+            return first.non_allocation;
+    } catch (const FloatingPointError&) {
+        // A first-year allocation that cannot be worked out is no mistake to name.
+    }
     return std::nullopt;
 }
 
-std::optional<double> charge_before_growth(const MistakeOperands& o, Figure figure) {
+std::optional<double> charge_before_growth(const MistakeOperands& o, Amount figure) {
     const auto* paid = as<AmcPaid>(o);
     if (!paid)
         return std::nullopt;
@@ -106,13 +103,13 @@ std::optional<double> charge_before_growth(const MistakeOperands& o, Figure figu
     return std::nullopt;
 }
 
-std::optional<double> charge_not_taken(const MistakeOperands& o, Figure figure) {
+std::optional<double> charge_not_taken(const MistakeOperands& o, Amount figure) {
     if (const auto* paid = as<AmcPaid>(o); paid && figure == F::UnitFund)
         return paid->unit_before;
     return std::nullopt;
 }
 
-std::optional<double> growth_on_premium_only(const MistakeOperands& o, Figure figure) {
+std::optional<double> growth_on_premium_only(const MistakeOperands& o, Amount figure) {
     const auto* rolled = as<YearRolled>(o);
     if (!rolled)
         return std::nullopt;
@@ -122,7 +119,7 @@ std::optional<double> growth_on_premium_only(const MistakeOperands& o, Figure fi
     return std::nullopt;
 }
 
-std::optional<double> sterling_interest_forgotten(const MistakeOperands& o, Figure figure) {
+std::optional<double> sterling_interest_forgotten(const MistakeOperands& o, Amount figure) {
     if (const auto* rolled = as<YearRolled>(o); rolled && figure == F::SterlingFund)
         return rolled->sterling_before;
     return std::nullopt;
@@ -130,7 +127,7 @@ std::optional<double> sterling_interest_forgotten(const MistakeOperands& o, Figu
 
 // The renewal expense grown for `years` years, and the sterling fund after
 // it; none in the first year, or where the basis gives the year's expenses.
-std::optional<double> expenses_grown(const ExpensesPaid& paid, Figure figure, int years) {
+std::optional<double> expenses_grown(const ExpensesPaid& paid, Amount figure, int years) {
     const double expenses = paid.renewal_e * std::pow(1 + paid.increase_e, years);
     if (figure == F::Expenses)
         return expenses;
@@ -139,14 +136,14 @@ std::optional<double> expenses_grown(const ExpensesPaid& paid, Figure figure, in
     return std::nullopt;
 }
 
-std::optional<double> expenses_not_inflated(const MistakeOperands& o, Figure figure) {
+std::optional<double> expenses_not_inflated(const MistakeOperands& o, Amount figure) {
     const auto* paid = as<ExpensesPaid>(o);
     if (!paid || paid->from_basis || paid->year < 3)
         return std::nullopt;
     return expenses_grown(*paid, figure, 0);
 }
 
-std::optional<double> expenses_inflated_once_more(const MistakeOperands& o, Figure figure) {
+std::optional<double> expenses_inflated_once_more(const MistakeOperands& o, Amount figure) {
     const auto* paid = as<ExpensesPaid>(o);
     if (!paid || paid->from_basis || paid->year < 2)
         return std::nullopt;
@@ -155,7 +152,7 @@ std::optional<double> expenses_inflated_once_more(const MistakeOperands& o, Figu
 
 // The cost of the death benefit on `at_risk` with the rate `q`, and the
 // sterling fund after it.
-std::optional<double> death_cost(const DeathBenefitPaid& paid, Figure figure, double at_risk,
+std::optional<double> death_cost(const DeathBenefitPaid& paid, Amount figure, double at_risk,
                                  double q) {
     const double cost = at_risk * q;
     if (figure == F::DeathBenefit)
@@ -165,14 +162,14 @@ std::optional<double> death_cost(const DeathBenefitPaid& paid, Figure figure, do
     return std::nullopt;
 }
 
-std::optional<double> death_cost_on_sum_assured(const MistakeOperands& o, Figure figure) {
+std::optional<double> death_cost_on_sum_assured(const MistakeOperands& o, Amount figure) {
     const auto* paid = as<DeathBenefitPaid>(o);
     if (!paid)
         return std::nullopt;
     return death_cost(*paid, figure, paid->sum_assured, paid->mortality_rate);
 }
 
-std::optional<double> mortality_of_age(const MistakeOperands& o, Figure figure, int by) {
+std::optional<double> mortality_of_age(const MistakeOperands& o, Amount figure, int by) {
     const auto* paid = as<DeathBenefitPaid>(o);
     if (!paid)
         return std::nullopt;
@@ -186,69 +183,24 @@ std::optional<double> mortality_of_age(const MistakeOperands& o, Figure figure, 
     return death_cost(*paid, figure, paid->sum_at_risk, *q);
 }
 
-std::optional<double> mortality_of_younger_age(const MistakeOperands& o, Figure figure) {
+std::optional<double> mortality_of_younger_age(const MistakeOperands& o, Amount figure) {
     return mortality_of_age(o, figure, -1);
 }
 
-std::optional<double> mortality_of_older_age(const MistakeOperands& o, Figure figure) {
+std::optional<double> mortality_of_older_age(const MistakeOperands& o, Amount figure) {
     return mortality_of_age(o, figure, 1);
 }
 
 // A fund moved the wrong way, or a cash flow written with the wrong sign.
-std::optional<double> sign_reversed(const MistakeOperands& o, Figure figure) {
+std::optional<double> sign_reversed(const MistakeOperands& o, Amount figure) {
     if (const std::optional<Move> move = fund_move(o.result, figure))
         return move->before - (move->after - move->before);
-    if (figure == F::UnitFund || figure == F::SterlingFund || figure == F::PremiumsPaid)
+    if (is_refreshed(figure))
         return std::nullopt;
     return -figure_value(o.result, figure);
 }
 
 } // namespace
-
-std::span<const Figure> figures_asked(Step step) {
-    switch (step) {
-    case Step::PayPremium:
-        return premium_figures;
-    case Step::AllocateUnits:
-        return allocation_figures;
-    case Step::BuyUnits:
-        return purchase_figures;
-    case Step::Invest:
-    case Step::RollOneYear:
-        return fund_figures;
-    case Step::PayExpenses:
-        return expense_figures;
-    case Step::PayAmc:
-        return charge_figures;
-    case Step::DeathBenefit:
-        return death_figures;
-    }
-    return {};
-}
-
-double figure_value(const StepResult& result, Figure figure) {
-    if (const std::optional<Move> move = fund_move(result, figure))
-        return move->after;
-    return std::visit(
-        [figure](const auto& r) -> double {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, PremiumPaid>)
-                return figure == F::PremiumsPaid ? r.premiums_paid : r.premium;
-            else if constexpr (std::is_same_v<R, UnitsAllocated>)
-                return figure == F::NonAllocation ? r.non_allocation : r.allocation;
-            else if constexpr (std::is_same_v<R, UnitsBought>)
-                return figure == F::Spread ? r.spread : r.bid_value;
-            else if constexpr (std::is_same_v<R, ExpensesPaid>)
-                return r.expenses;
-            else if constexpr (std::is_same_v<R, AmcPaid>)
-                return r.amc_cash;
-            else if constexpr (std::is_same_v<R, DeathBenefitPaid>)
-                return r.death_benefit;
-            else
-                return 0.0;
-        },
-        result);
-}
 
 const std::array<MistakeInfo, mistake_count> mistake_infos = {{
     {Mistake::SpreadForgotten, "spread forgotten", "You used the offer price", spread_forgotten},
@@ -282,7 +234,7 @@ const MistakeInfo& mistake_info(Mistake mistake) {
     return mistake_infos[static_cast<std::size_t>(mistake)];
 }
 
-std::vector<Mistake> mistakes_matching(const MistakeOperands& operands, Figure figure,
+std::vector<Mistake> mistakes_matching(const MistakeOperands& operands, Amount figure,
                                        double answer, double tolerance) {
     const double right = figure_value(operands.result, figure);
     std::vector<Mistake> found;

@@ -7,40 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/figures.h"
 #include "model/policy.h"
 #include "model/steps.h"
 
 namespace unitfund {
-
-// A figure a student may be asked to work out: one of the amounts a step
-// writes. The enum follows texts/amounts.h's Amount for the amounts the steps
-// ask (the model knows no texts, so it has a list of its own).
-enum class Figure : std::uint8_t {
-    Premium,
-    Allocation,
-    NonAllocation,
-    BidValue,
-    Spread,
-    UnitFund,
-    SterlingFund,
-    ManagementCharge,
-    Expenses,
-    DeathBenefit,
-    PremiumsPaid,
-};
-
-// The figures each step asks, in the order the window shows them: its own
-// one or two amounts, and the fund the step moves where it moves one, so
-// that the sign of a cash flow can be checked.
-//   Pay Premium -> premium, premiums paid   Buy units -> bid value, spread
-//   Invest, Roll one year -> unit fund, sterling fund
-//   Pay expenses -> expenses, sterling fund   Pay AMC -> charge, unit fund
-//   Death benefit -> cost of death benefit, sterling fund
-std::span<const Figure> figures_asked(Step step);
-
-// The right value of a figure, from the step's result (the funds from the
-// state the step left, which its result carries as "after").
-double figure_value(const StepResult& result, Figure figure);
 
 // The usual mistakes. A new one is one enumerator and one row of
 // mistake_infos.
@@ -76,7 +47,7 @@ struct MistakeInfo {
     std::string_view sentence; // what the student did: "You used the offer price"
     // The figure the mistake gives, or none where it does not apply to this
     // figure (or gives the right figure, as the year-1 rate does in year 1).
-    std::optional<double> (*wrong)(const MistakeOperands& operands, Figure figure);
+    std::optional<double> (*wrong)(const MistakeOperands& operands, Amount figure);
 };
 
 extern const std::array<MistakeInfo, mistake_count> mistake_infos;
@@ -85,7 +56,7 @@ const MistakeInfo& mistake_info(Mistake mistake);
 
 // The mistakes whose wrong figure the answer equals (within `tolerance`),
 // in the table's order; none for the right figure itself.
-std::vector<Mistake> mistakes_matching(const MistakeOperands& operands, Figure figure,
+std::vector<Mistake> mistakes_matching(const MistakeOperands& operands, Amount figure,
                                        double answer, double tolerance);
 
 } // namespace unitfund

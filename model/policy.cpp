@@ -51,21 +51,24 @@ PremiumPaid Policy::payPremium() {
     return {.premium = assumptions_.PREMIUMS, .year = s.YEAR, .premiums_paid = s.PREMIUMS_PAID};
 }
 
-UnitsAllocated Policy::allocateUnits() {
-    require(Step::AllocateUnits);
-    const Assumptions& a = assumptions_;
-    const std::optional<double> by_year = repeating_entry(basis_.allocations, state_.YEAR);
-    const double rate = by_year ? *by_year : state_.YEAR == 1 ? a.ALLOCATION1 : a.ALLOCATION2;
+UnitsAllocated units_allocated(const Assumptions& a, const Basis& basis, std::int32_t year) {
+    const auto [rate, from_basis] = allocation_rate(a, basis, year);
     const double allocation = ck::mul(rate, a.PREMIUMS);
     const double non_allocation = ck::sub(a.PREMIUMS, allocation);
-    state_.ACTUAL_ALLOCATION = allocation;
-    advance(Step::AllocateUnits, Step::BuyUnits);
-    return {.year = state_.YEAR,
+    return {.year = year,
             .rate = rate,
             .premium = a.PREMIUMS,
             .allocation = allocation,
             .non_allocation = non_allocation,
-            .rate_from_basis = by_year.has_value()};
+            .rate_from_basis = from_basis};
+}
+
+UnitsAllocated Policy::allocateUnits() {
+    require(Step::AllocateUnits);
+    const UnitsAllocated allocated = units_allocated(assumptions_, basis_, state_.YEAR);
+    state_.ACTUAL_ALLOCATION = allocated.allocation;
+    advance(Step::AllocateUnits, Step::BuyUnits);
+    return allocated;
 }
 
 UnitsBought Policy::buyUnits() {

@@ -33,6 +33,11 @@ inline Step step_of(const StepResult& result) {
     return static_cast<Step>(result.index());
 }
 
+// What Allocate units works out in a policy year, from the assumptions and
+// the basis alone: the one place the allocation rule is written.
+UnitsAllocated units_allocated(const Assumptions& assumptions, const Basis& basis,
+                               std::int32_t year);
+
 // One policy walked through its years. Before the first reset every field is
 // zero and no step is available.
 //

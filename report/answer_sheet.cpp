@@ -18,13 +18,13 @@ AnswerSheet answer_sheet(const AssumptionTexts& texts, const Basis& basis,
         last_year = year;
         if (years && year > *years)
             return;
-        for (const Figure figure : figures_asked(step))
+        for (const Amount figure : figures_asked(step))
             if (!exercise || exercise->asks(step, figure))
-                sheet.lines.push_back(
-                    "Year " + std::to_string(year) + ", " + std::string(step_caption(step)) + ", " +
-                    std::string(amount_name(figure_amount(figure))) + ": " +
-                    styled_amount_text(figure_amount(figure), figure_value(result, figure),
-                                       settings, FigureStyle::Penny));
+                sheet.lines.push_back("Year " + std::to_string(year) + ", " +
+                                      std::string(step_caption(step)) + ", " +
+                                      std::string(amount_name(figure)) + ": " +
+                                      styled_amount_text(figure, figure_value(result, figure),
+                                                         settings, FigureStyle::Penny));
     };
     const std::optional<WalkFailure> failure = walk_policy_steps(
         texts, settings,

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "model/basis.h"
 #include "model/steps.h"
 #include "report/year_row.h"
 #include "texts/amounts.h"
@@ -122,6 +124,14 @@ inline constexpr ExtraColumn mortality_rate_column = {
         return "=INDEX(Q,MATCH(TRUNC(AGE)+" + c.year() + "-1,Q_AGE,0))";
     }};
 
+// A column's formula and note where the policy's basis replaces the rule
+// of the boxes (rates by year, a death benefit form).
+struct BasisFormula {
+    bool (*applies)(const Basis& basis);
+    std::string_view note;
+    WalkFormula formula;
+};
+
 // One column of the walk: the amount a step showed, in that amount's text
 // form (amounts.h), explained by that step's explanation of it.
 struct AmountColumn {
@@ -134,6 +144,16 @@ struct AmountColumn {
     bool year_end;         // one of the year's end figures, grouped so on the page
     std::string_view note; // how the workbook works it out, on its header
     WalkFormula formula;
+    std::optional<BasisFormula> on_basis = std::nullopt;
+
+    // The formula and note on the policy's basis: its own where the basis
+    // replaces the boxes' rule.
+    std::string formula_on(const Basis& basis, const WalkCells& cells) const {
+        return on_basis && on_basis->applies(basis) ? on_basis->formula(cells) : formula(cells);
+    }
+    std::string_view note_on(const Basis& basis) const {
+        return on_basis && on_basis->applies(basis) ? on_basis->note : note;
+    }
 };
 
 // Every output (table, CSV, windows, page, workbook, the rows themselves)
@@ -141,7 +161,7 @@ struct AmountColumn {
 // figure comes from. A year-end figure is taken from the last step that
 // changed it: the death benefit leaves the units alone, and only a premium
 // adds to the premiums paid.
-inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = {{
+inline constexpr auto amount_columns = std::to_array<AmountColumn>({
     {WalkColumn::Premium, "premium", "Premium", &YearRow::premium, Amount::Premium,
      Step::PayPremium, false, "Premium = PREMIUMS, paid at the start of every year.",
      [](const WalkCells&) -> std::string { return "=PREMIUMS"; }},
@@ -151,7 +171,13 @@ inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = 
      "later-year rate ALLOCATION2 after it.",
      [](const WalkCells& c) -> std::string {
          return "=IF(" + c.year() + "=1,ALLOCATION1,ALLOCATION2)*PREMIUMS";
-     }},
+     },
+     BasisFormula{[](const Basis& b) { return !b.allocations.empty(); },
+                  "Allocation = allocation rate \u00d7 premium, the rate the year's in "
+                  "ALLOCATION_RATES (Assumptions).",
+                  [](const WalkCells& c) -> std::string {
+                      return "=INDEX(ALLOCATION_RATES," + c.year() + ")*PREMIUMS";
+                  }}},
     {WalkColumn::NonAllocation, "non_allocation", "Non-allocation", &YearRow::non_allocation,
      Amount::NonAllocation, Step::AllocateUnits, false,
      "Non-allocation = premium \u2212 allocation: the part of the premium that buys no units.",
@@ -197,7 +223,12 @@ inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = 
      [](const WalkCells& c) -> std::string {
          return "=IF(" + c.year() + "=1,INITIAL_E,RENEWAL_E*EXP(LN(1+INCREASE_E)*(" + c.year() +
                 "-2)))";
-     }},
+     },
+     BasisFormula{[](const Basis& b) { return !b.expenses.empty(); },
+                  "Expenses = the year's in EXPENSES_BY_YEAR (Assumptions).",
+                  [](const WalkCells& c) -> std::string {
+                      return "=INDEX(EXPENSES_BY_YEAR," + c.year() + ")";
+                  }}},
     {WalkColumn::UnitAfterRoll, "unit_after_roll", "Unit fund after roll",
      &YearRow::unit_after_roll, Amount::UnitFund, Step::RollOneYear, false,
      "Unit fund after a year's growth = (1 + return UNIT_I) \u00d7 unit fund after investing.",
@@ -222,7 +253,12 @@ inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = 
      "larger.",
      [](const WalkCells& c) -> std::string {
          return "=MAX(SA-" + c.at(WalkColumn::UnitFund) + ",0)*" + c.mortality_rate();
-     }},
+     },
+     BasisFormula{
+         [](const Basis& b) { return b.death_benefit == DeathBenefitForm::SumPlusFund; },
+         "Cost of death benefit = SA \u00d7 mortality rate (the mortality_rate column): the sum "
+         "assured is paid besides the fund, which meets its own part.",
+         [](const WalkCells& c) -> std::string { return "=SA*" + c.mortality_rate(); }}},
     {WalkColumn::UnitFund, "unit_fund", "Unit fund at the year's end", &YearRow::unit_fund,
      Amount::UnitFund, Step::PayAmc, true,
      "Unit fund at the year's end = unit fund after a year's growth \u2212 management charge.",
@@ -240,15 +276,18 @@ inline constexpr std::array<AmountColumn, amount_column_count> amount_columns = 
     {WalkColumn::PremiumsPaid, "premiums_paid", "Premiums paid", &YearRow::premiums_paid,
      Amount::PremiumsPaid, Step::PayPremium, true,
      "Premiums paid = last year's premiums paid + premium.",
-     [](const WalkCells& c) -> std::string {
-         return c.first_year()
-                    ? "=" + c.at(WalkColumn::Premium)
-                    : "=" + c.before(WalkColumn::PremiumsPaid) + "+" + c.at(WalkColumn::Premium);
-     }},
-}};
+     [](const WalkCells& c) -> std::
+                                string {
+                                    return c.first_year()
+                                               ? "=" + c.at(WalkColumn::Premium)
+                                               : "=" + c.before(WalkColumn::PremiumsPaid) + "+" +
+                                                     c.at(WalkColumn::Premium);
+                                }},
+});
 
 // One row per column, in the order of WalkColumn, each with its names and its
 // note (its formula cannot be left out: WalkFormula has no default).
+static_assert(amount_columns.size() == amount_column_count, "one row per walk column");
 static_assert(
     [] {
         for (std::size_t i = 0; i < amount_columns.size(); ++i) {

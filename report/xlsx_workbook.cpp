@@ -841,32 +841,6 @@ void write_assumptions(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookC
     page_setup(sheet, true);
 }
 
-// A column's formula on the policy's basis: where the basis replaces a
-// box's rule, its own.
-std::string walk_formula(const AmountColumn& column, const WalkCells& cells, const Basis& basis) {
-    if (column.column == WalkColumn::Allocation && !basis.allocations.empty())
-        return "=INDEX(ALLOCATION_RATES," + cells.year() + ")*PREMIUMS";
-    if (column.column == WalkColumn::Expenses && !basis.expenses.empty())
-        return "=INDEX(EXPENSES_BY_YEAR," + cells.year() + ")";
-    if (column.column == WalkColumn::DeathBenefit &&
-        basis.death_benefit == DeathBenefitForm::SumPlusFund)
-        return "=SA*" + cells.mortality_rate();
-    return column.formula(cells);
-}
-
-std::string_view walk_note(const AmountColumn& column, const Basis& basis) {
-    if (column.column == WalkColumn::Allocation && !basis.allocations.empty())
-        return "Allocation = allocation rate \u00d7 premium, the rate the year's in "
-               "ALLOCATION_RATES (Assumptions).";
-    if (column.column == WalkColumn::Expenses && !basis.expenses.empty())
-        return "Expenses = the year's in EXPENSES_BY_YEAR (Assumptions).";
-    if (column.column == WalkColumn::DeathBenefit &&
-        basis.death_benefit == DeathBenefitForm::SumPlusFund)
-        return "Cost of death benefit = SA \u00d7 mortality rate (the mortality_rate column): the "
-               "sum assured is paid besides the fund, which meets its own part.";
-    return column.note;
-}
-
 lxw_format* walk_format(const AmountColumn& column, const Formats& formats) {
     return text_form(column.amount) == TextForm::Pound ? formats.pound : formats.whole_currency;
 }
@@ -874,7 +848,7 @@ lxw_format* walk_format(const AmountColumn& column, const Formats& formats) {
 void write_walk(lxw_worksheet* sheet, const WorkbookContent& content, const Formats& formats) {
     header(sheet, 0, year_column.title, year_column.note, formats);
     for (const AmountColumn& column : amount_columns)
-        header(sheet, walk_column_of(column.column), column.title, walk_note(column, content.basis),
+        header(sheet, walk_column_of(column.column), column.title, column.note_on(content.basis),
                formats);
     header(sheet, rate_column, mortality_rate_column.title, mortality_rate_column.note, formats);
     for (std::size_t t = 0; t < content.rows.size(); ++t) {
@@ -883,7 +857,7 @@ void write_walk(lxw_worksheet* sheet, const WorkbookContent& content, const Form
         formula(sheet, t + 1, 0, year_column.formula(cells), nullptr, row.year);
         for (const AmountColumn& column : amount_columns)
             formula(sheet, t + 1, walk_column_of(column.column),
-                    walk_formula(column, cells, content.basis), walk_format(column, formats),
+                    column.formula_on(content.basis, cells), walk_format(column, formats),
                     row.*column.value);
         formula(sheet, t + 1, rate_column, mortality_rate_column.formula(cells), nullptr,
                 row.mortality_rate);

@@ -5,26 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/figures.h"
 #include "model/number_settings.h"
 
 namespace unitfund {
-
-// Every amount the policy shows: the premium path, the funds and the totals.
-enum class Amount : std::uint8_t {
-    Premium,
-    Allocation,
-    NonAllocation,
-    BidValue,
-    Spread,
-    UnitFund,
-    SterlingFund,
-    ManagementCharge,
-    Expenses,
-    DeathBenefit,
-    PremiumsPaid,
-    Year, // the last
-};
-inline constexpr std::size_t amount_count = static_cast<std::size_t>(Amount::Year) + 1;
 
 // The text forms of amounts (amount_text.h): the premium path as pound text,
 // the funds and the amounts drawn from them as currency text, the year as an
@@ -42,8 +26,8 @@ struct AmountInfo {
     TextForm form;
 };
 
-// One row per amount, in the order of the enum.
-inline constexpr std::array<AmountInfo, amount_count> amount_infos = {{
+// One row per amount, in the order of the enum (model/figures.h).
+inline constexpr auto amount_infos = std::to_array<AmountInfo>({
     {Amount::Premium, "Premium", TextForm::Pound},
     {Amount::Allocation, "Allocation", TextForm::Pound},
     {Amount::NonAllocation, "Non-allocation", TextForm::Pound},
@@ -56,19 +40,20 @@ inline constexpr std::array<AmountInfo, amount_count> amount_infos = {{
     {Amount::DeathBenefit, "Cost of death benefit", TextForm::Currency},
     {Amount::PremiumsPaid, "Premiums paid", TextForm::Currency},
     {Amount::Year, "Year", TextForm::Integer},
-}};
+});
 
+static_assert(amount_infos.size() == amount_count, "one row per amount");
 static_assert(
     [] {
         for (std::size_t i = 0; i < amount_infos.size(); ++i)
-            if (static_cast<std::size_t>(amount_infos[i].amount) != i)
+            if (amount_index(amount_infos[i].amount) != i)
                 return false;
         return true;
     }(),
     "one row per amount, in the order of Amount");
 
 constexpr const AmountInfo& amount_info(Amount amount) {
-    return amount_infos[static_cast<std::size_t>(amount)];
+    return amount_infos[amount_index(amount)];
 }
 constexpr std::string_view amount_name(Amount amount) {
     return amount_info(amount).name;

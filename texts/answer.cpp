@@ -159,14 +159,4 @@ bool answer_is_right(Amount amount, double answer, double right, const NumberSet
                styled_amount_text(amount, right, settings, style);
 }
 
-static_assert(
-    [] {
-        for (std::size_t f = 0; f <= static_cast<std::size_t>(Figure::PremiumsPaid); ++f)
-            if (amount_infos[f].amount != static_cast<Amount>(f))
-                return false;
-        return amount_name(figure_amount(Figure::PremiumsPaid)) == "Premiums paid" &&
-               amount_name(figure_amount(Figure::BidValue)) == "Bid value";
-    }(),
-    "each figure shown by the amount of its name");
-
 } // namespace unitfund

@@ -43,10 +43,4 @@ double answer_tolerance(Amount amount, double value, FigureStyle style);
 bool answer_is_right(Amount amount, double answer, double right, const NumberSettings& settings,
                      FigureStyle style);
 
-// The amount that shows a figure (the two lists name the same amounts in the
-// same order).
-constexpr Amount figure_amount(Figure figure) {
-    return static_cast<Amount>(figure);
-}
-
 } // namespace unitfund

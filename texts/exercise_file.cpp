@@ -22,24 +22,13 @@ constexpr std::array<StepKey, step_count> step_keys = {{
 }};
 static_assert(rows_follow_steps(step_keys), "one key per step, in the order of Step");
 
-constexpr std::array<std::string_view, 11> figure_keys = {
-    "premium",  "allocation",    "non-allocation", "bid-value",
-    "spread",   "unit-fund",     "sterling-fund",  "management-charge",
-    "expenses", "death-benefit", "premiums-paid",
-};
-static_assert(figure_keys.size() == static_cast<std::size_t>(Figure::PremiumsPaid) + 1);
-
 } // namespace
 
 std::string_view step_key(Step step) {
     return step_keys[step_index(step)].key;
 }
 
-std::string_view figure_key(Figure figure) {
-    return figure_keys[static_cast<std::size_t>(figure)];
-}
-
-bool Exercise::asks(Step step, Figure figure) const {
+bool Exercise::asks(Step step, Amount figure) const {
     if (asked.empty())
         return true;
     return std::any_of(asked.begin(), asked.end(), [&](const AskedFigures& a) {

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/mistakes.h"
+#include "model/figures.h"
 #include "model/steps.h"
 #include "texts/policy_file.h"
 
@@ -28,7 +28,7 @@ namespace unitfund {
 // figure's key ("buy-units.bid-value").
 struct AskedFigures {
     Step step;
-    std::optional<Figure> figure; // none: every figure the step asks
+    std::optional<Amount> figure; // none: every figure the step asks
 
     friend bool operator==(const AskedFigures&, const AskedFigures&) = default;
 };
@@ -42,7 +42,7 @@ struct Exercise {
     bool mistakes = true;            // a wrong answer names the mistake it matches
 
     // Whether the exercise asks this figure of this step.
-    bool asks(Step step, Figure figure) const;
+    bool asks(Step step, Amount figure) const;
     friend bool operator==(const Exercise&, const Exercise&) = default;
 };
 
@@ -51,11 +51,12 @@ struct ExerciseFile {
     std::optional<Exercise> exercise; // none: a policy file without [exercise]
 };
 
-// Keys: "pay-premium" ... "death-benefit"; "premium", "allocation",
-// "non-allocation", "bid-value", "spread", "unit-fund", "sterling-fund",
-// "management-charge", "expenses", "death-benefit", "premiums-paid".
+// Keys: "pay-premium" ... "death-benefit"; a figure's is its row's in
+// model/figures.h ("bid-value", "premiums-paid").
 std::string_view step_key(Step step);
-std::string_view figure_key(Figure figure);
+constexpr std::string_view figure_key(Amount figure) {
+    return figure_row(figure).key;
+}
 
 // Reads a policy file as read_policy_file does, with its [exercise] table
 // where it has one. Refused as a bad file, naming what is wrong: an unknown

@@ -212,21 +212,22 @@ Explanations explain_reset(const PolicyState& state, const Forms& settings) {
 }
 
 Explanations explain_start() {
-    const auto until = [](Amount amount, Step step, std::string_view what) {
-        return said(amount, ": none yet; " + str(step_caption(step)) + " shows " + str(what));
+    // The step that shows each is the figure table's.
+    const auto until = [](Amount amount, std::string_view what) {
+        return said(amount,
+                    ": none yet; " + str(step_caption(*own_step(amount))) + " shows " + str(what));
     };
     return {
-        until(Amount::Premium, Step::PayPremium, "the premium paid at the start of each year"),
-        until(Amount::Allocation, Step::AllocateUnits, "the part of the premium that buys units"),
-        until(Amount::NonAllocation, Step::AllocateUnits,
-              "the part of the premium that buys no units"),
-        until(Amount::BidValue, Step::BuyUnits, "the bid value of the units bought"),
-        until(Amount::Spread, Step::BuyUnits, "the difference between the offer and bid values"),
+        until(Amount::Premium, "the premium paid at the start of each year"),
+        until(Amount::Allocation, "the part of the premium that buys units"),
+        until(Amount::NonAllocation, "the part of the premium that buys no units"),
+        until(Amount::BidValue, "the bid value of the units bought"),
+        until(Amount::Spread, "the difference between the offer and bid values"),
         said(Amount::UnitFund, ": none yet; Reset starts a policy"),
         said(Amount::SterlingFund, ": none yet; Reset starts a policy"),
-        until(Amount::ManagementCharge, Step::PayAmc, "the charge taken from the unit fund"),
-        until(Amount::Expenses, Step::PayExpenses, "this year's expenses"),
-        until(Amount::DeathBenefit, Step::DeathBenefit, "this year's cost of the life cover"),
+        until(Amount::ManagementCharge, "the charge taken from the unit fund"),
+        until(Amount::Expenses, "this year's expenses"),
+        until(Amount::DeathBenefit, "this year's cost of the life cover"),
     };
 }
 

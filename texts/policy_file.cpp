@@ -373,7 +373,7 @@ AskedFigures asked_figures(std::string_view entry, const toml::source_region& wh
         return asked;
     const std::string_view figure_name = entry.substr(dot + 1);
     std::vector<std::string_view> names;
-    for (const Figure figure : figures_asked(*step)) {
+    for (const Amount figure : figures_asked(*step)) {
         names.push_back(figure_key(figure));
         if (figure_key(figure) == figure_name)
             asked.figure = figure;

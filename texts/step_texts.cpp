@@ -10,54 +10,45 @@ namespace {
 
 using A = Amount;
 
-constexpr std::array<A, 1> premium{A::Premium};
-constexpr std::array<A, 2> allocation{A::Allocation, A::NonAllocation};
-constexpr std::array<A, 2> purchase{A::BidValue, A::Spread};
-constexpr std::array<A, 1> expenses{A::Expenses};
 constexpr std::array<A, 1> charge{A::ManagementCharge};
 constexpr std::array<A, 1> death{A::DeathBenefit};
+constexpr std::array<A, 1> expenses{A::Expenses};
 // Reset and Invest clear the premium path for the next premium.
 constexpr std::array<A, 5> premium_path{A::Premium, A::Allocation, A::NonAllocation, A::BidValue,
                                         A::Spread};
 
-// One row per step, in the order of Step. The charge and the death benefit
-// are blanked a step before they are written again, so each shows until the
-// next year replaces it.
+// One row per step, in the order of Step: whether it refreshes the funds and
+// what it blanks; what it shows of its own is the figure table's. The charge
+// and the death benefit are blanked a step before they are written again, so
+// each shows until the next year replaces it.
 struct StepRow {
     Step step;
-    StepDisplay display;
+    bool refreshes_funds;
+    std::span<const Amount> blanks;
 };
-constexpr std::array<StepRow, step_count> displays = {{
-    {Step::PayPremium, {premium, true, charge}},
-    {Step::AllocateUnits, {allocation, false, {}}},
-    {Step::BuyUnits, {purchase, false, {}}},
-    {Step::Invest, {{}, true, premium_path}},
-    {Step::PayExpenses, {expenses, true, {}}},
-    {Step::RollOneYear, {{}, true, expenses}},
-    {Step::PayAmc, {charge, true, death}},
-    {Step::DeathBenefit, {death, true, {}}},
+constexpr std::array<StepRow, step_count> step_rows = {{
+    {Step::PayPremium, true, charge},
+    {Step::AllocateUnits, false, {}},
+    {Step::BuyUnits, false, {}},
+    {Step::Invest, true, premium_path},
+    {Step::PayExpenses, true, {}},
+    {Step::RollOneYear, true, expenses},
+    {Step::PayAmc, true, death},
+    {Step::DeathBenefit, true, {}},
 }};
-static_assert(rows_follow_steps(displays), "one display per step, in the order of Step");
+static_assert(rows_follow_steps(step_rows), "one display per step, in the order of Step");
+constexpr std::array<StepDisplay, step_count> displays = [] {
+    std::array<StepDisplay, step_count> all{};
+    for (const StepRow& row : step_rows)
+        all[step_index(row.step)] = {own_figures(row.step), row.refreshes_funds, row.blanks};
+    return all;
+}();
 const StepDisplay reset{{}, true, premium_path};
 
-double fund_value(Amount amount, const PolicyState& state) {
-    switch (amount) {
-    case A::UnitFund:
-        return state.UNIT_FUND;
-    case A::SterlingFund:
-        return state.STERLING_FUND;
-    case A::PremiumsPaid:
-        return state.PREMIUMS_PAID;
-    default:
-        return state.YEAR;
-    }
-}
-
-// What showfunds writes: the unit fund, sterling fund, premiums paid and
-// year from the state.
+// What showfunds writes: the refreshed figures from the state.
 void add_funds(std::vector<std::pair<Amount, double>>& amounts, const PolicyState& state) {
-    for (const Amount amount : fund_amounts)
-        amounts.emplace_back(amount, fund_value(amount, state));
+    for (const Amount amount : refreshed_figures)
+        amounts.emplace_back(amount, state_value(amount, state));
 }
 
 // Reset's and Invest's display, showfunds then blanking the premium path, is
@@ -76,7 +67,7 @@ std::vector<ShownText> texts_of(const StepDisplay& display,
 } // namespace
 
 const StepDisplay& step_display(Step step) {
-    return displays[step_index(step)].display;
+    return displays[step_index(step)];
 }
 
 const StepDisplay& reset_display() {
@@ -84,29 +75,9 @@ const StepDisplay& reset_display() {
 }
 
 std::vector<std::pair<Amount, double>> own_amounts(const StepResult& result) {
-    const std::span<const Amount> shows = step_display(step_of(result)).shows;
-    const auto values = std::visit(
-        [](const auto& r) -> std::array<double, 2> {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, PremiumPaid>)
-                return {r.premium, 0};
-            else if constexpr (std::is_same_v<R, UnitsAllocated>)
-                return {r.allocation, r.non_allocation};
-            else if constexpr (std::is_same_v<R, UnitsBought>)
-                return {r.bid_value, r.spread};
-            else if constexpr (std::is_same_v<R, ExpensesPaid>)
-                return {r.expenses, 0};
-            else if constexpr (std::is_same_v<R, AmcPaid>)
-                return {r.amc_cash, 0};
-            else if constexpr (std::is_same_v<R, DeathBenefitPaid>)
-                return {r.death_benefit, 0};
-            else
-                return {0, 0};
-        },
-        result);
     std::vector<std::pair<Amount, double>> own;
-    for (std::size_t i = 0; i < shows.size(); ++i)
-        own.emplace_back(shows[i], values[i]);
+    for (const Amount amount : own_figures(step_of(result)))
+        own.emplace_back(amount, figure_value(result, amount));
     return own;
 }
 

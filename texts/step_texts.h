@@ -11,17 +11,14 @@
 namespace unitfund {
 
 // What Reset and each step write on the window, in the order they write it:
-// first the step's own amounts, then (when it refreshes them) the funds, the
-// premiums paid and the year, then the amounts it blanks.
+// first the step's own amounts (own_figures, model/figures.h), then (when it
+// refreshes them) the refreshed figures from the state, then the amounts it
+// blanks.
 struct StepDisplay {
     std::span<const Amount> shows;
     bool refreshes_funds;
     std::span<const Amount> blanks;
 };
-
-// What refreshing the funds writes, in order.
-inline constexpr std::array<Amount, 4> fund_amounts = {Amount::UnitFund, Amount::SterlingFund,
-                                                       Amount::PremiumsPaid, Amount::Year};
 
 const StepDisplay& step_display(Step step);
 const StepDisplay& reset_display();

@@ -30,7 +30,7 @@ class TForm1; // written by uic from form1.ui
 
 namespace unitfund {
 
-// The program's one window: the thirteen assumption boxes, Reset and the
+// The program's one window: the assumption boxes, Reset and the
 // eight steps of a policy year down the left, and a diagram of where each
 // year's money goes. It is the Qt view of the window's presenter: each
 // button's click goes to it by the button's name, and the window shows what

@@ -5,7 +5,7 @@
 // in the rules' order, the faults read from the processor's exception flags
 // (not from the operands and results, as the model reads them), the next
 // step kept as a plain "what follows what", and every mortality rate 0.01.
-// Only the thirteen assumption values come from the model, already converted
+// Only the assumption values come from the model, already converted
 // from their texts; the conversions have checks of their own.
 #include <cfenv>
 #include <cmath>

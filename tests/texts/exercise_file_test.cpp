@@ -30,10 +30,10 @@ mistakes = false
     EXPECT_EQ(exercise.years, 2);
     EXPECT_FALSE(exercise.show_me);
     EXPECT_FALSE(exercise.mistakes);
-    EXPECT_TRUE(exercise.asks(Step::BuyUnits, Figure::Spread));
-    EXPECT_TRUE(exercise.asks(Step::PayAmc, Figure::UnitFund));
-    EXPECT_FALSE(exercise.asks(Step::PayAmc, Figure::ManagementCharge));
-    EXPECT_FALSE(exercise.asks(Step::Invest, Figure::UnitFund));
+    EXPECT_TRUE(exercise.asks(Step::BuyUnits, Amount::Spread));
+    EXPECT_TRUE(exercise.asks(Step::PayAmc, Amount::UnitFund));
+    EXPECT_FALSE(exercise.asks(Step::PayAmc, Amount::ManagementCharge));
+    EXPECT_FALSE(exercise.asks(Step::Invest, Amount::UnitFund));
 
     const auto plain = read_exercise_file("[assumptions]\nterm = \"2\"\n", NumberSettings{});
     EXPECT_FALSE(std::get<ExerciseFile>(plain).exercise);
@@ -46,7 +46,7 @@ TEST(ExerciseFile, WrittenThenReadIsTheSameExercise) {
     Exercise exercise;
     exercise.title = "A \"quoted\" title";
     exercise.instructions = "Line one.\nLine two.";
-    exercise.asked = {{Step::DeathBenefit, Figure::SterlingFund}, {Step::PayPremium, std::nullopt}};
+    exercise.asked = {{Step::DeathBenefit, Amount::SterlingFund}, {Step::PayPremium, std::nullopt}};
     exercise.years = 3;
     exercise.show_me = false;
     const PolicyTexts policy{default_assumption_texts('.'), {}};

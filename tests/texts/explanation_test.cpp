@@ -236,8 +236,9 @@ TEST(ExplainStart, NamesAStepThatWritesTheAmount) {
         } else {
             EXPECT_EQ(said, "Reset starts a policy");
             EXPECT_TRUE(reset_display().refreshes_funds);
-            EXPECT_NE(std::find(fund_amounts.begin(), fund_amounts.end(), explanation.amount),
-                      fund_amounts.end());
+            EXPECT_NE(
+                std::find(refreshed_figures.begin(), refreshed_figures.end(), explanation.amount),
+                refreshed_figures.end());
         }
     }
 }
