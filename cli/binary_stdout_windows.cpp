@@ -10,6 +10,8 @@ namespace unitfund {
 void set_binary_stdout() {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
+    // A policy file read from standard input keeps its bytes too.
+    _setmode(_fileno(stdin), _O_BINARY);
 }
 
 bool standard_error_is_terminal() {

@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = unitfund::command_line_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     return unitfund::run_table(args, unitfund::read_locale_settings(), std::cout, std::cerr,
-                               unitfund::standard_error_is_terminal());
+                               unitfund::standard_error_is_terminal(), &std::cin);
 }

@@ -52,7 +52,7 @@ constexpr std::array<ToolOption, 11> tool_options = {{
      .group = OptionGroup::Policy,
      .help = "a policy file (TOML, .unitfund): its [assumptions] fill the boxes that no option "
              "above sets, and the policy runs on its [basis] and [mortality] (rates and expenses "
-             "by year, mortality by age, withdrawals, the death benefit's form)"},
+             "by year, mortality by age, withdrawals, the death benefit's form); \"-\": standard input"},
     {.name = "answers",
      .flag = &TableOptions::answers,
      .group = OptionGroup::Policy,
@@ -178,9 +178,14 @@ TableOptions parse_options(std::span<const std::string_view> args, char decimal_
                                   ? " needs a file name"
                                   : " needs a file name, or - for standard output"));
         } else {
+            // Two files would leave one of them unread without a word.
+            if (name == policy_option && options.policy)
+                throw UsageError("option --policy is given twice; one policy file is read");
             options.*tool_option->value = std::string(value);
         }
     }
+    if (options.policy == "-" && options.compare == "-")
+        throw UsageError("options --policy and --compare cannot both read standard input");
     // Both replace the table, so asking for both can only be a mistake.
     if (options.csv && options.explain)
         throw UsageError("options --csv and --explain cannot be combined");

@@ -67,7 +67,9 @@ std::string_view option_name(AssumptionBox box);
 // The whole command line is read even with "--help", so that a usage error
 // anywhere on it is one: {"--help", "--bogus"} throws as {"--bogus"} does.
 // "--report FILE", "--xlsx FILE", "--policy FILE" and "--risk-discount TEXT" take their
-// values the same way; a file name must not be empty. Throws UsageError for
+// values the same way; a file name must not be empty, and "-" reads standard
+// input for --policy or --compare (not both). Throws UsageError for a second
+// "--policy", for
 // an unknown option, a positional argument, an option without its value,
 // "--csv"/"--explain"/"--help"/"--profit"/"--zeroise" with one, "--csv" with
 // "--explain", "--report" or "--xlsx" with either or with each other,

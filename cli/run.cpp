@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -26,6 +27,7 @@
 #include "report/table_text.h"
 #include "report/walk.h"
 #include "report/workbook.h"
+#include "texts/control_escapes.h"
 #include "texts/error_message.h"
 #include "texts/exercise_file.h"
 #include "texts/policy_file.h"
@@ -158,13 +160,34 @@ struct FiledPolicy {
     std::optional<Exercise> exercise; // the file's [exercise], for --answers
 };
 
-// The file read, or its fault said after its name and none.
+// A policy file's name for "-": its bytes come from standard input.
+constexpr std::string_view standard_input_name = "standard input";
+
+// The bytes of a policy file on standard input, up to one beyond the limit.
+std::string standard_input_bytes(std::istream* in) {
+    std::string bytes(policy_file_max_bytes + 1, '\0');
+    std::size_t read = 0;
+    if (in != nullptr) {
+        in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        read = static_cast<std::size_t>(in->gcount());
+    }
+    bytes.resize(read);
+    return bytes;
+}
+
+// The file read ("-": standard input), or its fault said after its name and
+// none.
 std::optional<FiledPolicy> read_filed_policy(const std::string& path, const TableOptions& options,
-                                             const NumberSettings& settings, Messages& messages) {
+                                             const NumberSettings& settings, std::istream* in,
+                                             Messages& messages) {
     std::ostream& err = messages.stream();
-    const std::variant<ExerciseFile, PolicyFileError> file = open_exercise_file(path, settings);
+    const bool from_input = path == "-";
+    const std::variant<ExerciseFile, PolicyFileError> file =
+        from_input ? read_exercise_file(standard_input_bytes(in), settings)
+                   : open_exercise_file(path, settings);
+    const std::string name = from_input ? std::string(standard_input_name) : path;
     if (const PolicyFileError* error = std::get_if<PolicyFileError>(&file)) {
-        err << "unitfund-table: " << messages.shown(path) << ": " << messages.shown(error->text())
+        err << "unitfund-table: " << messages.shown(name) << ": " << messages.shown(error->text())
             << '\n';
         return std::nullopt;
     }
@@ -176,7 +199,7 @@ std::optional<FiledPolicy> read_filed_policy(const std::string& path, const Tabl
     try {
         filed.basis = read_basis(policy.basis, settings);
     } catch (const BasisError& error) {
-        err << "unitfund-table: " << messages.shown(path) << ": " << messages.shown(error.message())
+        err << "unitfund-table: " << messages.shown(name) << ": " << messages.shown(error.message())
             << '\n';
         return std::nullopt;
     }
@@ -187,9 +210,9 @@ std::optional<FiledPolicy> read_filed_policy(const std::string& path, const Tabl
 // before anything is written; a walk that stops is shown on the page and
 // its message, after the file's name, goes to standard error as well.
 int write_comparison(const TableOptions& options, FiledPolicy first, const NumberSettings& settings,
-                     std::ostream& out, Messages& messages) {
+                     std::istream* in, std::ostream& out, Messages& messages) {
     std::optional<FiledPolicy> second =
-        read_filed_policy(*options.compare, options, settings, messages);
+        read_filed_policy(*options.compare, options, settings, in, messages);
     if (!second)
         return exit_policy_error;
     const std::string discount = risk_discount_text(options, settings);
@@ -324,7 +347,7 @@ private:
 
 // One mode of the tool, from reading the command line to its last line.
 int run_mode(std::span<const std::string_view> args, const NumberSettings& settings,
-             std::ostream& out, Messages& messages) {
+             std::istream* in, std::ostream& out, Messages& messages) {
     TableOptions options;
     try {
         options = parse_options(args, settings.decimal_separator);
@@ -342,14 +365,15 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
     std::optional<Exercise> exercise;
     if (options.policy) {
         std::optional<FiledPolicy> filed =
-            read_filed_policy(*options.policy, options, settings, messages);
+            read_filed_policy(*options.policy, options, settings, in, messages);
         if (!filed)
             return exit_policy_error;
+        // The comparison takes the first policy whole, its basis with it.
+        if (options.compare)
+            return write_comparison(options, std::move(*filed), settings, in, out, messages);
         options.texts = filed->texts;
         basis = std::move(filed->basis);
         exercise = std::move(filed->exercise);
-        if (options.compare)
-            return write_comparison(options, std::move(*filed), settings, out, messages);
     }
 
     messages.blame(option_at_fault(options, settings));
@@ -364,8 +388,9 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
 
     if (options.answers) {
         const AnswerSheet sheet = answer_sheet(options.texts, basis, exercise, settings);
+        // The title is the file's: its controls are shown, never obeyed.
         for (const std::string& line : sheet.lines)
-            out << line << '\n';
+            out << terminal_text(with_controls_escaped(line)) << '\n';
         out.flush();
         if (sheet.failure) {
             messages.policy_error(*sheet.failure);
@@ -399,13 +424,13 @@ int run_mode(std::span<const std::string_view> args, const NumberSettings& setti
 } // namespace
 
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
-              std::ostream& out, std::ostream& err, bool err_is_terminal) {
+              std::ostream& out, std::ostream& err, bool err_is_terminal, std::istream* in) {
     // Every mode writes through this one check, so that none of them can
     // claim success for output that never arrived.
     WatchedOutput watched(out.rdbuf());
     std::ostream checked_out(&watched);
     Messages messages(err, err_is_terminal);
-    const int status = run_mode(args, settings, checked_out, messages);
+    const int status = run_mode(args, settings, in, checked_out, messages);
     checked_out.flush();
     if (watched.failed()) {
         messages.write_error(watched.reason());

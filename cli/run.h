@@ -28,8 +28,11 @@ inline constexpr int exit_write_error = 1;  // the output could not be written
 // `err` and exit_write_error, never in a success; a report file that cannot
 // be written names the file, quoted, before the reason, and leaves any file
 // already there untouched. When `err_is_terminal`, a typed text in a message
-// has its control characters shown escaped (control_escapes.h).
+// has its control characters shown escaped (control_escapes.h). A policy
+// file named "-" is read from `in` (none: an empty file), and named
+// "standard input" in a message.
 int run_table(std::span<const std::string_view> args, const NumberSettings& settings,
-              std::ostream& out, std::ostream& err, bool err_is_terminal = false);
+              std::ostream& out, std::ostream& err, bool err_is_terminal = false,
+              std::istream* in = nullptr);
 
 } // namespace unitfund

@@ -60,6 +60,8 @@ public:
     // step, and its title and instructions, once the window is ready
     // (show_exercise_message).
     void open_exercise(Exercise exercise) { exercise_ = std::move(exercise); }
+    // A policy without an exercise opened: practice, if on, asks every figure.
+    void close_exercise() { exercise_.reset(); }
     void show_exercise_message() const;
     // The exercise Save as exercise… writes: the open one, or one that asks
     // every figure for the whole term.

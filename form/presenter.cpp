@@ -750,6 +750,11 @@ void FormPresenter::open_read(std::string_view name, const ExerciseRead& read) {
         practice_.open_exercise(*file.exercise);
         enablesteps();
         practice_.show_exercise_message();
+    } else if (practice_.exercise()) {
+        // A policy of its own: the exercise is over, and practice, if it
+        // goes on, asks every figure for the whole term.
+        practice_.close_exercise();
+        enablesteps();
     }
 }
 

@@ -118,6 +118,14 @@ std::vector<AssumptionBox> boxes_replaced(const Basis& basis) {
     return boxes;
 }
 
+bool is_probability(double rate) {
+    return rate >= 0 && rate <= 1;
+}
+
+std::string not_a_probability(std::string_view text) {
+    return "\"" + std::string(text) + "\" is not a probability from 0 to 1";
+}
+
 bool BasisTexts::is_design() const {
     return *this == BasisTexts{};
 }
@@ -153,13 +161,26 @@ double read_decimal(std::string_view text, const NumberSettings& settings, const
     }
 }
 
+// A rate of death or withdrawal: a decimal text, and a probability.
+double read_probability(std::string_view text, const NumberSettings& settings, const char* item,
+                        const std::string& where) {
+    const double rate = read_decimal(text, settings, item, where);
+    if (!is_probability(rate))
+        throw BasisError(Fault::InvalidBasis, item, where + ": " + not_a_probability(text));
+    return rate;
+}
+
+using ReadText = double (*)(std::string_view, const NumberSettings&, const char*,
+                            const std::string&);
+
 std::vector<double> read_by_year(const std::vector<std::string>& texts,
-                                 const NumberSettings& settings, const char* item) {
+                                 const NumberSettings& settings, const char* item,
+                                 ReadText read = read_decimal) {
     std::vector<double> values;
     values.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
-        values.push_back(read_decimal(texts[i], settings, item,
-                                      std::string(item) + ", year " + std::to_string(i + 1)));
+        values.push_back(
+            read(texts[i], settings, item, std::string(item) + ", year " + std::to_string(i + 1)));
     return values;
 }
 
@@ -200,7 +221,7 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
     Basis basis;
     basis.allocations = read_by_year(texts.allocations, settings, "allocations");
     basis.expenses = read_by_year(texts.expenses, settings, "expenses");
-    basis.withdrawals = read_by_year(texts.withdrawals, settings, "withdrawals");
+    basis.withdrawals = read_by_year(texts.withdrawals, settings, "withdrawals", read_probability);
     const bool amount = !texts.surrender_penalty.empty() || !texts.surrender_penalty_by_year.empty();
     const bool rate = !texts.surrender_charge.empty() || !texts.surrender_charge_by_year.empty();
     if (amount && rate)
@@ -225,7 +246,7 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
             mortality.all_ages = mortality_rate_at_every_age;
         break;
     case MortalityChoice::AllAges:
-        mortality.all_ages = read_decimal(texts.all_ages, settings, "mortality", "all-ages");
+        mortality.all_ages = read_probability(texts.all_ages, settings, "mortality", "all-ages");
         break;
     case MortalityChoice::StandardUltimate:
         mortality.standard_ultimate = true;
@@ -245,7 +266,7 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
             throw BasisError(Fault::InvalidBasis, "mortality",
                              "mortality: age " + std::to_string(*age) + " is given twice");
         seen[static_cast<std::size_t>(*age)] = true;
-        mortality.ages.push_back({*age, read_decimal(entry.q, settings, "mortality", where)});
+        mortality.ages.push_back({*age, read_probability(entry.q, settings, "mortality", where)});
     }
 
     basis.premiums = read_by_year(texts.premiums, settings, "premiums");
@@ -276,12 +297,15 @@ std::vector<AgeRateText> mortality_columns(std::string_view text) {
     std::optional<std::int32_t> last_age;
     std::size_t line_number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        // A line ends at LF, CR LF or a CR alone (as some spreadsheets write).
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        std::size_t after = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && after < text.size() &&
+            text[after] == '\n')
+            ++after;
+        text = text.substr(after);
         ++line_number;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
         if (trimmed(line).empty())
             continue;
         const std::string where = "mortality table, line " + std::to_string(line_number) + ": ";

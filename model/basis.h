@@ -258,6 +258,13 @@ private:
     std::string item_;
 };
 
+// A rate of death or withdrawal is a probability: from 0 to 1 (NaN is none).
+//   (0) -> true   (1) -> true   (1.0000001) -> false   (-0.01) -> false
+bool is_probability(double rate);
+// The refusal of a rate that is not one, quoting its text as typed:
+//   ("2") -> "\"2\" is not a probability from 0 to 1"
+std::string not_a_probability(std::string_view text);
+
 // Reads every text with the settings' separators (the decimal conversion;
 // an age by decimal digits alone), first to last in the order the struct
 // lists them; throws BasisError for the first bad one. An empty BasisTexts
@@ -268,7 +275,8 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings);
 
 // Two columns, age and rate, as a CSV file `age,q` holds them or as a
 // spreadsheet pastes them (a tab between): one age a line, a first line
-// "age,q" (any case) skipped, blank lines skipped, CR LF or LF. The ages must
+// "age,q" (any case) skipped, blank lines skipped, lines ending in LF, CR LF
+// or CR alike. The ages must
 // run without a gap and none twice. Returns the texts as they stand (the
 // rates read later, by read_basis).
 //   "age,q\n40,0.001\n41,0.0011\n" -> {{"40","0.001"},{"41","0.0011"}}

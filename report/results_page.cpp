@@ -28,10 +28,13 @@ std::string results_page(const ResultsContent& content) {
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-        "'unsafe-inline'\">\n<title>" +
-        title + " – results</title>\n<style>\n" + std::string(style) +
+        // A title holds no markup: the exercise's title is isolated by the
+        // characters that <bdi> stands for, so that its direction marks
+        // cannot turn " – results" around.
+        "'unsafe-inline'\">\n<title>\u2068" +
+        title + "\u2069 – results</title>\n<style>\n" + std::string(style) +
         "</style>\n</head>\n<body>\n";
-    page += "<h1>" + title + "</h1>\n";
+    page += "<h1><bdi>" + title + "</bdi></h1>\n";
     page += "<p class=\"score\">" + html_escaped(content.score) + "</p>\n";
     page += "<h2>The policy</h2>\n<table>\n";
     for (const auto& [caption, text] : content.assumptions)

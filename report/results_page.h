@@ -24,7 +24,8 @@ struct ResultsContent {
 };
 
 // The results page: one self-contained HTML document (no scripts, no
-// outside resources), printable on A4, every text escaped.
+// outside resources), printable on A4, every text escaped; the title,
+// which is the exercise file's, isolated in the page's <title> and heading.
 std::string results_page(const ResultsContent& content);
 
 } // namespace unitfund

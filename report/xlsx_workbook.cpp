@@ -30,6 +30,7 @@
 #include "report/walk_columns.h"
 #include "texts/amounts.h"
 #include "texts/currency_patterns.h"
+#include "texts/shortest_text.h"
 
 namespace unitfund {
 
@@ -870,13 +871,20 @@ lxw_format* profit_format(ProfitFigure figure, const Formats& formats) {
                                                                                : formats.currency;
 }
 
+// The guess IRR starts its iteration from: the program's own IRR, where
+// there is one. From the spreadsheet's usual 10 % a signature whose rate is
+// far below 0 leads the iteration to another root (below -100 %) or none.
+std::string irr_guess(const ProfitTest& test) {
+    return test.irr ? "," + shortest_text(*test.irr) : std::string();
+}
+
 constexpr std::array<std::string_view, summary_figure_count> summary_notes = {
     "The last cumulative NPV.",
     "The last cumulative EPV of the premiums.",
     "NPV / EPV of premiums; none when the EPV is 0.",
-    "The spreadsheet's own IRR of the signatures, which it finds by iteration (from a guess of "
-    "10%), so its last digits may differ from the program's; given only when the signature "
-    "changes sign exactly once (the row below), none otherwise.",
+    "The spreadsheet's own IRR of the signatures, which it finds by iteration from the "
+    "program's IRR as its guess, so its last digits may differ from the program's; given only "
+    "when the signature changes sign exactly once (the row below), none otherwise.",
     "The first year from which the cumulative NPV stays at 0 or above: the year after the last "
     "one below 0; none when the last is below 0.",
 };
@@ -1000,7 +1008,8 @@ void write_profit(lxw_workbook* book, lxw_worksheet* sheet, const WorkbookConten
         case ProfitSummary::Irr:
             write_summary_value(sheet, row, summary_value_column,
                                 "=IF(" + value_cell(sign_changes_row) + "=1,IRR(" +
-                                    column_range(ProfitFigure::Signature, 1) + "),\"none\")",
+                                    column_range(ProfitFigure::Signature, 1) + irr_guess(test) +
+                                    "),\"none\")",
                                 nullptr, test.irr ? &*test.irr : nullptr);
             break;
         case ProfitSummary::PaybackYear: {

@@ -78,6 +78,10 @@ Exercise read_exercise(const toml::table& table) {
             if (!array)
                 fail(where + " must be a list of steps or figures in quotation marks",
                      node.source());
+            if (array->empty())
+                fail(where + " is an empty list, which asks nothing: leave it out to ask every "
+                             "figure",
+                     node.source());
             for (const toml::node& item : *array) {
                 if (!item.is_string())
                     fail(where + " must be a list of steps or figures in quotation marks",

@@ -62,7 +62,8 @@ constexpr std::string_view figure_key(Amount figure) {
 // where it has one. Refused as a bad file, naming what is wrong: an unknown
 // key ("unknown key \"hint\" in [exercise]; the nearest known is ..."), an
 // unknown step or figure in `ask`, a figure its step does not ask, a value of
-// the wrong type, years below 1.
+// the wrong type, years below 1 or above 1000, an empty `ask` (it would ask
+// nothing).
 std::variant<ExerciseFile, PolicyFileError> read_exercise_file(std::string_view file_bytes,
                                                                const NumberSettings& settings);
 std::variant<ExerciseFile, PolicyFileError> open_exercise_file(const std::string& path,

@@ -13,6 +13,7 @@
 #include "model/errors.h"
 #include "texts/policy_document.h"
 #include "texts/shortest_text.h"
+#include "texts/toml_nesting.h"
 
 namespace unitfund {
 
@@ -247,15 +248,26 @@ std::string file_decimal(const toml::node& node, const std::string& key,
     }
 }
 
+// A rate of death or withdrawal: a decimal text that is a probability.
+std::string file_probability(const toml::node& node, const std::string& key,
+                             const NumberSettings& settings) {
+    std::string text = file_decimal(node, key, settings);
+    const std::string& typed = string_value(node, key);
+    if (!is_probability(decimal_from_text(typed, file_settings)))
+        fail(key + ": " + not_a_probability(typed), node.source());
+    return text;
+}
+
+using FileText = std::string (*)(const toml::node&, const std::string&, const NumberSettings&);
+
 std::vector<std::string> file_list(const toml::node& node, const std::string& key,
-                                   const NumberSettings& settings) {
+                                   const NumberSettings& settings, FileText read = file_decimal) {
     const toml::array* array = node.as_array();
     if (!array)
         fail(key + ": the value must be a list of texts, [\"1\", \"2\"]", node.source());
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < array->size(); ++i)
-        texts.push_back(
-            file_decimal(*array->get(i), key + ", item " + std::to_string(i + 1), settings));
+        texts.push_back(read(*array->get(i), key + ", item " + std::to_string(i + 1), settings));
     return texts;
 }
 
@@ -311,7 +323,7 @@ void read_basis_table(const toml::table& table, BasisTexts& basis, const NumberS
         } else if (name == "expenses") {
             basis.expenses = file_list(node, where, settings);
         } else if (name == "withdrawals") {
-            basis.withdrawals = file_list(node, where, settings);
+            basis.withdrawals = file_list(node, where, settings, file_probability);
         } else if (name == "surrender-penalty" || name == "surrender-charge") {
             const bool amount = name == "surrender-penalty";
             // One text for every year, or a list by year.
@@ -373,11 +385,13 @@ bool is_age_key(std::string_view key) {
 void read_mortality(const toml::table& table, BasisTexts& basis, const NumberSettings& settings) {
     bool all_ages = false;
     bool standard = false;
+    // Where each age came from: its key, or the key of the table that holds it.
+    std::vector<toml::source_region> age_sources;
     for (const auto& [key, node] : table) {
         const std::string_view name = key.str();
         const std::string where = "[mortality] " + std::string(name);
         if (name == "all-ages") {
-            basis.all_ages = file_decimal(node, where, settings);
+            basis.all_ages = file_probability(node, where, settings);
             all_ages = true;
         } else if (name == "standard") {
             if (string_value(node, where) != ultimate_text)
@@ -388,18 +402,23 @@ void read_mortality(const toml::table& table, BasisTexts& basis, const NumberSet
             const std::string& text = string_value(node, where);
             try {
                 for (const AgeRateText& row : mortality_columns(text)) {
+                    const std::string at = where + ", age " + row.age + ": ";
                     try {
                         basis.ages.push_back(
                             {row.age, decimal_text_in(row.q, file_settings, settings)});
                     } catch (const ConversionError& error) {
-                        fail(where + ", age " + row.age + ": " + error.message(), node.source());
+                        fail(at + error.message(), node.source());
                     }
+                    if (!is_probability(decimal_from_text(row.q, file_settings)))
+                        fail(at + not_a_probability(row.q), node.source());
+                    age_sources.push_back(key.source());
                 }
             } catch (const BasisError& error) {
                 fail(where + ": " + error.message(), node.source());
             }
         } else if (is_age_key(name)) {
-            basis.ages.push_back({std::string(name), file_decimal(node, where, settings)});
+            basis.ages.push_back({std::string(name), file_probability(node, where, settings)});
+            age_sources.push_back(key.source());
         } else {
             unknown("key in [mortality]", name, mortality_keys, key.source());
         }
@@ -410,10 +429,32 @@ void read_mortality(const toml::table& table, BasisTexts& basis, const NumberSet
                       : all_ages           ? MortalityChoice::AllAges
                       : basis.ages.empty() ? MortalityChoice::Design
                                            : MortalityChoice::AgesOnly;
-    // An age out of range or given twice, said before anything is shown.
+    // An age out of range or given twice, said before anything is shown, at
+    // the key that gives it: in the file's order (the reader keeps keys
+    // sorted), the first age that fails read with those before it. There
+    // are at most 101 ages, so the search stops soon.
     try {
         read_basis(basis, settings);
     } catch (const BasisError& error) {
+        std::vector<std::size_t> order(basis.ages.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const toml::source_position& first = age_sources[a].begin;
+            const toml::source_position& second = age_sources[b].begin;
+            return first.line != second.line ? first.line < second.line
+                                             : first.column < second.column;
+        });
+        BasisTexts ages_so_far;
+        ages_so_far.mortality = MortalityChoice::AgesOnly;
+        for (const std::size_t i : order) {
+            ages_so_far.ages.push_back(basis.ages[i]);
+            try {
+                read_basis(ages_so_far, settings);
+            } catch (const BasisError& at_age) {
+                fail(at_age.message(), age_sources[i]);
+            }
+        }
         fail(error.message(), table.source());
     }
 }
@@ -623,7 +664,17 @@ std::optional<PolicyFileError> policy_document::refused(std::string_view bytes) 
     if (bytes.size() > policy_file_max_bytes)
         return PolicyFileError{"the file is larger than 1 MB, too large for a policy file",
                                std::nullopt, std::nullopt};
-    return not_utf8(bytes);
+    if (std::optional<PolicyFileError> bad = not_utf8(bytes))
+        return bad;
+    if (const std::optional<TextPlace> other = beyond_ascii_outside_texts(bytes))
+        return PolicyFileError{"a character beyond ASCII outside quotation marks; a policy file "
+                               "has them only in its texts and comments",
+                               other->line, other->column};
+    if (const std::optional<TextPlace> deep = nested_too_deep(bytes, policy_file_max_depth))
+        return PolicyFileError{"nested deeper than a policy file goes (a table, its key and a "
+                               "list's item)",
+                               deep->line, deep->column};
+    return std::nullopt;
 }
 
 PolicyFileRead read_policy_file(std::string_view file_bytes, const NumberSettings& settings) {
@@ -636,8 +687,37 @@ PolicyFileRead read_policy_file(std::string_view file_bytes, const NumberSetting
     }
 }
 
+namespace {
+
+// What a path names when it is no regular file: "a named pipe", or none.
+// Opening a named pipe waits for a writer, and a device may never end, so
+// such a file is refused before it is opened.
+std::optional<std::string_view> not_a_regular_file(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    switch (status.type()) {
+    case std::filesystem::file_type::directory:
+        return "a directory";
+    case std::filesystem::file_type::fifo:
+        return "a named pipe";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        return "a device";
+    default:
+        return std::nullopt; // a regular file, or one that cannot be opened
+    }
+}
+
+} // namespace
+
 std::variant<std::string, PolicyFileError> policy_document::file_bytes(const std::string& path) {
     const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    if (const std::optional<std::string_view> kind = not_a_regular_file(file))
+        return PolicyFileError{in_quotes(path) + " is " + std::string(*kind) +
+                                   ", not a policy file",
+                               std::nullopt, std::nullopt};
     std::ifstream in(file, std::ios::binary);
     const auto cannot = [&](const std::string& reason) {
         return PolicyFileError{"cannot read " + in_quotes(path) + ": " + reason, std::nullopt,

@@ -42,6 +42,11 @@ inline constexpr std::string_view policy_file_mime_type = "application/x-unitfun
 inline constexpr std::string_view policy_file_filter = "Policy files (*.unitfund)";
 // Larger files are refused unread.
 inline constexpr std::size_t policy_file_max_bytes = 1024 * 1024;
+// The deepest a policy file nests: a table, its key and a list's item
+// ([basis] expenses = ["150"]). Deeper keys, headers, lists or inline tables
+// are refused before the TOML reader sees them: it builds and frees a level
+// by recursion, and 20,000 levels overflow the stack.
+inline constexpr std::size_t policy_file_max_depth = 3;
 
 // What a policy file holds, as texts in the locale's form: the boxes' texts
 // as the user would type them (0.75 -> "0,75" where "," is the decimal
@@ -85,7 +90,10 @@ using PolicyFileRead = std::variant<PolicyTexts, PolicyFileError>;
 PolicyFileRead read_policy_file(std::string_view file_bytes, const NumberSettings& settings);
 
 // Reads the file at `path` (UTF-8) as read_policy_file does; a file that
-// cannot be opened or read gives "cannot read \"PATH\": REASON".
+// cannot be opened or read gives "cannot read \"PATH\": REASON". A path
+// that names no regular file is refused unopened, so that a named pipe
+// cannot hold the window waiting: "\"PATH\" is a named pipe, not a policy
+// file" (or a directory, a socket, a device).
 PolicyFileRead open_policy_file(const std::string& path, const NumberSettings& settings);
 
 // The file's text for the boxes' texts and the basis texts as typed in the

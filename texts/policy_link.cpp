@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "texts/policy_file.h"
+
 namespace unitfund {
 
 namespace {
@@ -53,6 +55,11 @@ std::string policy_link_fragment(std::string_view file_bytes) {
 std::string policy_link(std::string_view address, std::string_view file_bytes) {
     const std::size_t hash = address.find('#');
     return std::string(address.substr(0, hash)) + '#' + policy_link_fragment(file_bytes);
+}
+
+std::size_t policy_link_max_length() {
+    // Four characters for every three bytes or part of three, with padding.
+    return 1 + policy_link_key.size() + 4 * ((policy_file_max_bytes + 2) / 3);
 }
 
 bool carries_policy(std::string_view fragment) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ std::string policy_link_fragment(std::string_view file_bytes);
 // The address with the fragment carrying the file's bytes, in place of any
 // fragment it had.
 std::string policy_link(std::string_view address, std::string_view file_bytes);
+
+// The longest fragment, "#" and padding included, that can carry a file of
+// policy_file_max_bytes: a longer one is refused before it is read, as a
+// larger file is.
+std::size_t policy_link_max_length();
 
 // Whether a fragment (with or without its "#") carries a policy at all.
 bool carries_policy(std::string_view fragment);

@@ -206,4 +206,20 @@ DialogChoice ask_error_dialog(QWidget* parent, const ErrorDialogContent& dialog)
     return box.clickedButton() == buttons[1] ? DialogChoice::Abort : DialogChoice::Ok;
 }
 
+void show_message_dialog(QWidget* parent, const std::string& title, const std::string& text) {
+    ErrorBox box(parent);
+    box.setObjectName(QStringLiteral("exercise_message"));
+    box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(QString::fromStdString(title));
+    // The text is a file's, written by someone else: never markup, links or images.
+    box.setTextFormat(Qt::PlainText);
+    box.setMessage(QString::fromStdString(text));
+    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    // The keyboard starts on OK, and Tab reaches a scrolling text.
+    ok->setFocus(Qt::OtherFocusReason);
+    box.exec();
+}
+
 } // namespace unitfund

@@ -124,20 +124,6 @@ bool is_policy_type(std::span<const SaveType> types) {
     return !types.empty() && types[0].description == policy_save_type.description;
 }
 
-// A message box placed as a second window is, once it has sized itself for
-// its text as it is shown.
-class PlacedMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        if (!event->spontaneous())
-            place_second_window(*this);
-    }
-};
-
 // The smallest small text that reads at a glance, in pixels: below it a
 // window too large for its screen scrolls instead of zooming out further.
 constexpr int readable_text_pixels = 12;
@@ -163,6 +149,10 @@ TForm1::TForm1(NumberSettings settings, QWidget* parent)
     content_ = new QWidget;
     scroller_->setWidget(content_);
     ui->setupUi(content_);
+    // A label's text is shown as it stands, never taken for markup, whoever
+    // wrote it (the answer marks alone are drawn, from escaped words).
+    for (QLabel* label : content_->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     content_->setObjectName(QStringLiteral("content"));
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(content_->windowTitle());
@@ -712,10 +702,7 @@ void TForm1::set_score(const std::string& text) {
 }
 
 void TForm1::show_message(const std::string& title, const std::string& text) {
-    PlacedMessageBox box(QMessageBox::Information, QString::fromStdString(title),
-                         QString::fromStdString(text), QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("exercise_message"));
-    box.exec();
+    show_message_dialog(this, title, text);
 }
 
 bool TForm1::stored_penny_figures() const {

@@ -234,6 +234,9 @@ ProfitWindow::ProfitWindow(QWidget* owner)
     setWindowTitle(text_of(std::string(profit_window_title)));
     basis_->setObjectName(QStringLiteral("profit_basis"));
     message_->setObjectName(QStringLiteral("profit_message"));
+    // The message may quote a typed or a file's text: shown, never followed.
+    basis_->setTextFormat(Qt::PlainText);
+    message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     table_->setAlternatingRowColors(true);

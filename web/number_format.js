@@ -51,22 +51,30 @@ function unitfundHandFormat(ccall, { decimal, group, symbol, positive, negative 
 
 // Each text goes to the program as its UTF-8 bytes and their count, never as
 // a C string: a NUL stays part of the text, and a lone surrogate is written
-// as U+FFFD, as TextEncoder writes it. Gives ccall's types and arguments.
+// as U+FFFD, as TextEncoder writes it. The bytes are copied into the
+// program's heap, not onto its stack (which a text of a few megabytes would
+// overrun): gives ccall's types and arguments, and the function that frees
+// the copies once the call is over.
 const unitfundEncoder = new TextEncoder();
-function unitfundTextArguments(types, args) {
+function unitfundTextArguments(program, types, args) {
   const programTypes = [];
   const programArgs = [];
+  const copies = [];
   types.forEach((type, i) => {
     if (type === 'string') {
       const bytes = unitfundEncoder.encode(args[i]);
-      programTypes.push('array', 'number');
-      programArgs.push(bytes, bytes.length);
+      const at = program._malloc(Math.max(bytes.length, 1));
+      program.HEAPU8.set(bytes, at);
+      copies.push(at);
+      programTypes.push('number', 'number');
+      programArgs.push(at, bytes.length);
     } else {
       programTypes.push(type);
       programArgs.push(args[i]);
     }
   });
-  return [programTypes, programArgs];
+  const release = () => copies.forEach((at) => program._free(at));
+  return [programTypes, programArgs, release];
 }
 
 if (typeof module === 'object' && module.exports)

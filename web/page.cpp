@@ -18,6 +18,7 @@
 #include "form/view.h"
 #include "texts/browser_locale.h"
 #include "texts/policy_file.h"
+#include "texts/policy_link.h"
 #include "web/json_text.h"
 
 namespace {
@@ -440,6 +441,14 @@ EMSCRIPTEN_KEEPALIVE double unitfund_file_limit() {
 EMSCRIPTEN_KEEPALIVE void unitfund_open_link(const char* fragment, std::size_t fragment_size) {
     if (running())
         presenter->open_policy_link(passed(fragment, fragment_size));
+}
+// The longest fragment the script hands on; a longer one is refused unread.
+EMSCRIPTEN_KEEPALIVE double unitfund_link_limit() {
+    return static_cast<double>(policy_link_max_length());
+}
+EMSCRIPTEN_KEEPALIVE void unitfund_open_link_too_large() {
+    if (running())
+        presenter->open_policy_too_large(policy_link_name);
 }
 EMSCRIPTEN_KEEPALIVE void unitfund_copy_link(const char* address, std::size_t address_size) {
     if (running())

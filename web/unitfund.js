@@ -38,17 +38,22 @@
 
   // A call that cannot wait for the dialog.
   function ccall(name, returns, types, args) {
-    const [programTypes, programArgs] = unitfundTextArguments(types, args);
-    return program.ccall(name, returns, programTypes, programArgs);
+    const [programTypes, programArgs, release] = unitfundTextArguments(program, types, args);
+    try {
+      return program.ccall(name, returns, programTypes, programArgs);
+    } finally {
+      release();
+    }
   }
 
   // A call that may wait for the dialog, after those before it.
   function call(name, types, args, before) {
-    const [programTypes, programArgs] = unitfundTextArguments(types, args);
     queue = queue.then(() => {
       if (ended) return undefined;
       if (before) before();
-      return program.ccall(name, null, programTypes, programArgs, { async: true });
+      const [programTypes, programArgs, release] = unitfundTextArguments(program, types, args);
+      return Promise.resolve(program.ccall(name, null, programTypes, programArgs, { async: true }))
+        .finally(release);
     });
     return queue;
   }
@@ -872,8 +877,17 @@
     fileLimit = ccall('unitfund_file_limit', 'number', [], []);
     fileInput.addEventListener('change', openPicked);
     // A link that carries a policy opens it; so does one pasted later.
-    call('unitfund_open_link', ['string'], [location.hash]);
-    addEventListener('hashchange', () => call('unitfund_open_link', ['string'], [location.hash]));
+    // A fragment longer than the largest file's is refused before the
+    // program copies it, as a file too large is.
+    const linkLimit = ccall('unitfund_link_limit', 'number', [], []);
+    const openLink = () => {
+      if (location.hash.length > linkLimit)
+        call('unitfund_open_link_too_large', [], []);
+      else
+        call('unitfund_open_link', ['string'], [location.hash]);
+    };
+    openLink();
+    addEventListener('hashchange', openLink);
     // The settings the program works with, for whoever wonders which the
     // browser gave: decimal, thousands, the two patterns and the symbol.
     page.dataset.numberSettings = ccall('unitfund_settings', 'string', [], []);

@@ -99,8 +99,12 @@ async function startStates(createProgram, format, penny) {
   // Nothing else is asked of a view at the start; the rest do nothing here.
   const program = await createProgram({ view: new Proxy(view, { get: (v, name) => v[name] || (() => undefined) }) });
   const ccall = (name, returns, types, args) => {
-    const [programTypes, programArgs] = unitfundTextArguments(types, args);
-    return program.ccall(name, returns, programTypes, programArgs);
+    const [programTypes, programArgs, release] = unitfundTextArguments(program, types, args);
+    try {
+      return program.ccall(name, returns, programTypes, programArgs);
+    } finally {
+      release();
+    }
   };
   const layout = JSON.parse(ccall('unitfund_layout', 'string', [], []));
   const handed = typeof format === 'function' ? format(ccall) : format;

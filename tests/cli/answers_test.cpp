@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "cli/library_run.h"
+#include "support/case_names.h"
+#include "support/hostile_texts.h"
 #include "support/scratch_path.h"
+#include "texts/control_escapes.h"
+#include "texts/exercise_file.h"
 
 namespace unitfund {
 namespace {
@@ -92,6 +96,31 @@ TEST(AnswerSheet, HoldsTheFiguresAskedAsTheTableShowsThem) {
         }
     }
 }
+
+// An exercise's title is the file's text: on its way to a terminal its
+// escape sequences are shown, never obeyed, as a typed text's are.
+class AnswerSheetTitle : public ::testing::TestWithParam<testing_support::HostileText> {};
+
+TEST_P(AnswerSheetTitle, ShowsItsControlsEscaped) {
+    Exercise titled;
+    titled.title = GetParam().text;
+    titled.years = 1;
+    const auto file =
+        write_exercise_file({default_assumption_texts(), {}}, titled, NumberSettings{});
+    const std::string path = scratch_path("titled", ".unitfund").string();
+    std::ofstream(path, std::ios::binary) << std::get<std::string>(file);
+    const Output output = run({"--policy", path, "--answers"});
+    std::filesystem::remove(path);
+    ASSERT_EQ(output.status, 0) << output.err;
+    EXPECT_FALSE(testing_support::has_terminal_controls(output.out)) << output.out;
+    const std::vector<std::string> lines = lines_of(output.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], with_controls_escaped(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AnswerSheetTitle,
+                         ::testing::ValuesIn(testing_support::hostile_texts()),
+                         testing_support::by_case_name);
 
 TEST(AnswerSheet, StandsAloneAmongTheOutputs) {
     const Output both = run({"--answers", "--explain"});

@@ -99,6 +99,36 @@ INSTANTIATE_TEST_SUITE_P(
                           "SameRatesWrittenOut", "[mortality]\nall-ages = \"0.01\"\n", {"basis"}}),
     testing_support::by_case_name);
 
+// Each side is walked on its own file's basis, the first as the second: a
+// file that gives every basis item, compared with itself, differs nowhere.
+TEST(Compare, APolicyWithEveryBasisItemIsTheSameAsItself) {
+    const TwoPolicyFiles files;
+    const std::string a = files.file("a.unitfund", R"([assumptions]
+term = "4"
+age = "59"
+[basis]
+allocations = ["0.75", "1.05"]
+expenses = ["150", "75", "25"]
+withdrawals = ["0.1", "0.05"]
+surrender-charge = "0.02"
+death-benefit = "sum-plus-fund"
+[mortality]
+all-ages = "0.02"
+60 = "0.03"
+)");
+    const Output output = run({"--policy", a, "--compare", a, "--report", files.page_path()});
+    ASSERT_EQ(output.status, 0) << output.err;
+    const std::string page = testing_support::read_file(files.page_path());
+    EXPECT_EQ(marked_rows(page), std::vector<std::string>{});
+    // And the basis is that of the file, not the design's: the page of the
+    // policy alone holds the same NPV.
+    const Output alone = run({"--policy", a, "--report", "-"});
+    const std::regex npv("<tr data-name=\"npv\"[^\n]*?<td class=\"[^\"]*\"[^>]*>([^<]*)</td>");
+    std::smatch compared;
+    ASSERT_TRUE(std::regex_search(page, compared, npv)) << page;
+    EXPECT_NE(alone.out.find(compared[1].str()), std::string::npos) << compared[1];
+}
+
 // A fault in either file is said with that file's name, and no page is written.
 TEST(CompareErrors, NameTheFileAtFault) {
     const TwoPolicyFiles files;

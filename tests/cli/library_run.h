@@ -15,10 +15,12 @@ struct Output {
     std::string out, err;
 };
 
-// The tool's library, run with the default settings (those the C locale gives).
-inline Output run(std::vector<std::string_view> args) {
+// The tool's library, run with the default settings (those the C locale
+// gives), with `input` on its standard input.
+inline Output run(std::vector<std::string_view> args, const std::string& input = "") {
     std::ostringstream out, err;
-    const int status = run_table(args, NumberSettings{}, out, err);
+    std::istringstream in(input);
+    const int status = run_table(args, NumberSettings{}, out, err, false, &in);
     return {status, out.str(), err.str()};
 }
 

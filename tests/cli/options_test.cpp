@@ -226,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--explain", "--xlsx=-"},
                   xlsx_available ? "options --xlsx and --explain cannot be combined"
                                  : "option --xlsx: this build has no spreadsheet writer"},
+        UsageCase{{"--policy", "a.unitfund", "--policy", "b.unitfund"},
+                  "option --policy is given twice; one policy file is read"},
+        UsageCase{{"--policy=-", "--report=-", "--compare", "-"},
+                  "options --policy and --compare cannot both read standard input"},
         UsageCase{{"--profit=yes"}, "option --profit takes no value"},
         UsageCase{{"--profit", "--zeroise="}, "option --zeroise takes no value"},
         // the reading stops at the first fault, --help after it or not

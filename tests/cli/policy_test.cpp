@@ -10,6 +10,7 @@
 
 #include "cli/library_run.h"
 #include "support/scratch_path.h"
+#include "texts/policy_file.h"
 
 namespace unitfund {
 namespace {
@@ -245,6 +246,27 @@ TEST(PolicyFileInTheReadme, IsWalkedAsItStands) {
     EXPECT_NEAR(records[1][1], 0.9603, 1e-15);
 }
 #endif
+
+TEST(PolicyOption, DashReadsStandardInput) {
+    const std::string file = "[assumptions]\nterm = \"2\"\n";
+    const std::string path = scratch_path("two-years", ".unitfund").string();
+    std::ofstream(path, std::ios::binary) << file;
+    const Output from_file = run({"--policy", path, "--csv"});
+    std::filesystem::remove(path);
+    const Output from_input = run({"--policy", "-", "--csv"}, file);
+    EXPECT_EQ(from_input.status, 0) << from_input.err;
+    EXPECT_EQ(from_input.out, from_file.out);
+    EXPECT_EQ(std::count(from_input.out.begin(), from_input.out.end(), '\n'), 3);
+    // Named as standard input where it is at fault.
+    const Output bad = run({"--policy", "-"}, "[assumptions]\nterm = 4\n");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "unitfund-table: standard input: line 2, column 8: [assumptions] term: "
+                       "the value must be a text in quotation marks\n");
+    // As large a file as from a path is refused.
+    const Output large = run({"--policy", "-"}, std::string(policy_file_max_bytes + 1, '#'));
+    EXPECT_EQ(large.err, "unitfund-table: standard input: the file is larger than 1 MB, too "
+                         "large for a policy file\n");
+}
 
 TEST(PolicyOption, ABadFileIsItsMessageAndStatusOne) {
     const Output missing = run({"--policy", "/nonexistent/p.unitfund", "--profit"});

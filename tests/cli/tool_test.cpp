@@ -15,15 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/print_args.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "cli/options.h"
 #include "cli/run.h"
 #include "library_run.h"
+#include "support/hostile_files.h"
 #include "support/locale_environment.h"
 #include "support/read_file.h"
+#include "support/scratch_path.h"
 
 namespace unitfund {
 namespace {
@@ -154,6 +158,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A report cut short by the file-size limit (8 blocks of 512 bytes, far
 // less than the page) leaves the report that stood there, and says why.
+// A file made to crash or mislead: the built tool (under the sanitizers in
+// their stage) says what is wrong and where, and exits with 1.
+class ToolHostileFile : public ::testing::TestWithParam<testing_support::HostileFile> {};
+
+TEST_P(ToolHostileFile, IsRefusedWithItsPlace) {
+    const std::string path = scratch_path("hostile", ".unitfund").string();
+    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    const LocaleEnvironment c_locale{{"LC_ALL", "C"}};
+    for (const char* mode : {"--csv", "--report=-", "--answers"}) {
+        const Output tool = run_tool({"--policy", path, mode});
+        EXPECT_EQ(tool.status, exit_policy_error) << mode;
+        EXPECT_EQ(tool.out, "") << mode;
+        EXPECT_EQ(tool.err, "unitfund-table: " + path + ": " + GetParam().text + "\n") << mode;
+    }
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolHostileFile,
+                         ::testing::ValuesIn(testing_support::hostile_files()),
+                         testing_support::by_case_name);
+
+// A named pipe is refused at once, not read when a writer comes.
+TEST(Tool, APolicyThatIsNoRegularFileIsRefusedUnopened) {
+    const std::filesystem::path folder = scratch_path("not-regular");
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "fifo.unitfund").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, kind] :
+         {std::pair{fifo, "a named pipe"}, std::pair{folder.string(), "a directory"}}) {
+        const Output tool = run_tool({"--policy", path});
+        EXPECT_EQ(tool.status, exit_policy_error);
+        EXPECT_EQ(tool.err, "unitfund-table: " + path + ": \"" + path + "\" is " + kind +
+                                ", not a policy file\n");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Tool, AReportPastTheFileSizeLimitLeavesTheOldOneWhole) {
     const std::string path =
         ::testing::TempDir() + "unitfund_limited_" + std::to_string(getpid()) + ".html";

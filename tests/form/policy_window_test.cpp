@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "form/basis_form.h"
@@ -17,9 +18,12 @@
 #include "report/table_text.h"
 #include "report/walk.h"
 #include "support/case_names.h"
+#include "support/hostile_files.h"
 #include "support/read_file.h"
+#include "support/scratch_path.h"
 #include "support/uk_settings.h"
 #include "texts/error_message.h"
+#include "texts/policy_link.h"
 
 namespace unitfund {
 namespace {
@@ -170,6 +174,65 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TooLarge", std::string(policy_file_max_bytes + 1, ' '),
                 "the file is larger than 1 MB"}),
     testing_support::by_case_name);
+
+// A file made to crash, hang or mislead: refused as any bad file is, through
+// Open and through a link alike, and nothing changes.
+class OpenHostilePolicy : public ::testing::TestWithParam<testing_support::HostileFile> {};
+
+TEST_P(OpenHostilePolicy, IsRefusedWithItsPlaceAndChangesNothing) {
+    for (const bool by_link : {false, true}) {
+        Started s;
+        s.presenter.click("Resetbtn");
+        const auto boxes = s.view.boxes;
+        const std::string name = by_link ? std::string(policy_link_name) : "bad.unitfund";
+        if (by_link)
+            s.presenter.open_policy_link("#" + policy_link_fragment(GetParam().bytes));
+        else
+            s.presenter.open_policy(name, GetParam().bytes);
+        ASSERT_EQ(s.view.dialogs.size(), 1u) << name;
+        EXPECT_EQ(s.view.dialogs[0].text,
+                  error_dialog_text("Cannot open the policy \"" + name + "\": " + GetParam().text,
+                                    by_link ? std::vector<std::string_view>{}
+                                            : std::vector<std::string_view>{name}));
+        EXPECT_EQ(s.view.boxes, boxes);
+        EXPECT_FALSE(s.presenter.exercise());
+        // Reset still walks.
+        s.presenter.click("Resetbtn");
+        EXPECT_EQ(s.view.dialogs.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenHostilePolicy,
+                         ::testing::ValuesIn(testing_support::hostile_files()),
+                         testing_support::by_case_name);
+
+// What is no regular file is refused unopened: a named pipe would hold the
+// window until a writer came, and its nothing would then read as the design's
+// policy.
+TEST(OpenPolicy, WhatIsNoRegularFileIsRefusedUnopened) {
+    const std::filesystem::path folder = scratch_path("not-regular");
+    std::filesystem::create_directories(folder);
+    std::vector<std::pair<std::string, std::string>> cases = {{folder.string(), "a directory"}};
+#ifndef _WIN32
+    const std::string fifo = (folder / "fifo.unitfund").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.emplace_back(fifo, "a named pipe");
+    cases.emplace_back("/dev/zero", "a device");
+#endif
+    for (const auto& [path, kind] : cases) {
+        Started s;
+        s.type(AssumptionBox::Term, "7");
+        const auto boxes = s.view.boxes;
+        s.presenter.open_policy_path(path);
+        ASSERT_EQ(s.view.dialogs.size(), 1u) << path;
+        EXPECT_EQ(s.view.dialogs[0].text,
+                  error_dialog_text("Cannot open the policy \"" + path + "\": \"" + path +
+                                        "\" is " + kind + ", not a policy file",
+                                    {path}));
+        EXPECT_EQ(s.view.boxes, boxes);
+    }
+    std::filesystem::remove_all(folder);
+}
 
 // The file holds the "." form whatever the locale; opened in another locale
 // it gives the same policy, to the bit.

@@ -401,6 +401,27 @@ TEST(Practice, SaveAsExerciseKeepsTheBoxesAndTheOptions) {
     EXPECT_TRUE(made.show_me && made.mistakes);
 }
 
+TEST(Practice, APolicyWithoutAnExerciseEndsTheOneOpen) {
+    Started s;
+    s.presenter.open_policy("units.unitfund", an_exercise);
+    ASSERT_TRUE(s.presenter.exercise());
+    s.presenter.open_policy("plain.unitfund", "[assumptions]\nterm = \"2\"\n");
+    EXPECT_FALSE(s.presenter.exercise());
+    // Practice goes on with every figure, Show me among them.
+    EXPECT_TRUE(s.presenter.practising());
+    s.presenter.click(reset_button_name);
+    press_step(s, Step::PayPremium);
+    EXPECT_EQ(s.view.answer_boxes, (std::set<std::string, std::less<>>{
+                                       label_of(Amount::Premium), label_of(Amount::PremiumsPaid)}));
+    EXPECT_TRUE(s.view.enabled.count(show_me_button_name));
+    // Saved as an exercise, it is the plain one, not the old exercise.
+    const auto read = read_exercise_file(s.presenter.exercise_text().value(), uk_settings());
+    const Exercise& saved = *std::get<ExerciseFile>(read).exercise;
+    EXPECT_NE(saved.title, "Buying units");
+    EXPECT_TRUE(saved.asked.empty());
+    EXPECT_FALSE(saved.years);
+}
+
 TEST(Practice, ALinkCarriesTheOpenExercise) {
     Started s;
     s.presenter.open_policy("units.unitfund", an_exercise);

@@ -269,6 +269,25 @@ TEST(Presenter, NothingRunsWhileTheDialogIsUp) {
     EXPECT_EQ(s.view.text(Amount::BidValue), "") << "nor the next one run";
 }
 
+// An error that still reaches the presenter behind the dialog (a file or a
+// link opened from outside the window) has no sound state to be shown in:
+// the program ends, and no second dialog opens.
+TEST(Presenter, AnErrorWhileTheDialogIsUpEndsTheProgram) {
+    for (const bool by_link : {false, true}) {
+        Started s;
+        s.type(AssumptionBox::Sa, "x");
+        s.view.while_dialog_up = [&] {
+            if (by_link)
+                s.presenter.open_policy_link("#policy=W2Fz*");
+            else
+                s.presenter.open_policy("bad.unitfund", "[assumptions\n");
+        };
+        s.presenter.click("Resetbtn");
+        EXPECT_EQ(s.view.dialogs.size(), 1u) << by_link;
+        EXPECT_EQ(s.view.ended, 1) << by_link;
+    }
+}
+
 TEST(Presenter, NewNumberSettingsDecideTheNextTexts) {
     Started s;
     s.presenter.click("Resetbtn");

@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ColumnsCase{"CsvWithHeader", "age,q\r\n40,0.001\r\n41,0.002\r\n", ""},
         ColumnsCase{"SpreadsheetPasteWithDecimalCommas", "40\t0,001\n\n41\t0,002\n", ""},
+        ColumnsCase{"CrAloneEndsALine", "age,q\r40,0.001\r\r41,0.002\r", ""},
+        ColumnsCase{"CrAloneCountsItsLines", "age,q\r40,0.1\r42,0.1",
+                    "mortality table, line 3: age 42 follows 40; age 41 is missing"},
+        ColumnsCase{"EndsMixed", "40,0.1\r\n41,0.1\r42,0.1\n41,0.1",
+                    "mortality table, line 4: age 41 comes after 42; the ages must rise by one"},
         ColumnsCase{"Duplicated", "age,q\n40,0.1\n40,0.2\n",
                     "mortality table, line 3: age 40 is given twice"},
         ColumnsCase{"Missing", "40,0.1\n41,0.1\n43,0.1\n",
@@ -113,6 +118,76 @@ INSTANTIATE_TEST_SUITE_P(
                     "mortality table, line 1: expected two columns, age and rate"},
         ColumnsCase{"AgeAbove100", "101,0.5\n",
                     "mortality table, line 1: \"101\" is not an age from 0 to 100"}),
+    testing_support::by_case_name);
+
+TEST(MortalityColumns, EachLineEndGivesTheSameRows) {
+    const std::vector<AgeRateText> rows = {{"40", "0.001"}, {"41", "0.002"}};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string text = std::string("age,q") + end + "40,0.001" + end + "41,0.002" + end;
+        EXPECT_EQ(mortality_columns(text), rows) << testing_support::quoted(end);
+    }
+}
+
+// A rate of death or of withdrawal is a probability, in the file and the
+// Basis window alike: 0 and 1 are, anything beyond is refused naming the item.
+struct RateCase {
+    const char* name;
+    BasisTexts texts;
+    const char* message; // empty: accepted
+};
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+BasisTexts all_ages(const char* q) {
+    BasisTexts texts;
+    texts.mortality = MortalityChoice::AllAges;
+    texts.all_ages = q;
+    return texts;
+}
+BasisTexts at_age(const char* q) {
+    BasisTexts texts;
+    texts.ages = {{"60", q}};
+    return texts;
+}
+BasisTexts withdrawals(std::vector<std::string> rates) {
+    BasisTexts texts;
+    texts.withdrawals = std::move(rates);
+    return texts;
+}
+
+class Probability : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(Probability, IsFrom0To1) {
+    const RateCase& c = GetParam();
+    if (*c.message == '\0') {
+        EXPECT_NO_THROW(read_basis(c.texts, NumberSettings{}));
+        return;
+    }
+    try {
+        read_basis(c.texts, NumberSettings{});
+        FAIL() << "accepted";
+    } catch (const BasisError& error) {
+        EXPECT_EQ(error.message(), c.message);
+        EXPECT_EQ(error.fault(), Fault::InvalidBasis);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Probability,
+    ::testing::Values(RateCase{"DeathCertain", all_ages("1"), ""},
+                      RateCase{"NoDeaths", all_ages("0"), ""},
+                      RateCase{"EveryoneWithdraws", withdrawals({"0", "1"}), ""},
+                      RateCase{"DeathRateAboveOne", all_ages("2"),
+                               "all-ages: \"2\" is not a probability from 0 to 1"},
+                      RateCase{"DeathRateJustAboveOne", all_ages("1.0000001"),
+                               "all-ages: \"1.0000001\" is not a probability from 0 to 1"},
+                      RateCase{"DeathRateAtAnAgeBelowZero", at_age("-0.01"),
+                               "mortality, age 60: \"-0.01\" is not a probability from 0 to 1"},
+                      RateCase{"WithdrawalAboveOne", withdrawals({"2", "0.5"}),
+                               "withdrawals, year 1: \"2\" is not a probability from 0 to 1"},
+                      RateCase{"WithdrawalBelowZero", withdrawals({"0.1", "-3"}),
+                               "withdrawals, year 2: \"-3\" is not a probability from 0 to 1"}),
     testing_support::by_case_name);
 
 TEST(ReadBasis, NamesTheItemOfATextTheBoxesRefuse) {

@@ -377,6 +377,22 @@ standard = "ultimate"
 62 = "0.05"
 """
 
+# Signatures whose IRR lies far below 0: from the spreadsheet's usual guess
+# of 10 % its iteration found another root below -100 % for the first, and
+# none for the second.
+IRR_FAR_BELOW_0 = """[assumptions]
+term = "3"
+age = "60.7"
+[mortality]
+table = "age,q\\n60,0.02\\n61,0.03\\n62,0.05"
+"""
+
+IRR_NEAR_MINUS_30 = """[assumptions]
+term = "6"
+allocation1 = "1.2"
+initial-e = "900"
+"""
+
 PENALTY = """[assumptions]
 term = "5"
 renewal-e = "80"
@@ -432,6 +448,8 @@ def main():
         "withdrawals_changed": WITHDRAWALS.replace('["0.05", "0.1"]', '["0.2", "0.1"]'),
         # Withdrawals with a penalty, and losses that reserves remove.
         "penalty": PENALTY,
+        "irr_far_below_0": IRR_FAR_BELOW_0,
+        "irr_near_minus_30": IRR_NEAR_MINUS_30,
     }
     policy_files = {}
     for name, text in policies.items():
@@ -442,6 +460,8 @@ def main():
         workbooks["policy_" + name] = (["--policy", policy_files[name]] +
                                        (["--zeroise"] if name != "withdrawals" else []),
                                        env_c, {})
+    for name in ("irr_far_below_0", "irr_near_minus_30"):
+        workbooks[name] = (["--policy", policy_files[name]], env_c, {})
     # A year-1 cash flow of 400 + 108 - 508, 0 in decimal and -5.68e-14 in
     # binary64: the spreadsheet takes the difference as 0, and the program's
     # IRR and payback year must agree with it. Its rows differ by that residue,

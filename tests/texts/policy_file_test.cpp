@@ -8,6 +8,7 @@
 
 #include "model/policy.h"
 #include "support/case_names.h"
+#include "support/hostile_files.h"
 
 namespace unitfund {
 namespace {
@@ -83,12 +84,43 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2, column 9: [mortality] table: mortality table, line 2: age 40 is given "
                 "twice"},
         BadFile{"AgeGivenByKeyAndTable", "[mortality]\n40 = \"0.1\"\ntable = \"40,0.2\"\n",
-                "line 1, column 1: mortality: age 40 is given twice"},
+                "line 3, column 1: mortality: age 40 is given twice"},
         BadFile{"NotUtf8", "[assumptions]\nsa = \"50\xE9\"\n",
                 "line 2, column 9: the file is not UTF-8 text"},
         BadFile{"OverOneMegabyte", std::string(policy_file_max_bytes + 1, '#'),
                 "the file is larger than 1 MB, too large for a policy file"}),
     testing_support::by_case_name);
+
+using testing_support::HostileFile;
+
+class HostilePolicyFile : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostilePolicyFile, IsRefusedWithItsPlace) {
+    const PolicyFileRead read = read_policy_file(GetParam().bytes, NumberSettings{});
+    ASSERT_TRUE(std::holds_alternative<PolicyFileError>(read));
+    EXPECT_EQ(std::get<PolicyFileError>(read).text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostilePolicyFile,
+                         ::testing::ValuesIn(testing_support::hostile_files()),
+                         testing_support::by_case_name);
+
+// A table's lines may end in LF, CR LF or a CR alone, as the program that
+// wrote it chose; each gives the same ages.
+TEST(PolicyFile, AMortalityTableReadsAlikeWhateverItsLineEnds) {
+    const auto ages = [](const std::string& end) {
+        const PolicyFileRead read = read_policy_file("[mortality]\ntable = \"age,q" + end +
+                                                         "60,0.02" + end + "61,0.03" + end + "\"\n",
+                                                     NumberSettings{});
+        EXPECT_TRUE(std::holds_alternative<PolicyTexts>(read))
+            << std::get<PolicyFileError>(read).text();
+        return std::holds_alternative<PolicyTexts>(read) ? std::get<PolicyTexts>(read).basis.ages
+                                                         : std::vector<AgeRateText>{};
+    };
+    const std::vector<AgeRateText> expected = {{"60", "0.02"}, {"61", "0.03"}};
+    for (const char* end : {"\\n", "\\r\\n", "\\r"})
+        EXPECT_EQ(ages(end), expected) << end;
+}
 
 TEST(PolicyFile, AnEmptyFileIsTheDesignsPolicy) {
     const PolicyFileRead read = read_policy_file("", NumberSettings{});

@@ -1,3 +1,4 @@
+#include "texts/policy_file.h"
 #include "texts/policy_link.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,25 @@ TEST(PolicyLink, ReadsPaddingAndTheStandardAlphabetButNothingElse) {
     EXPECT_FALSE(carries_policy(""));
     EXPECT_TRUE(carries_policy("#policy="));
     EXPECT_EQ(policy_link_bytes("#section"), std::nullopt);
+}
+
+// The page refuses a longer fragment unread: the largest file fits, padded
+// or not, and a byte more does not.
+TEST(PolicyLink, TheLongestFragmentCarriesTheLargestFile) {
+    for (const std::size_t size :
+         {policy_file_max_bytes - 2, policy_file_max_bytes - 1, policy_file_max_bytes}) {
+        std::string fragment = "#" + policy_link_fragment(std::string(size, 'x'));
+        EXPECT_LE(fragment.size(), policy_link_max_length()) << size;
+        while (fragment.size() % 4 != ("#" + std::string(policy_link_key)).size() % 4)
+            fragment += '=';
+        EXPECT_LE(fragment.size(), policy_link_max_length()) << size;
+    }
+    // Longer (by two: base64 has no text of one character over a multiple
+    // of four) is more bytes than any file read.
+    const std::string beyond =
+        "#" + std::string(policy_link_key) +
+        std::string(policy_link_max_length() + 2 - 1 - policy_link_key.size(), 'A');
+    EXPECT_GT(policy_link_bytes(beyond).value().size(), policy_file_max_bytes);
 }
 
 } // namespace

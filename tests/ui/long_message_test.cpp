@@ -14,9 +14,16 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <variant>
 
+#include "support/case_names.h"
+#include "support/hostile_texts.h"
+#include "support/scratch_path.h"
+#include "texts/exercise_file.h"
 #include "ui/form1.h"
 #include "window_test_support.h"
 
@@ -192,6 +199,72 @@ TEST(Boxes, TakeAPastedMegabyteWhole) {
     click(form, {"Resetbtn"});
     ASSERT_TRUE(answer.shown);
     EXPECT_EQ(message, dialog_text(pasted));
+}
+
+// ---- An exercise's message ------------------------------------------------
+
+// An exercise file whose instructions are `instructions`, opened in the form.
+void open_exercise(TForm1& form, const std::string& instructions) {
+    Exercise exercise;
+    exercise.title = "Buying units";
+    exercise.instructions = instructions;
+    const auto text =
+        write_exercise_file({default_assumption_texts(), {}}, exercise, NumberSettings{});
+    const std::filesystem::path path = scratch_path("exercise", ".unitfund");
+    std::ofstream(path, std::ios::binary) << std::get<std::string>(text);
+    form.open_policy(path.string());
+    std::filesystem::remove(path);
+}
+
+// Instructions are the file's text: shown as characters, never as a heading,
+// a link to follow or an image to load.
+class ExerciseMessageOf : public testing::TestWithParam<HostileText> {};
+
+TEST_P(ExerciseMessageOf, ShowsTheFilesTextAsPlainText) {
+    TForm1 form(uk_settings());
+    form.show();
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    DialogAnswer answer(ok_after([&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        format = label->textFormat();
+        shown = label->text();
+    }));
+    open_exercise(form, GetParam().text);
+    ASSERT_TRUE(answer.shown);
+    // Plain text: no heading, no link to follow, no image to load.
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QString::fromStdString(GetParam().text) + "\n\nPress Reset to begin.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ExerciseMessageOf, testing::ValuesIn(hostile_texts()),
+                         testing_support::by_case_name);
+
+// Instructions of thousands of sentences: the message keeps within the
+// screen, scrolls, and can be read to its end.
+TEST(ExerciseMessage, ALongOneScrollsWithinTheScreen) {
+    QScreen* screen = screen_named("laptop");
+    TForm1 form(uk_settings());
+    form.move(screen->geometry().topLeft() + QPoint(130, 118));
+    form.show();
+    std::string instructions;
+    for (int sentence = 0; sentence < 3000; ++sentence)
+        instructions += "Work out the bid value of the units. ";
+    SeenDialog seen;
+    DialogAnswer answer(ok_after([&](QMessageBox& box) { seen = look_at(box, *screen); }));
+    open_exercise(form, instructions);
+    ASSERT_TRUE(answer.shown);
+    EXPECT_TRUE(seen.available.contains(seen.frame))
+        << "dialog " << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x"
+        << seen.frame.height();
+    EXPECT_TRUE(seen.buttons_inside);
+    EXPECT_FALSE(seen.label_shown);
+    ASSERT_TRUE(seen.text_box_shown);
+    EXPECT_EQ(seen.text_box_text,
+              QString::fromStdString(instructions + "\n\nPress Reset to begin."));
+    EXPECT_FALSE(seen.cut_sideways);
+    EXPECT_TRUE(seen.end_reachable);
 }
 
 } // namespace

@@ -823,6 +823,32 @@ class PageTest(unittest.TestCase):
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
+    def test_a_hostile_link_is_refused_and_the_page_goes_on(self):
+        driver = self.browser()
+        open_page(driver)
+        deep = ".".join(["a"] * 2000) + " = 1\n"
+        cases = [
+            # Megabytes of fragment: refused before the program copies it.
+            ("'#policy=' + 'A'.repeat(8 << 20)", "the file is larger than 1 MB"),
+            # Nested deeper than the reader may go, which overflowed its stack.
+            (json.dumps(link_fragment(deep.encode())), "line 1, column 7: nested deeper"),
+        ]
+        for fragment, said in cases:
+            driver.execute_script("location.hash = " + fragment)
+            wait_for(lambda: dialog_open(driver))
+            self.assertIn('Cannot open the policy "link": ' + said, dialog_shown(driver)["text"])
+            driver.find_element(By.ID, "error-ok").click()
+            settle(driver)
+            # Reset still walks, and a later link still opens.
+            driver.find_element(By.ID, "Resetbtn").click()
+            settle(driver)
+            self.assertFalse(dialog_open(driver))
+            self.assertTrue(snapshot(driver)["enabled"]["premiumbtn"])
+            driver.execute_script("location.hash = " + json.dumps(
+                link_fragment(b'[assumptions]\nterm = "7"\n')))
+            wait_for(lambda: snapshot(driver)["boxes"]["Edit10"] == "7")
+            driver.execute_script("location.hash = ''")
+
     def test_basis_window_edits_by_keyboard_and_a_reset_walks_with_them(self):
         downloads = tempfile.mkdtemp(prefix="unitfund-downloads-")
         try:
