@@ -52,7 +52,8 @@ constexpr std::array<ToolOption, 11> tool_options = {{
      .group = OptionGroup::Policy,
      .help = "a policy file (TOML, .unitfund): its [assumptions] fill the boxes that no option "
              "above sets, and the policy runs on its [basis] and [mortality] (rates and expenses "
-             "by year, mortality by age, withdrawals, the death benefit's form); \"-\": standard input"},
+             "by year, mortality by age, withdrawals, the death benefit's form); \"-\": standard "
+             "input"},
     {.name = "answers",
      .flag = &TableOptions::answers,
      .group = OptionGroup::Policy,

@@ -222,21 +222,20 @@ Basis read_basis(const BasisTexts& texts, const NumberSettings& settings) {
     basis.allocations = read_by_year(texts.allocations, settings, "allocations");
     basis.expenses = read_by_year(texts.expenses, settings, "expenses");
     basis.withdrawals = read_by_year(texts.withdrawals, settings, "withdrawals", read_probability);
-    const bool amount = !texts.surrender_penalty.empty() || !texts.surrender_penalty_by_year.empty();
+    const bool amount =
+        !texts.surrender_penalty.empty() || !texts.surrender_penalty_by_year.empty();
     const bool rate = !texts.surrender_charge.empty() || !texts.surrender_charge_by_year.empty();
     if (amount && rate)
         throw BasisError(Fault::InvalidBasis, "surrender-charge",
                          "surrender-penalty and surrender-charge cannot both be given");
     if (amount)
-        basis.penalty = surrender_penalty_of(texts.surrender_penalty,
-                                             texts.surrender_penalty_by_year,
-                                             SurrenderPenalty::Kind::Amount, settings,
-                                             "surrender-penalty");
+        basis.penalty =
+            surrender_penalty_of(texts.surrender_penalty, texts.surrender_penalty_by_year,
+                                 SurrenderPenalty::Kind::Amount, settings, "surrender-penalty");
     if (rate)
-        basis.penalty = surrender_penalty_of(texts.surrender_charge,
-                                             texts.surrender_charge_by_year,
-                                             SurrenderPenalty::Kind::Rate, settings,
-                                             "surrender-charge");
+        basis.penalty =
+            surrender_penalty_of(texts.surrender_charge, texts.surrender_charge_by_year,
+                                 SurrenderPenalty::Kind::Rate, settings, "surrender-charge");
     basis.death_benefit = texts.death_benefit;
 
     MortalityBasis& mortality = basis.mortality;

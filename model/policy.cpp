@@ -367,9 +367,8 @@ DeathBenefitPaid Policy::deathBenefit() {
                            .fund_multiple = risk.multiple,
                            .benefit = risk.benefit,
                            .death_expense = basis_.death_expense.value_or(0),
-                           .surrender_expense = withdrawal_rate != 0
-                                                    ? basis_.surrender_expense.value_or(0)
-                                                    : 0,
+                           .surrender_expense =
+                               withdrawal_rate != 0 ? basis_.surrender_expense.value_or(0) : 0,
                            .withdrawals_of_in_force = in_force,
                            .death_expense_given = basis_.death_expense.has_value()};
     // At maturity the survivors' units are made up to the guarantee.

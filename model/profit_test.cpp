@@ -95,13 +95,12 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
         row.in_force = t == 0 ? 1 : ck::mul(rows[t - 1].in_force, staying[t - 1]);
         const double amc_at_start = y.amc_at_start ? y.amc : 0;
         const double amc_at_end = y.amc_at_start ? 0 : y.amc;
-        const double income = plus(plus(plus(ck::add(y.non_allocation, y.spread), y.fund_charge),
-                                        y.cover_charge),
-                                   amc_at_start);
-        row.cash_flow =
-            minus(minus(ck::sub(income, y.expenses), y.commission), y.fund_expenses);
-        row.profit = ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), amc_at_end),
-                             y.death_benefit);
+        const double income =
+            plus(plus(plus(ck::add(y.non_allocation, y.spread), y.fund_charge), y.cover_charge),
+                 amc_at_start);
+        row.cash_flow = minus(minus(ck::sub(income, y.expenses), y.commission), y.fund_expenses);
+        row.profit =
+            ck::sub(ck::add(ck::mul(interest_factor, row.cash_flow), amc_at_end), y.death_benefit);
         row.profit = minus(plus(row.profit, y.earned_interest), y.maturity_cost);
         row.surrender = 0;
         if (y.withdrawal_rate != 0) {
@@ -110,8 +109,9 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
             // w of those withdraw (or w of them withdraw, beside those who
             // die), leaving the insurer the rest of the units.
             const double withdrawing =
-                y.withdrawals_of_in_force ? y.withdrawal_rate
-                                          : ck::mul(ck::sub(1, y.mortality_rate), y.withdrawal_rate);
+                y.withdrawals_of_in_force
+                    ? y.withdrawal_rate
+                    : ck::mul(ck::sub(1, y.mortality_rate), y.withdrawal_rate);
             row.surrender = ck::mul(withdrawing, minus(y.surrender_kept, y.surrender_expense));
             row.profit = ck::add(row.profit, row.surrender);
         }
@@ -164,14 +164,13 @@ ProfitTest profit_test(std::span<const ProfitYear> years, const ProfitBasis& bas
         const ProfitYear& y = years[t];
         const ProfitRow& row = rows[t];
         // Each amount was already worked out, checked, on the way to the signature.
-        const double largest =
-            std::max({std::fabs(y.non_allocation + y.spread), std::fabs(y.expenses),
-                      std::fabs(interest_factor * row.cash_flow), std::fabs(y.amc),
-                      std::fabs(y.death_benefit), std::fabs(row.surrender), std::fabs(row.profit),
-                      std::fabs(staying[t] * row.reserve), std::fabs(y.fund_charge),
-                      std::fabs(y.cover_charge), std::fabs(y.commission),
-                      std::fabs(y.fund_expenses), std::fabs(y.earned_interest),
-                      std::fabs(y.maturity_cost)});
+        const double largest = std::max(
+            {std::fabs(y.non_allocation + y.spread), std::fabs(y.expenses),
+             std::fabs(interest_factor * row.cash_flow), std::fabs(y.amc),
+             std::fabs(y.death_benefit), std::fabs(row.surrender), std::fabs(row.profit),
+             std::fabs(staying[t] * row.reserve), std::fabs(y.fund_charge),
+             std::fabs(y.cover_charge), std::fabs(y.commission), std::fabs(y.fund_expenses),
+             std::fabs(y.earned_interest), std::fabs(y.maturity_cost)});
         signature[t] = settled(row.signature, {row.in_force * largest});
         if (signature[t] == 0 && row.signature != 0)
             test.residue_years.push_back(row.year);

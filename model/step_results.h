@@ -11,9 +11,9 @@ namespace unitfund {
 // "before"/"after" are the fund values around the step.
 
 struct PremiumPaid {
-    double premium;       // this year's premium: PREMIUMS, or the basis's of the year
-    std::int32_t year;    // the year now begun
-    double premiums_paid; // total received so far, including this premium
+    double premium;                  // this year's premium: PREMIUMS, or the basis's of the year
+    std::int32_t year;               // the year now begun
+    double premiums_paid;            // total received so far, including this premium
     bool premium_from_basis = false; // the basis's premium of this year, not the box's
 };
 
@@ -34,20 +34,20 @@ struct UnitsBought {
 };
 
 struct Invested {
-    double bid_value;  // added to the unit fund
-    double allocation; // ACTUAL_ALLOCATION
-    double premium;    // this year's premium
+    double bid_value;                       // added to the unit fund
+    double allocation;                      // ACTUAL_ALLOCATION
+    double premium;                         // this year's premium
     double unit_before, unit_after;         // after: unit_invested less the charges below
     double sterling_before, sterling_after; // + allocation - bid value + premium - allocation,
                                             // + fund charge + cover charge
     // The charges taken from the fund once the premium is in it, in this
     // order; 0 and not given without them.
-    double unit_invested = 0;    // unit_before + bid value
-    double fund_charge = 0;      // the basis's fixed charge of the year
-    double cover_rate = 0;       // per unit of the sum at risk
+    double unit_invested = 0;     // unit_before + bid value
+    double fund_charge = 0;       // the basis's fixed charge of the year
+    double cover_rate = 0;        // per unit of the sum at risk
     double cover_sum_at_risk = 0; // death benefit less the fund after the fund charge
-    double cover_discount = 0;   // the fund's credited rate it is discounted at, if it is
-    double cover_charge = 0;     // rate x sum at risk (/ (1 + discount rate))
+    double cover_discount = 0;    // the fund's credited rate it is discounted at, if it is
+    double cover_charge = 0;      // rate x sum at risk (/ (1 + discount rate))
     bool fund_charge_given = false;
     bool cover_charge_given = false;
     bool cover_discounted = false;
@@ -56,7 +56,7 @@ struct Invested {
 struct ExpensesPaid {
     std::int32_t year;
     double initial_e, renewal_e, increase_e;
-    double expenses; // this year's expense amount
+    double expenses;                        // this year's expense amount
     double sterling_before, sterling_after; // - expenses - commission - fund-based expenses
     bool from_basis = false; // the basis's expenses of this year, not the boxes' formula
     // Paid besides, when the basis gives them; 0 otherwise.
@@ -107,15 +107,15 @@ struct DeathBenefitPaid {
     double surrender_value = 0; // bid value (UNIT_FUND) less the penalty, never below 0
     double surrender_kept = 0;  // UNIT_FUND - surrender value: what the insurer keeps
     // What the basis adds; each 0 (and not given) without it.
-    double fund_multiple = 1;        // the death benefit is the greater of SA and this x fund
-    double benefit = 0;              // paid on death: max(SA, multiple x fund) or SA + fund
-    double death_expense = 0;        // paid on each death besides; in the cost
-    double surrender_expense = 0;    // paid on each withdrawal
+    double fund_multiple = 1;             // the death benefit is the greater of SA and this x fund
+    double benefit = 0;                   // paid on death: max(SA, multiple x fund) or SA + fund
+    double death_expense = 0;             // paid on each death besides; in the cost
+    double surrender_expense = 0;         // paid on each withdrawal
     bool withdrawals_of_in_force = false; // w is of those in force at the start, beside q
-    double maturity_guarantee = 0;   // in the last year: the fund is made up to this
-    double maturity_shortfall = 0;   // max(0, guarantee - unit fund)
-    double survivors = 0;            // 1 - q: those who reach maturity
-    double maturity_cost = 0;        // survivors x shortfall, from the sterling fund
+    double maturity_guarantee = 0;        // in the last year: the fund is made up to this
+    double maturity_shortfall = 0;        // max(0, guarantee - unit fund)
+    double survivors = 0;                 // 1 - q: those who reach maturity
+    double maturity_cost = 0;             // survivors x shortfall, from the sterling fund
     bool death_expense_given = false;
     bool maturity_guarantee_given = false;
 };

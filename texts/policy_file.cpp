@@ -72,8 +72,8 @@ constexpr std::array<TextKey, 4> one_text_keys = {{
 // Every key of [basis], for naming the nearest to a mistyped one.
 constexpr auto basis_keys = [] {
     std::array<std::string_view, 6 + by_year_keys.size() + one_text_keys.size() + 3> keys = {
-        "allocations",      "expenses",         "withdrawals", "surrender-penalty",
-        "surrender-charge", "death-benefit"};
+        "allocations",       "expenses",         "withdrawals",
+        "surrender-penalty", "surrender-charge", "death-benefit"};
     std::size_t i = 6;
     for (const ListKey& row : by_year_keys)
         keys[i++] = row.key;
@@ -333,12 +333,14 @@ void read_basis_table(const toml::table& table, BasisTexts& basis, const NumberS
             else
                 (amount ? basis.surrender_penalty : basis.surrender_charge) =
                     file_decimal(node, where, settings);
-        } else if (const auto list = std::find_if(by_year_keys.begin(), by_year_keys.end(),
-                                                  [&](const ListKey& row) { return row.key == name; });
+        } else if (const auto list =
+                       std::find_if(by_year_keys.begin(), by_year_keys.end(),
+                                    [&](const ListKey& row) { return row.key == name; });
                    list != by_year_keys.end()) {
             basis.*(list->texts) = file_list(node, where, settings);
-        } else if (const auto text = std::find_if(one_text_keys.begin(), one_text_keys.end(),
-                                                  [&](const TextKey& row) { return row.key == name; });
+        } else if (const auto text =
+                       std::find_if(one_text_keys.begin(), one_text_keys.end(),
+                                    [&](const TextKey& row) { return row.key == name; });
                    text != one_text_keys.end()) {
             basis.*(text->text) = file_decimal(node, where, settings);
         } else if (name == amc_taken_key) {

@@ -51,8 +51,8 @@ template <typename Result> Result shown(const std::vector<Ran>& ran, std::int32_
 // interest, no expenses, no sum assured, q = 0.01 at every age.
 AssumptionTexts plain_texts(std::vector<std::pair<AssumptionBox, std::string>> changes = {}) {
     std::vector<std::pair<AssumptionBox, std::string>> all = {
-        {B::Premiums, "1000"}, {B::BoSpread, "0"},   {B::Amc, "0"}, {B::UnitI, "0"},
-        {B::SterlingI, "0"},   {B::Term, "2"},       {B::Sa, "0"},  {B::Age, "60"}};
+        {B::Premiums, "1000"}, {B::BoSpread, "0"}, {B::Amc, "0"}, {B::UnitI, "0"},
+        {B::SterlingI, "0"},   {B::Term, "2"},     {B::Sa, "0"},  {B::Age, "60"}};
     all.insert(all.end(), changes.begin(), changes.end());
     return texts_with(all);
 }
@@ -93,14 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Premiums 500 then none: year 2 invests nothing, and the fund stays 500.
         ItemCase{"SinglePremiumPaysNothingLater",
                  {},
-                 [](Basis& b) { b.premiums = {500, 0}; },
+                 [](Basis& b) {
+                     b.premiums = {500, 0};
+                 },
                  [](const std::vector<Ran>& r) {
                      return shown<PremiumPaid>(r, 2).premium + shown<Invested>(r, 2).unit_after;
                  },
                  0 + 500},
         ItemCase{"SinglePremiumIsAllThatIsPaid",
                  {},
-                 [](Basis& b) { b.premiums = {500, 0}; },
+                 [](Basis& b) {
+                     b.premiums = {500, 0};
+                 },
                  [](const std::vector<Ran>& r) { return shown<PremiumPaid>(r, 2).premiums_paid; },
                  500},
         // 1000 - 20 in year 1; 980 + 1000 - 20 in year 2.
@@ -151,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Year 2's rate on 990 + 1000.
         ItemCase{"AmcByYear",
                  {},
-                 [](Basis& b) { b.amc = {0.01, 0.02}; },
+                 [](Basis& b) {
+                     b.amc = {0.01, 0.02};
+                 },
                  [](const std::vector<Ran>& r) { return shown<AmcPaid>(r, 2).amc_cash; },
                  0.02 * 1990},
         // Taken before the growth: (1000 - 10) x 1.1, not 1000 x 1.1 x 0.99.
@@ -162,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                  990 * 1.1},
         ItemCase{"CommissionIsARateOfThePremium",
                  {},
-                 [](Basis& b) { b.commission = {0.5, 0.025}; },
+                 [](Basis& b) {
+                     b.commission = {0.5, 0.025};
+                 },
                  [](const std::vector<Ran>& r) {
                      return shown<ExpensesPaid>(r, 1).commission +
                             shown<ExpensesPaid>(r, 2).commission;
@@ -189,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         // (1000 x 1.1 + 1000) x 0.95.
         ItemCase{"UnitReturnByYear",
                  {},
-                 [](Basis& b) { b.unit_i = {0.1, -0.05}; },
+                 [](Basis& b) {
+                     b.unit_i = {0.1, -0.05};
+                 },
                  [](const std::vector<Ran>& r) { return shown<YearRolled>(r, 2).unit_after; },
                  1995},
         // The fund is credited 5 %; the insurer's assets earn 8 %.
@@ -199,46 +209,44 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::vector<Ran>& r) { return shown<YearRolled>(r, 1).sterling_after; },
                  (0.08 - 0.05) * 1000},
         // (5000 - 1000 + 100) x 0.01.
-        ItemCase{"DeathExpenseOnEachDeath",
-                 {{B::Sa, "5000"}},
-                 [](Basis& b) { b.death_expense = 100; },
-                 [](const std::vector<Ran>& r) {
-                     return shown<DeathBenefitPaid>(r, 1).death_benefit;
-                 },
-                 41},
+        ItemCase{
+            "DeathExpenseOnEachDeath",
+            {{B::Sa, "5000"}},
+            [](Basis& b) { b.death_expense = 100; },
+            [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 1).death_benefit; },
+            41},
         // 110 % of the fund: 1100 paid on death, 100 beyond the units.
-        ItemCase{"FundMultipleAboveTheSumAssured",
-                 {},
-                 [](Basis& b) { b.fund_multiple = {1.1}; },
-                 [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 1).sum_at_risk; },
-                 1100.0 - 1000},
-        ItemCase{"SumAssuredAboveTheFundMultiple",
-                 {{B::Sa, "5000"}},
-                 [](Basis& b) { b.fund_multiple = {1.1}; },
-                 [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 1).sum_at_risk; },
-                 4000},
+        ItemCase{
+            "FundMultipleAboveTheSumAssured",
+            {},
+            [](Basis& b) { b.fund_multiple = {1.1}; },
+            [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 1).sum_at_risk; },
+            1100.0 - 1000},
+        ItemCase{
+            "SumAssuredAboveTheFundMultiple",
+            {{B::Sa, "5000"}},
+            [](Basis& b) { b.fund_multiple = {1.1}; },
+            [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 1).sum_at_risk; },
+            4000},
         // Fund 2000 at maturity, made up to 2500 for the 0.99 who survive.
-        ItemCase{"MaturityGuaranteeForTheSurvivors",
-                 {},
-                 [](Basis& b) { b.maturity_guarantee = 2500; },
-                 [](const std::vector<Ran>& r) {
-                     return shown<DeathBenefitPaid>(r, 2).maturity_cost;
-                 },
-                 0.99 * 500},
-        ItemCase{"MaturityGuaranteeBelowTheFundCostsNothing",
-                 {},
-                 [](Basis& b) { b.maturity_guarantee = 1500; },
-                 [](const std::vector<Ran>& r) {
-                     return shown<DeathBenefitPaid>(r, 2).maturity_cost;
-                 },
-                 0},
-        ItemCase{"MaturityGuaranteeOnlyAtMaturity",
-                 {},
-                 [](Basis& b) { b.maturity_guarantee = 2500; },
-                 [](const std::vector<Ran>& r) {
-                     return shown<DeathBenefitPaid>(r, 1).maturity_cost;
-                 },
-                 0},
+        ItemCase{
+            "MaturityGuaranteeForTheSurvivors",
+            {},
+            [](Basis& b) { b.maturity_guarantee = 2500; },
+            [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 2).maturity_cost; },
+            0.99 * 500},
+        ItemCase{
+            "MaturityGuaranteeBelowTheFundCostsNothing",
+            {},
+            [](Basis& b) { b.maturity_guarantee = 1500; },
+            [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 2).maturity_cost; },
+            0},
+        ItemCase{
+            "MaturityGuaranteeOnlyAtMaturity",
+            {},
+            [](Basis& b) { b.maturity_guarantee = 2500; },
+            [](const std::vector<Ran>& r) { return shown<DeathBenefitPaid>(r, 1).maturity_cost; },
+            0},
         // Amounts by year: 50 off the bid value in year 1, 20 in year 2.
         ItemCase{"SurrenderPenaltyByYear",
                  {{B::Term, "3"}},

@@ -101,8 +101,8 @@ class FlowIntoTheProfit : public ::testing::TestWithParam<FlowCase> {};
 TEST_P(FlowIntoTheProfit, AtTheTimeItHappens) {
     const FlowCase& c = GetParam();
     std::vector<std::pair<AssumptionBox, std::string>> boxes = {
-        {B::Premiums, "1000"}, {B::BoSpread, "0"}, {B::Amc, "0"}, {B::UnitI, "0"},
-        {B::SterlingI, "0.05"}, {B::Term, "1"},    {B::Sa, "0"}};
+        {B::Premiums, "1000"},  {B::BoSpread, "0"}, {B::Amc, "0"}, {B::UnitI, "0"},
+        {B::SterlingI, "0.05"}, {B::Term, "1"},     {B::Sa, "0"}};
     boxes.insert(boxes.end(), c.boxes.begin(), c.boxes.end());
     Basis basis;
     basis.allocations = {1};
@@ -135,17 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"Commission", {}, [](Basis& b) { b.commission = {0.5}; }, -525},
         FlowCase{"FundExpenses", {}, [](Basis& b) { b.fund_expenses = {0.02}; }, -21},
         // 3 % of the fund, at the year's end: no interest on it.
-        FlowCase{"EarnedInterest",
-                 {{B::UnitI, "0.05"}},
-                 [](Basis& b) { b.earned_i = 0.08; },
-                 30},
+        FlowCase{"EarnedInterest", {{B::UnitI, "0.05"}}, [](Basis& b) { b.earned_i = 0.08; }, 30},
         // 0.01 x (0 + 100).
         FlowCase{"DeathExpense", {}, [](Basis& b) { b.death_expense = 100; }, -1},
         // 0.99 x (1500 - 1000).
-        FlowCase{"MaturityGuarantee",
-                 {},
-                 [](Basis& b) { b.maturity_guarantee = 1500; },
-                 -495}),
+        FlowCase{"MaturityGuarantee", {}, [](Basis& b) { b.maturity_guarantee = 1500; }, -495}),
     testing_support::by_case_name);
 
 // Withdrawals of 10 % with q = 0.02, 50 kept of each surrender value and 10

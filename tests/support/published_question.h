@@ -9,7 +9,8 @@ namespace unitfund::testing_support {
 // maturity benefits both guaranteed at 5,000; expenses 2 % of the fund in
 // year 1, then 30 plus 1 % of the fund; q = 0.05, 0.06, 0.07 at ages 60 to
 // 62; non-unit interest 5 %.
-inline constexpr const char* published_question = R"(# A 3-year single-premium equity-linked contract
+inline constexpr const char* published_question =
+    R"(# A 3-year single-premium equity-linked contract
 [assumptions]
 bo-spread = "0"
 sterling-i = "0.05"

@@ -1,3 +1,4 @@
+#include "texts/exercise_file.h"
 #include "texts/policy_file.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +96,11 @@ using testing_support::HostileFile;
 
 class HostilePolicyFile : public ::testing::TestWithParam<HostileFile> {};
 
+// Through the exercise file's reader, which reads the policy as the policy
+// file's does and the [exercise] besides: every hostile file is refused there.
 TEST_P(HostilePolicyFile, IsRefusedWithItsPlace) {
-    const PolicyFileRead read = read_policy_file(GetParam().bytes, NumberSettings{});
+    const std::variant<ExerciseFile, PolicyFileError> read =
+        read_exercise_file(GetParam().bytes, NumberSettings{});
     ASSERT_TRUE(std::holds_alternative<PolicyFileError>(read));
     EXPECT_EQ(std::get<PolicyFileError>(read).text(), GetParam().text);
 }
@@ -217,10 +221,10 @@ TEST_P(PolicyFileRoundTrip, SaveThenOpenKeepsEveryTextbookItem) {
     ASSERT_TRUE(std::holds_alternative<std::string>(written))
         << std::get<PolicyFileError>(written).text();
     const std::string& file = std::get<std::string>(written);
-    for (const char* line : {"premiums = [\"5350\", \"0\"]", "amc-taken = \"start\"",
-                             "withdrawals-of = \"in-force\"", "cover-charge-discounted = true",
-                             "unit-i = [\"-0.14\", \"-0.05\", \"0.04\"]",
-                             "surrender-charge = [\"0.1\", \"0.05\", \"0\"]"})
+    for (const char* line :
+         {"premiums = [\"5350\", \"0\"]", "amc-taken = \"start\"", "withdrawals-of = \"in-force\"",
+          "cover-charge-discounted = true", "unit-i = [\"-0.14\", \"-0.05\", \"0.04\"]",
+          "surrender-charge = [\"0.1\", \"0.05\", \"0\"]"})
         EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
 
     const PolicyFileRead read = read_policy_file(file, settings);
