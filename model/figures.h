@@ -94,7 +94,11 @@ struct FigureRow {
     std::string_view key; // in an exercise file; the year has none, as no step asks it
     FigureReading from_result;
     // Its value in a state, for a refreshed figure; none for a step's own.
-    double (*from_state)(const PolicyState& state) = nullptr;
+    // (Held as an optional rather than a null pointer: a function pointer's
+    // comparison with null is no constant expression under the undefined
+    // behaviour sanitizer, and the tables below are worked out at compile
+    // time.)
+    std::optional<double (*)(const PolicyState& state)> from_state = std::nullopt;
 };
 
 inline constexpr auto figure_rows = std::to_array<FigureRow>({
@@ -149,7 +153,7 @@ constexpr const FigureRow& figure_row(Amount amount) {
 }
 
 constexpr bool is_refreshed(Amount amount) {
-    return figure_row(amount).from_state != nullptr;
+    return figure_row(amount).from_state.has_value();
 }
 
 // The step that shows a figure of its own; none for a refreshed figure,
@@ -235,7 +239,7 @@ inline double figure_value(const StepResult& result, Amount amount) {
 //   UnitFund -> UNIT_FUND   Year -> YEAR
 inline double state_value(Amount amount, const PolicyState& state) {
     const FigureRow& row = figure_row(amount);
-    return row.from_state ? row.from_state(state) : 0.0;
+    return row.from_state ? (*row.from_state)(state) : 0.0;
 }
 
 } // namespace unitfund
