@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/library_run.h"
+#include "report/workbook.h"
 #include "support/published_question.h"
 #include "support/scratch_path.h"
 
@@ -68,6 +69,8 @@ protected:
 // Its formulas know nothing yet of a single premium or a charge at the start,
 // so a workbook would recalculate other figures: none is written.
 TEST_F(PublishedQuestionFile, IsNoWorkbookYetAndSaysWhy) {
+    if (!workbook_writer_available)
+        GTEST_SKIP() << "this build has no spreadsheet writer";
     const Output output = run({"--policy", path_, "--xlsx", "-"});
     EXPECT_EQ(output.status, 1);
     EXPECT_EQ(output.out, "");
